@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// A square or a path entry: X is the column, Y the row, both 0-based.
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// The eight knight offsets in the order in which candidates are generated and
+// neighbours are scanned. The set holds every offset together with its negation.
+inline constexpr std::array<TPoint, 8> KnightMoves{{
+    {-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, 2}, {1, -2}, {2, 1}, {2, -1},
+}};
+
+inline constexpr std::string_view ColLetters = "ABCDEFGH";
+inline constexpr std::string_view RowDigits = "12345678";
+
+// "A1" for (0, 0), "H7" for (7, 6); 0 <= ACol < 8, 0 <= ARow < 8.
+inline std::string CellName(int ACol, int ARow)
+{
+    return {ColLetters[ACol], RowDigits[ARow]};
+}
+
+// (X, Y) turned clockwise by K quarter turns (K >= 0, taken modulo 4) on an N x N
+// board as shown, row 0 at the top: one turn takes A1 to H1 and H1 to H8.
+constexpr TPoint RotatePoint(int K, int N, int X, int Y)
+{
+    switch (K % 4) {
+    case 1: return {N - 1 - Y, X};
+    case 2: return {N - 1 - X, N - 1 - Y};
+    case 3: return {Y, N - 1 - X};
+    default: return {X, Y};
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads a square name typed by the user ("A1" .. "H8", upper case, nothing
+// trimmed). On success writes the 0-based ACol and ARow; on failure leaves them
+// alone and writes the message for the user into AMessage. AText is UTF-8 and its
+// length is counted in characters. The message's line break is a carriage return.
+bool ParseCell(std::string_view AText, int& ACol, int& ARow, std::string& AMessage);

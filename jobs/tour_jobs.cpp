@@ -1,0 +1,242 @@
+#include "tour_jobs.h"
+
+#include "format.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr int TableColumns = 3;
+constexpr int MoveRow = 0;
+constexpr int ColRow = 1;
+constexpr int RowRow = 2;
+
+std::string Name(TPoint P)
+{
+    return CellName(P.X, P.Y);
+}
+
+std::string Decimal(int AValue)
+{
+    return std::to_string(AValue);
+}
+
+}  // namespace
+
+std::string NoTourMessage(int AMaxMoves)
+{
+    return Format("No solution found after %d move attempts", AMaxMoves);
+}
+
+TPoint QuadrantBase(int AQuadrant)
+{
+    const int index = AQuadrant - 1;
+    return {(index % 2) * 4, (index / 2) * 4};
+}
+
+TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost)
+    : ConstraintTable{"Move", "0", "0", "Col", "0", "0", "Row", "0", "0"}
+    , Board(ABoard)
+    , Host(AHost)
+{
+}
+
+int TTourJobs::TableValue(int ARow, int AColumn) const
+{
+    // The table holds only decimal texts that this class wrote itself.
+    const std::string& text = ConstraintTable[ARow * TableColumns + AColumn];
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TPoint TTourJobs::TableSquare(int AColumn) const
+{
+    return {TableValue(ColRow, AColumn) - 1, TableValue(RowRow, AColumn) - 1};
+}
+
+void TTourJobs::ResetBoard(int ARotation, bool AReversed)
+{
+    for (auto& column : Board.Squares)
+        column.fill(0);
+    Board.MoveCount = 0;
+    Board.Tries = 0;
+    Board.Rotation = ARotation;
+    Board.Reversed = AReversed;
+    Board.Delay = Host.SpeedbarMax() - Host.SpeedbarPosition();
+    Board.HighestMove = 1;
+    Board.ConstraintCount = 2;
+    for (int i = 1; i <= TBoard::SquareCount; ++i)
+        Board.Constraints[i].Move = 0;
+    for (int i = 1; i <= 2; ++i) {
+        Board.Constraints[i].Move = TableValue(MoveRow, i);
+        Board.Constraints[i].Col = TableValue(ColRow, i);
+        Board.Constraints[i].Row = TableValue(RowRow, i);
+    }
+}
+
+bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
+{
+    if (Board.Tag > 1)
+        return false;
+    ResetBoard(ARotation, AReversed);
+    for (int i = 1; i <= Board.ConstraintCount; ++i)
+        if (Board.Constraints[i].Move == 1) {
+            StartCol = Board.Constraints[i].Col;
+            StartRow = Board.Constraints[i].Row;
+            break;
+        }
+    if (Board.Tag > 1)
+        return false;
+    Host.SetMoveslbl({});
+    Board.MakeMove(StartCol - 1, StartRow - 1);
+    const bool solved = Board.Solve(Board.Col, Board.Row);
+    TotalTries += Board.Tries;
+    return solved;
+}
+
+void TTourJobs::WriteSquare(int AColumn, TPoint P)
+{
+    ConstraintTable[ColRow * TableColumns + AColumn] = Decimal(P.X + 1);
+    ConstraintTable[RowRow * TableColumns + AColumn] = Decimal(P.Y + 1);
+}
+
+void TTourJobs::WriteTable(TPoint P, TPoint Q)
+{
+    WriteSquare(1, P);
+    WriteSquare(2, Q);
+}
+
+void TTourJobs::WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+{
+    ConstraintTable[MoveRow * TableColumns + 1] = Decimal(1);
+    WriteSquare(1, {AStartCol, AStartRow});
+    ConstraintTable[MoveRow * TableColumns + 2] = Decimal(TBoard::SquareCount);
+    WriteSquare(2, {AEndCol, AEndRow});
+}
+
+bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow, TStatsrec& AStats)
+{
+    const TPoint S{AStartCol, AStartRow};
+    const TPoint E{AEndCol, AEndRow};
+    Board.Tag = 0;
+
+    if ((AStartCol + AStartRow) % 2 == (AEndCol + AEndRow) % 2) {
+        ++AStats.SameColor;
+        AStats.Note = "Start and end squares must have opposite colours";
+        return false;
+    }
+
+    ++AStats.Tried;
+    Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s", AStats.Tried, Name(S).c_str(),
+                             Name(E).c_str()));
+
+    // With an unchanged budget a second ladder would repeat the first try for try,
+    // so it runs again only when the budget was raised while the ladder ran and
+    // no stop was requested; then the earlier attempts get the larger budget too.
+    bool solved = false;
+    int ladderBudget = 0;
+    do {
+        ladderBudget = Board.MaxMoves;
+        solved = RunLadder(S, E, AStats);
+    } while (!solved && Board.Tag == 0 && Board.MaxMoves > ladderBudget);
+
+    if (solved) {
+        ++AStats.Solved;
+        Host.AppendMemo(Format("#%d: From %s to %s Solved in %lld move attempts", AStats.Tried,
+                               Name(S).c_str(), Name(E).c_str(), static_cast<long long>(Board.Tries)));
+        if (!AStats.Note.empty())
+            Host.AppendMemo(Format("          Solved  as %s to %s ", Name(TableSquare(1)).c_str(),
+                                   Name(TableSquare(2)).c_str()) + AStats.Note);
+    } else {
+        ++AStats.Unsolved;
+        Host.AppendMemo(Format("#%d: From %s to %s Unsolved", AStats.Tried, Name(S).c_str(),
+                               Name(E).c_str()));
+    }
+    return solved;
+}
+
+bool TTourJobs::RunLadder(TPoint S, TPoint E, TStatsrec& AStats)
+{
+    // Attempt 1: the pair as the caller wrote it.
+    bool solved = RunAttempt(0, false);
+    AStats.Note.clear();
+    if (!solved)
+        solved = TryReversed(S, E, AStats);
+    if (!solved)
+        solved = TryRotated(S, E, AStats);
+    if (!solved)
+        WriteTable(S, E);
+    return solved;
+}
+
+bool TTourJobs::TryReversed(TPoint S, TPoint E, TStatsrec& AStats)
+{
+    WriteTable(E, S);
+    Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (reversed)", AStats.Tried,
+                             Name(E).c_str(), Name(S).c_str()));
+    return RunAttempt(0, true);
+}
+
+bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
+{
+    TPoint s = S;
+    TPoint e = E;
+    for (int i = 1; i <= 3; ++i) {
+        s = RotatePoint(1, TBoard::BoardSize, s.X, s.Y);
+        e = RotatePoint(1, TBoard::BoardSize, e.X, e.Y);
+        const int degrees = i * 90;
+
+        WriteTable(s, e);
+        Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (rotated %d)", AStats.Tried,
+                                 Name(s).c_str(), Name(e).c_str(), degrees));
+        const bool solved = RunAttempt(i, false);
+        AStats.Note = Format("after Rotate %d degrees ", degrees);
+        if (solved)
+            return true;
+
+        WriteTable(e, s);
+        Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (rotated %d & reversed)",
+                                 AStats.Tried, Name(e).c_str(), Name(s).c_str(), degrees));
+        if (RunAttempt(i, true)) {
+            AStats.Note += "  Reverse direction";
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+{
+    Host.ClearMemo();
+    WritePair(AStartCol, AStartRow, AEndCol, AEndRow);
+    return FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
+}
+
+void TTourJobs::FindAllInQuadrant(int AQuadrant)
+{
+    Stats.Tried = 0;
+    Stats.Solved = 0;
+    Stats.SameColor = 0;
+    Stats.Unsolved = 0;
+    Host.ClearMemo();
+    Board.Tag = 0;
+
+    const TPoint base = QuadrantBase(AQuadrant);
+    for (int i = 0; i < 16 && Board.Tag != 2; ++i)
+        for (int j = 0; j < TBoard::SquareCount; ++j) {
+            const TPoint S{base.X + i % 4, base.Y + i / 4};
+            const TPoint E{j % TBoard::BoardSize, j / TBoard::BoardSize};
+            WritePair(S.X, S.Y, E.X, E.Y);
+            FindTour(S.X, S.Y, E.X, E.Y, Stats);
+            if (Board.Tag == 2)
+                break;
+        }
+
+    Host.ShowMessage(Format("Tried %d, Solved %d, Not solved %d ", Stats.Tried, Stats.Solved,
+                            Stats.Unsolved));
+    Host.AppendMemo({});
+    Host.AppendMemo("-----------------------------");
+    Host.AppendMemo(Format("Tried %d, Solved %d, Not solved %d", Stats.Tried, Stats.Solved,
+                           Stats.Unsolved));
+}

@@ -1,0 +1,187 @@
+#include "batch_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunTool(std::vector<std::string> AArgs)
+{
+    std::ostringstream out, err;
+    const int status = RunBatchTool(AArgs, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> SplitLines(const std::string& AText)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(AText);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct TBadArgsCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Named;  // what the message must name
+    friend void PrintTo(const TBadArgsCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class BadArgsTest : public testing::TestWithParam<TBadArgsCase> {};
+
+TEST_P(BadArgsTest, RefusedWithOneMessageNamingTheArgument)
+{
+    const TRun run = RunTool(GetParam().Args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(GetParam().Named), std::string::npos) << run.Err;
+    EXPECT_EQ(SplitLines(run.Err).size(), 1U) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, BadArgsTest,
+    testing::Values(TBadArgsCase{"UnknownOption", {"--fast"}, "'--fast'"},
+                    TBadArgsCase{"StrayWord", {"A1"}, "'A1'"},
+                    TBadArgsCase{"BudgetWithoutValue", {"--budget"}, "--budget needs a value"},
+                    TBadArgsCase{"EmptyBudget", {"--budget", ""}, "invalid budget ''"},
+                    TBadArgsCase{"NegativeBudget", {"--budget", "-5"}, "'-5'"},
+                    TBadArgsCase{"ZeroBudget", {"--budget", "0"}, "'0'"},
+                    TBadArgsCase{"BudgetTooLarge", {"--budget", "2147483648"}, "'2147483648'"},
+                    TBadArgsCase{"BudgetWithExponent", {"--budget", "1e3"}, "'1e3'"},
+                    TBadArgsCase{"HexBudget", {"--budget", "0x10"}, "'0x10'"},
+                    TBadArgsCase{"BudgetWithBlank", {"--budget", " 100"}, "' 100'"},
+                    TBadArgsCase{"BudgetTwice", {"--budget", "100", "--budget", "1000"}, "--budget is given twice"},
+                    TBadArgsCase{"QuadrantZero", {"--quadrant", "0"}, "'0'"},
+                    TBadArgsCase{"QuadrantFive", {"--quadrant", "5"}, "'5'"},
+                    TBadArgsCase{"QuadrantWithoutValue", {"--quadrant"}, "--quadrant needs a value"},
+                    TBadArgsCase{"PairWithOneSquare", {"--pair", "A1"}, "--pair needs two squares"},
+                    TBadArgsCase{"PairAndQuadrant", {"--pair", "A1", "H7", "--quadrant", "2"}, "cannot be combined"},
+                    TBadArgsCase{"BoardWithoutPair", {"--board"}, "--board goes with --pair"}),
+    [](const testing::TestParamInfo<TBadArgsCase>& info) { return info.param.Name; });
+
+struct TBadSquareCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Err;
+    friend void PrintTo(const TBadSquareCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class BadSquareTest : public testing::TestWithParam<TBadSquareCase> {};
+
+TEST_P(BadSquareTest, GetsTheWindowsMessage)
+{
+    const TRun run = RunTool(GetParam().Args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, GetParam().Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, BadSquareTest,
+    testing::Values(
+        TBadSquareCase{"WrongLength", {"--pair", "A10", "H7"},
+                       "Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+        TBadSquareCase{"BadCharacter", {"--pair", "A1", "h7"},
+                       "Location h7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+        TBadSquareCase{"BadStartHidesBadEnd", {"--pair", "I1", "Z"},
+                       "Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"}),
+    [](const testing::TestParamInfo<TBadSquareCase>& info) { return info.param.Name; });
+
+TEST(BatchTool, HelpPrintsTheUsage)
+{
+    const TRun run = RunTool({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("Usage:\n", 0), 0U);
+    EXPECT_NE(run.Out.find("--pair"), std::string::npos);
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(BatchTool, PairWithBoardWritesTheTourAsShown)
+{
+    const TRun run = RunTool({"--pair", "A1", "H7", "--board"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out,
+              "#1: From A1 to H7 Solved in 63 move attempts\n"
+              " 1 26  3 52 29 24 43 60\n"
+              " 4 35 28 25 42 61 30 23\n"
+              "27  2 51 48 53 32 59 44\n"
+              "36  5 34 41 62 49 22 31\n"
+              "15 40 47 50 33 54 45 58\n"
+              " 6 37 16 55 46 63 10 21\n"
+              "17 14 39  8 19 12 57 64\n"
+              "38  7 18 13 56  9 20 11\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(BatchTool, PairSolvedByARotationWritesBothLines)
+{
+    const TRun run = RunTool({"--pair", "A1", "A8"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out,
+              "#1: From A1 to A8 Solved in 63 move attempts\n"
+              "          Solved  as A1 to H1 after Rotate 90 degrees   Reverse direction\n");
+}
+
+TEST(BatchTool, UnsolvedPairReportsTheBudget)
+{
+    const TRun run = RunTool({"--budget", "61", "--pair", "A1", "H7", "--board"});
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_EQ(lines.size(), 9U);
+    EXPECT_EQ(lines[0], "#1: From A1 to H7 Unsolved");
+    EXPECT_EQ(lines[7], " .  .  .  .  .  .  . 64") << "move 1 of the last, reversed attempt";
+    EXPECT_EQ(run.Err, "No solution found after 61 move attempts\n");
+}
+
+TEST(BatchTool, SameColourPairIsTurnedAway)
+{
+    const TRun run = RunTool({"--pair", "C3", "C3"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "No solution found after 100 move attempts\n");
+}
+
+TEST(BatchTool, TakesTheLargestBudget)
+{
+    const TRun run = RunTool({"--budget", "2147483647", "--pair", "A1", "H7"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "#1: From A1 to H7 Solved in 63 move attempts\n");
+}
+
+TEST(BatchTool, QuadrantWritesTheLogOfTheBatch)
+{
+    const TRun run = RunTool({"--quadrant", "1"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_EQ(lines.size(), 512U + 13U + 3U);
+    EXPECT_EQ(lines.front(), "#1: From A1 to B1 Solved in 74 move attempts");
+    EXPECT_EQ(lines[lines.size() - 3], "");
+    EXPECT_EQ(lines[lines.size() - 2], std::string(29, '-'));
+    EXPECT_EQ(lines.back(), "Tried 512, Solved 502, Not solved 10");
+    EXPECT_EQ(RunTool({}).Out, run.Out) << "quadrant 1 is the default";
+}
+
+TEST(BatchTool, BudgetAndQuadrantChangeTheBatch)
+{
+    const TRun run = RunTool({"--quadrant", "3", "--budget", "1000"});
+    EXPECT_EQ(run.Status, 0);
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("#1: From A5 to B1 ", 0), 0U) << lines.front();
+    EXPECT_EQ(lines.back(), "Tried 512, Solved 512, Not solved 0");
+}
+
+}  // namespace
