@@ -31,6 +31,13 @@ std::string_view TBoard::ShownText(int ACol, int ARow) const
     return FCells[ACol][ARow];
 }
 
+void TBoard::ClearSquares()
+{
+    for (auto& column : Squares)
+        column.fill(0);
+    FHost->SquaresCleared();
+}
+
 bool TBoard::IsLegalMove(int X, int Y)
 {
     if (!IsOnBoard(X, Y))

@@ -27,6 +27,8 @@ public:
     virtual void ShowProgress(std::string_view /*Text*/) {}
     // The text of display cell (ACol, ARow) was written or cleared.
     virtual void CellChanged(int /*ACol*/, int /*ARow*/) {}
+    // Every square was emptied: any cell may now show something else.
+    virtual void SquaresCleared() {}
 };
 
 // The board of one search attempt: occupancy, path, constraints, the move rule,
@@ -71,6 +73,8 @@ public:
     // square shown there is occupied, nothing otherwise (stale texts stay hidden).
     std::string_view ShownText(int ACol, int ARow) const;
 
+    // Empties every square for a new attempt; the cell texts stay as they are.
+    void ClearSquares();
     bool IsLegalMove(int X, int Y);
     void MakeMove(int X, int Y);  // 0 <= X, Y < BoardSize; no legality test
     void UndoMove();

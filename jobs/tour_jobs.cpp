@@ -57,8 +57,7 @@ TPoint TTourJobs::TableSquare(int AColumn) const
 
 void TTourJobs::ResetBoard(int ARotation, bool AReversed)
 {
-    for (auto& column : Board.Squares)
-        column.fill(0);
+    Board.ClearSquares();
     Board.MoveCount = 0;
     Board.Tries = 0;
     Board.Rotation = ARotation;

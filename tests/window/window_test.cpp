@@ -1,0 +1,365 @@
+// The real window on Qt's offscreen platform, driven through its controls.
+#include "U_Quorvane.h"
+#include "board_text.h"
+#include "board_view.h"
+#include "tour_validator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString WrongLength = QStringLiteral(". Must be column 'A' to 'H'\r followed by row '1' to '8'");
+const QString BadCharacter = QStringLiteral(" is not valid, must be column 'A' to 'H'\r followed by row '1' to '8'");
+
+QStringList MemoLines(const Tf& AForm)
+{
+    return AForm.Memo1->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Runs AAction at the first pump of whatever command the test starts next.
+void AtFirstPump(const std::function<void()>& AAction)
+{
+    QTimer::singleShot(0, qApp, AAction);
+}
+
+}  // namespace
+
+class TWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tf> F;
+    QStringList Boxes;
+
+    void FindOne(const QString& AStart, const QString& AEnd)
+    {
+        F->StartEdt->setText(AStart);
+        F->EndEdt->setText(AEnd);
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        F = std::make_unique<Tf>();
+        Boxes.clear();
+        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+    }
+    void cleanup() { F.reset(); }
+
+    void startupState()
+    {
+        QCOMPARE(F->windowTitle(),
+                 QStringLiteral("Quorvane (Sample tours from each square to all 32  valid ending squares)"));
+        QCOMPARE(F->Speedbar->value(), 900);
+        QCOMPARE(F->Board.Delay, 100);
+        QCOMPARE(F->Board.MaxMoves, 100);
+        QVERIFY(F->RadioItems[0]->isChecked());
+        QCOMPARE(F->RadioItems[1]->text(), QStringLiteral("1000"));
+        QCOMPARE(F->RadioItems[2]->text(), QStringLiteral("5000"));
+        QCOMPARE(F->StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(F->StringGrid1->item(0, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(F->StringGrid1->item(1, 0)->text(), QStringLiteral("3"));
+        QCOMPARE(F->StringGrid1->item(1, 1)->text(), QStringLiteral("4"));
+        QCOMPARE(F->StringGrid1->currentRow(), 0);
+        QCOMPARE(F->StringGrid1->currentColumn(), 0);
+        QVERIFY(!F->StopBtn->isVisible());
+        QVERIFY(!F->stopallBtn->isVisible());
+        QVERIFY(!F->Panel1->isVisible());
+        QCOMPARE(F->Moveslbl->text(), QStringLiteral("Total moves tried: "));
+        QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
+        QCOMPARE(F->StartEdt->text(), QStringLiteral("A1"));
+        QCOMPARE(F->EndEdt->text(), QStringLiteral("H7"));
+        QCOMPARE(ShownBoard(F->Board), TShownBoard{});
+
+        const QStringList memo = MemoLines(*F);
+        QCOMPARE(memo.size(), 19);
+        QCOMPARE(memo[0], QStringLiteral("A Knight's Tour Investigation;"));
+        QCOMPARE(memo[1], QString());
+        QCOMPARE(memo[2], QStringLiteral("Does a path exist from every cell to every cell of the opposite "));
+        QCOMPARE(memo[9], QStringLiteral("select any quadrant to search for its  512 tours."));
+        QCOMPARE(memo[11],
+                 QStringLiteral("From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then "));
+        QCOMPARE(memo[14], QStringLiteral("\"Single tour\" panel."));
+        QCOMPARE(memo[16], QStringLiteral("Search uses the \"Warnsdorf algorithm\", cells with fewest availble "));
+        QCOMPARE(memo[18], QStringLiteral("searches in reversed, rotated, and rotated-reversed are tried."));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Memo1") << QStringLiteral("Memo1") << QRect(24, 16, 417, 337);
+        QTest::newRow("SolvingPanel") << QStringLiteral("SolvingPanel") << QRect(24, 364, 353, 257);
+        QTest::newRow("Speedbar") << QStringLiteral("Speedbar") << QRect(67, 28, 230, 37);
+        QTest::newRow("StopBtn") << QStringLiteral("StopBtn") << QRect(116, 208, 77, 25);
+        QTest::newRow("stopallBtn") << QStringLiteral("stopallBtn") << QRect(208, 208, 89, 25);
+        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << QRect(16, 64, 145, 121);
+        QTest::newRow("StartEdt") << QStringLiteral("StartEdt") << QRect(88, 18, 25, 21);
+        QTest::newRow("EndEdt") << QStringLiteral("EndEdt") << QRect(88, 50, 25, 21);
+        QTest::newRow("Find1Btn") << QStringLiteral("Find1Btn") << QRect(32, 88, 75, 25);
+        QTest::newRow("GroupBox2") << QStringLiteral("GroupBox2") << QRect(176, 64, 145, 121);
+        QTest::newRow("StringGrid1") << QStringLiteral("StringGrid1") << QRect(64, 24, 53, 53);
+        QTest::newRow("FindAllBtn") << QStringLiteral("FindAllBtn") << QRect(16, 88, 113, 25);
+        QTest::newRow("Panel1") << QStringLiteral("Panel1") << QRect(480, 8, 513, 505);
+        QTest::newRow("Board") << QStringLiteral("Board") << QRect(480, 8, 507, 507);
+        QTest::newRow("StaticText1") << QStringLiteral("StaticText1") << QRect(0, 653, 1016, 20);
+    }
+    void layout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        QCOMPARE(F->size(), QSize(1016, 673));
+        const QWidget* widget = F->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void resizeMovesBottomAnchoredControls()
+    {
+        F->resize(1116, 773);
+        QCOMPARE(F->SolvingPanel->pos(), QPoint(24, 464));
+        QCOMPARE(F->Moveslbl->pos(), QPoint(480, 693));
+        QCOMPARE(F->StaticText1->geometry(), QRect(0, 753, 1116, 20));
+        QCOMPARE(F->Memo1->pos(), QPoint(24, 16));
+        QCOMPARE(F->Gamelevel->pos(), QPoint(480, 616));
+        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 507, 507));
+        QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 528));
+    }
+
+    void sliderSetsTheDelay()
+    {
+        F->Speedbar->setValue(250);
+        QCOMPARE(F->Board.Delay, 750);
+        FindOne(QStringLiteral("A1"), QStringLiteral("A0"));  // a message box comes and goes
+        QCOMPARE(Boxes.size(), 1);
+        QCOMPARE(F->Board.Delay, 750);
+        F->Speedbar->setValue(1000);
+        QCOMPARE(F->Board.Delay, 0);
+        F->Speedbar->setValue(0);
+        QCOMPARE(F->Board.Delay, 1000);
+    }
+
+    void typedLettersBecomeCapitals()
+    {
+        F->StartEdt->clear();
+        QTest::keyClicks(F->StartEdt, QStringLiteral("c3"));
+        QCOMPARE(F->StartEdt->text(), QStringLiteral("C3"));
+    }
+
+    void parseCellMessages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << QStringLiteral("Invalid location ") + WrongLength;
+        QTest::newRow("A") << QStringLiteral("A") << QStringLiteral("Invalid location A") + WrongLength;
+        QTest::newRow("A10") << QStringLiteral("A10") << QStringLiteral("Invalid location A10") + WrongLength;
+        QTest::newRow("A1 blank") << QStringLiteral("A1 ") << QStringLiteral("Invalid location A1 ") + WrongLength;
+        QTest::newRow("I1") << QStringLiteral("I1") << QStringLiteral("Location I1") + BadCharacter;
+        QTest::newRow("A0") << QStringLiteral("A0") << QStringLiteral("Location A0") + BadCharacter;
+        QTest::newRow("A9") << QStringLiteral("A9") << QStringLiteral("Location A9") + BadCharacter;
+        QTest::newRow("1A") << QStringLiteral("1A") << QStringLiteral("Location 1A") + BadCharacter;
+        QTest::newRow("a1") << QStringLiteral("a1") << QStringLiteral("Location a1") + BadCharacter;
+        QTest::newRow("full width") << QStringLiteral("\uFF21\uFF11") << QStringLiteral("Location \uFF21\uFF11") + BadCharacter;
+    }
+    void parseCellMessages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        int col = -1, row = -1;
+        QVERIFY(!F->ParseCell(text, col, row));
+        QCOMPARE(Boxes, QStringList{message});
+        QCOMPARE(col, -1);
+        QCOMPARE(row, -1);
+    }
+
+    void invalidStartHidesTheEndsMessage()
+    {
+        const QString introduction = F->Memo1->toPlainText();
+        FindOne(QStringLiteral("I1"), QStringLiteral("A10"));
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Location I1") + BadCharacter});
+        QCOMPARE(F->Memo1->toPlainText(), introduction);
+
+        Boxes.clear();
+        FindOne(QStringLiteral("A1"), QStringLiteral("A10"));
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Invalid location A10") + WrongLength});
+        QCOMPARE(F->Memo1->toPlainText(), introduction);
+        QCOMPARE(F->Jobs.Stats.Tried, 0);
+    }
+
+    void sameColourPair()
+    {
+        FindOne(QStringLiteral("A1"), QStringLiteral("H8"));
+        QCOMPARE(F->Memo1->toPlainText(), QString());
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
+        QCOMPARE(F->Jobs.Stats.Tried, 0);
+        QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
+    }
+
+    void singleTourA1ToH7Animated()
+    {
+        F->Speedbar->setValue(998);  // 2 ms per step
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
+        QVERIFY(Boxes.isEmpty());
+        QCOMPARE(ShownBoard(F->Board), ParseShownBoard(" 1 26  3 52 29 24 43 60\n"
+                                                       " 4 35 28 25 42 61 30 23\n"
+                                                       "27  2 51 48 53 32 59 44\n"
+                                                       "36  5 34 41 62 49 22 31\n"
+                                                       "15 40 47 50 33 54 45 58\n"
+                                                       " 6 37 16 55 46 63 10 21\n"
+                                                       "17 14 39  8 19 12 57 64\n"
+                                                       "38  7 18 13 56  9 20 11\n"));
+        QCOMPARE(F->Moveslbl->text(), QStringLiteral("Total moves tried: 64 Highest move:64"));
+        QCOMPARE(F->Gamelevel->text(), QStringLiteral("Tour #1: Checking from A1 to H7"));
+        QCOMPARE(F->Speedbar->value(), 998);  // a single tour leaves the slider alone
+    }
+
+    void tourNumbersRunOn()
+    {
+        F->Speedbar->setValue(1000);
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QVERIFY(MemoLines(*F).first().startsWith(QStringLiteral("#1: ")));
+        FindOne(QStringLiteral("A1"), QStringLiteral("B1"));
+        QVERIFY(MemoLines(*F).first().startsWith(QStringLiteral("#2: ")));
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        F->Speedbar->setValue(1000);
+        Boxes.clear();
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#513: From A1 to H7 Solved in 63 move attempts")});
+    }
+
+    void quadrantBatch()
+    {
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 512, Solved 502, Not solved 10 ")});
+        const QStringList memo = MemoLines(*F);
+        QCOMPARE(memo.size(), 512 + 13 + 3);
+        QCOMPARE(memo.first(), QStringLiteral("#1: From A1 to B1 Solved in 74 move attempts"));
+        QCOMPARE(memo.mid(memo.size() - 3),
+                 (QStringList{QString(), QStringLiteral("-----------------------------"),
+                              QStringLiteral("Tried 512, Solved 502, Not solved 10")}));
+        QCOMPARE(F->Jobs.Stats.Solved, 502);
+        QCOMPARE(F->Jobs.Stats.Unsolved, 10);
+        QCOMPARE(F->Speedbar->value(), 900);
+        QCOMPARE(F->Board.Delay, 100);
+        QVERIFY(!F->StopBtn->isVisible());
+        QVERIFY(!F->stopallBtn->isVisible());
+        QVERIFY(F->FindAllBtn->isEnabled());
+        QCOMPARE(F->Gamelevel->text(), QStringLiteral("Tour #512: Checking from G8 to D4 (reversed)"));
+    }
+
+    void quadrantBatchReadsThePicker()
+    {
+        F->StringGrid1->setCurrentCell(1, 1);
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QVERIFY(MemoLines(*F).first().startsWith(QStringLiteral("#1: From E5 to ")));
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 512, Solved 502, Not solved 10 ")});
+    }
+
+    void stopAllDuringTheFirstPair()
+    {
+        AtFirstPump([this] {
+            QVERIFY(F->stopallBtn->isVisible());
+            QTest::mouseClick(F->stopallBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 1, Solved 0, Not solved 1 ")});
+        QCOMPARE(MemoLines(*F), (QStringList{QStringLiteral("#1: From A1 to B1 Unsolved"), QString(),
+                                            QStringLiteral("-----------------------------"),
+                                            QStringLiteral("Tried 1, Solved 0, Not solved 1")}));
+    }
+
+    void stopCurrentFailsOnePair()
+    {
+        AtFirstPump([this] { QTest::mouseClick(F->StopBtn, Qt::LeftButton); });
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 512, Solved 501, Not solved 11 ")});
+        QCOMPARE(MemoLines(*F).first(), QStringLiteral("#1: From A1 to B1 Unsolved"));
+    }
+
+    void budgetChangeDuringASearch()
+    {
+        F->Speedbar->setValue(1000);
+        AtFirstPump([this] { QTest::mouseClick(F->RadioItems[2], Qt::LeftButton); });
+        FindOne(QStringLiteral("B1"), QStringLiteral("C7"));  // beyond a budget of 100
+        QCOMPARE(F->Board.MaxMoves, 5000);
+        QVERIFY(Boxes.isEmpty());
+        QVERIFY2(MemoLines(*F).first().startsWith(QStringLiteral("#1: From B1 to C7 Solved in ")),
+                 qPrintable(MemoLines(*F).first()));
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), 1, 0, 2, 6)), QString());
+    }
+
+    void commandButtonsAreOffDuringARun()
+    {
+        F->Speedbar->setValue(1000);
+        bool checked = false;
+        AtFirstPump([&] {
+            QVERIFY(F->IsRunning());
+            QVERIFY(!F->Find1Btn->isEnabled());
+            QVERIFY(!F->FindAllBtn->isEnabled());
+            QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+            QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+            checked = true;
+        });
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QVERIFY(checked);
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
+        QCOMPARE(F->Jobs.Stats.Tried, 1);  // the clicks started nothing
+        QVERIFY(F->Find1Btn->isEnabled());
+        QVERIFY(F->FindAllBtn->isEnabled());
+        QVERIFY(!F->IsRunning());
+    }
+
+    void sliderEndsALongPause()
+    {
+        F->Speedbar->setValue(0);  // 1000 ms per step
+        QTimer::singleShot(50, qApp, [this] { F->Speedbar->setValue(1000); });
+        QElapsedTimer clock;
+        clock.start();
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QVERIFY2(clock.elapsed() < 1000, "the first pause ran to its end");
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
+    }
+
+    void closingDuringAnAnimatedTourShowsNoBox()
+    {
+        F->Speedbar->setValue(0);
+        QTimer::singleShot(50, qApp, [this] { F->close(); });
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QVERIFY(!F->isVisible());
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Unsolved")});
+        QVERIFY(Boxes.isEmpty());
+    }
+
+    void closingDuringABatchEndsTheProgram()
+    {
+        QTimer::singleShot(0, qApp, [this] {
+            AtFirstPump([this] { F->close(); });
+            QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        });
+        QCOMPARE(qApp->exec(), 0);
+        QVERIFY(!F->IsRunning());
+        QVERIFY(Boxes.isEmpty());
+        QCOMPARE(F->Jobs.Stats.Tried, 1);
+        QCOMPARE(MemoLines(*F).last(), QStringLiteral("Tried 1, Solved 0, Not solved 1"));
+    }
+};
+
+QTEST_MAIN(TWindowTest)
+#include "window_test.moc"

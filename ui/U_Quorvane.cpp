@@ -1,0 +1,460 @@
+#include "U_Quorvane.h"
+
+#include "board_view.h"
+#include "cell_input.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DesignWidth = 1016;  // client area as laid out
+constexpr int DesignHeight = 673;
+constexpr int PumpInterval = 15;   // ms between pumps of a search at full speed
+
+const char* const Caption = "Quorvane (Sample tours from each square to all 32  valid ending squares)";
+const char* const Notice = "Quorvane \u2014 knight's tours on the 8 x 8 board \u2014 free software, share and enjoy";
+
+const char* const Introduction[] = {
+    "A Knight's Tour Investigation;",
+    "",
+    "Does a path exist from every cell to every cell of the opposite ",
+    "color on an 8x8 chess board?",
+    "",
+    "By symmetry, only start positions in the first quadrant need to be ",
+    "checked.  Board rotations could move that quadrant to cover ",
+    "every other cell.   There are 32 potential end points for each of ",
+    "the 16 squares in the 1st quadrant or 512 altogether.  You can ",
+    "select any quadrant to search for its  512 tours.",
+    "",
+    "From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then ",
+    "click the \"Find all in quadrant\" button to see a summary of results ",
+    "displayed here.   Any specific tour may be genrated from the ",
+    "\"Single tour\" panel.",
+    "",
+    "Search uses the \"Warnsdorf algorithm\", cells with fewest availble ",
+    "moves going forward are filled first.  If the search as specified fails, ",
+    "searches in reversed, rotated, and rotated-reversed are tried.",
+};
+
+const int BudgetItems[] = {100, 1000, 5000};
+
+QString FromUtf8(std::string_view AText)
+{
+    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+// Turns typed letters into capitals as they are typed.
+class TUpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& AInput, int&) const override
+    {
+        AInput = AInput.toUpper();
+        return Acceptable;
+    }
+};
+
+QFont WindowFont(int APixelHeight)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(APixelHeight);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* AParent, const QString& AText, int ALeft, int ATop)
+{
+    auto* label = new QLabel(AText, AParent);
+    label->move(ALeft, ATop);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* AParent, const QString& AText, const QRect& AGeometry)
+{
+    auto* button = new QPushButton(AText, AParent);
+    button->setGeometry(AGeometry);
+    return button;
+}
+
+QGroupBox* MakeGroupBox(QWidget* AParent, const QString& ATitle, const QRect& AGeometry)
+{
+    auto* box = new QGroupBox(ATitle, AParent);
+    box->setGeometry(AGeometry);
+    return box;
+}
+
+void ShowMessageBox(QWidget* AParent, const QString& AText)
+{
+    QMessageBox box(AParent);
+    box.setWindowTitle(QStringLiteral("Quorvane"));
+    box.setText(QString(AText).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    box.exec();
+}
+
+}  // namespace
+
+// Gives the engine and the tour jobs what they need of the window.
+class Tf::THost : public TBoardHost, public TTourHost {
+public:
+    explicit THost(Tf& AForm) : Form(AForm) {}
+
+    void ProcessMessages() override { Form.ProcessMessages(); }
+    void Sleep(int) override { Form.Pause(); }
+    void ShowProgress(std::string_view AText) override
+    {
+        SetMoveslbl(AText);
+        Form.Moveslbl->repaint();
+    }
+    void CellChanged(int ACol, int ARow) override { Form.BoardView->MarkCell(ACol, ARow); }
+    void SquaresCleared() override { Form.BoardView->MarkAll(); }
+
+    int SpeedbarMax() const override { return Form.Speedbar->maximum(); }
+    int SpeedbarPosition() const override { return Form.Speedbar->value(); }
+    void SetGamelevel(std::string_view AText) override { SetLabel(Form.Gamelevel, AText); }
+    void SetMoveslbl(std::string_view AText) override { SetLabel(Form.Moveslbl, AText); }
+    void ClearMemo() override { Form.Memo1->clear(); }
+    void AppendMemo(std::string_view ALine) override { Form.Memo1->appendPlainText(FromUtf8(ALine)); }
+    void ShowMessage(std::string_view AText) override { Form.Message(FromUtf8(AText)); }
+
+private:
+    static void SetLabel(QLabel* ALabel, std::string_view AText)
+    {
+        ALabel->setText(FromUtf8(AText));
+        ALabel->adjustSize();
+    }
+
+    Tf& Form;
+};
+
+Tf::Tf()
+    : FHost(std::make_unique<THost>(*this))
+    , Board(FHost.get())
+    , Jobs(Board, *FHost)
+    , ShowMessage([this](const QString& AText) { ShowMessageBox(this, AText); })
+{
+    BuildLayout();
+    FormCreate();
+}
+
+Tf::~Tf() = default;
+
+void Tf::BuildLayout()
+{
+    setWindowTitle(QString::fromUtf8(Caption));
+    setFont(WindowFont(11));
+    resize(DesignWidth, DesignHeight);
+
+    StaticText1 = new QLabel(QString::fromUtf8(Notice), this);
+    QFont noticeFont = WindowFont(13);
+    noticeFont.setBold(true);
+    noticeFont.setUnderline(true);
+    StaticText1->setFont(noticeFont);
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    StaticText1->setCursor(Qt::PointingHandCursor);
+
+    Moveslbl = MakeLabel(this, QStringLiteral("Total moves tried: "), 480, 593);
+    Gamelevel = MakeLabel(this, QStringLiteral("Curent tour being tested"), 480, 616);
+
+    SolvingPanel = new QFrame(this);
+    SolvingPanel->setGeometry(24, 364, 353, 257);
+    SolvingPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SolvingPanel->setLineWidth(1);
+
+    Label1 = MakeLabel(SolvingPanel, QStringLiteral("Speed adjustment"), 72, 16);
+    Speedbar = new QSlider(Qt::Horizontal, SolvingPanel);
+    Speedbar->setGeometry(67, 28, 230, 37);
+    Speedbar->setRange(0, 1000);
+    Speedbar->setValue(500);
+    Speedbar->setTickInterval(1);
+    Speedbar->setTickPosition(QSlider::TicksBelow);
+    StopBtn = MakeButton(SolvingPanel, QStringLiteral("Stop current"), {116, 208, 77, 25});
+    StopBtn->hide();
+    stopallBtn = MakeButton(SolvingPanel, QStringLiteral("Stop all"), {208, 208, 89, 25});
+    stopallBtn->hide();
+
+    GroupBox1 = MakeGroupBox(SolvingPanel, QStringLiteral("Single tour"), {16, 64, 145, 121});
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Start cell"), 27, 20);
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("End cell"), 27, 52);
+    for (QLabel* label : {Label2, Label4}) {
+        label->setFont(WindowFont(13));
+        label->adjustSize();
+    }
+    auto* upperCase = new TUpperCaseValidator(this);
+    StartEdt = new QLineEdit(QStringLiteral("A1"), GroupBox1);
+    StartEdt->setGeometry(88, 18, 25, 21);
+    EndEdt = new QLineEdit(QStringLiteral("H7"), GroupBox1);
+    EndEdt->setGeometry(88, 50, 25, 21);
+    for (QLineEdit* edit : {StartEdt, EndEdt}) {
+        edit->setValidator(upperCase);
+        edit->setTextMargins(0, 0, 0, 0);
+    }
+    Find1Btn = MakeButton(GroupBox1, QStringLiteral("Find 1 tour"), {32, 88, 75, 25});
+
+    GroupBox2 = MakeGroupBox(SolvingPanel, QStringLiteral("All in Quadrant"), {176, 64, 145, 121});
+    StringGrid1 = new QTableWidget(2, 2, GroupBox2);
+    StringGrid1->setGeometry(64, 24, 53, 53);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(24);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            StringGrid1->setItem(row, col, item);
+        }
+    StringGrid1->setCurrentCell(0, 0);
+    FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(24, 16, 417, 337);
+    Memo1->setFont(WindowFont(13));
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, QColor(255, 255, 221));
+    memoPalette.setColor(QPalette::Text, Qt::black);
+    Memo1->setPalette(memoPalette);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+    QStringList lines;
+    for (const char* line : Introduction)
+        lines << QString::fromUtf8(line);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(480, 8, 513, 505);
+    Panel1->hide();
+
+    RadioGroup1 = MakeGroupBox(this, QStringLiteral("Max moves  before counting a tour as unsolvable"),
+                               {480, 528, 265, 57});
+    // DejaVu Sans runs wider than the face this layout was drawn for: widen the
+    // box so that its whole caption shows.
+    const int titleWidth = RadioGroup1->fontMetrics().horizontalAdvance(RadioGroup1->title()) + 16;
+    RadioGroup1->resize(std::max(RadioGroup1->width(), titleWidth), RadioGroup1->height());
+    for (int i = 0; i < 3; ++i) {
+        RadioItems[i] = new QRadioButton(QString::number(BudgetItems[i]), RadioGroup1);
+        RadioItems[i]->setGeometry(8 + i * 83, 24, 80, 20);
+    }
+    RadioItems[0]->setChecked(true);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {StaticText1, "StaticText1"}, {Moveslbl, "Moveslbl"},     {Gamelevel, "Gamelevel"},
+        {SolvingPanel, "SolvingPanel"}, {Label1, "Label1"},       {Speedbar, "Speedbar"},
+        {StopBtn, "StopBtn"},         {stopallBtn, "stopallBtn"}, {Memo1, "Memo1"},
+        {Panel1, "Panel1"},           {RadioGroup1, "RadioGroup1"}, {GroupBox1, "GroupBox1"},
+        {Label2, "Label2"},           {StartEdt, "StartEdt"},     {Label4, "Label4"},
+        {EndEdt, "EndEdt"},           {Find1Btn, "Find1Btn"},     {GroupBox2, "GroupBox2"},
+        {StringGrid1, "StringGrid1"}, {FindAllBtn, "FindAllBtn"},
+    };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+
+    // Tab order, parent by parent; the board comes after the budget choice.
+    setTabOrder(Speedbar, StopBtn);
+    setTabOrder(StopBtn, stopallBtn);
+    setTabOrder(stopallBtn, StartEdt);
+    setTabOrder(StartEdt, EndEdt);
+    setTabOrder(EndEdt, Find1Btn);
+    setTabOrder(Find1Btn, StringGrid1);
+    setTabOrder(StringGrid1, FindAllBtn);
+    setTabOrder(FindAllBtn, Memo1);
+    setTabOrder(Memo1, RadioItems[0]);
+
+    // The handlers are bound last, so that building the layout fires none.
+    connect(Speedbar, &QSlider::valueChanged, this, &Tf::SpeedbarChange);
+    connect(StopBtn, &QPushButton::clicked, this, &Tf::StopBtnClick);
+    connect(stopallBtn, &QPushButton::clicked, this, &Tf::stopallBtnClick);
+    connect(Find1Btn, &QPushButton::clicked, this, &Tf::Find1BtnClick);
+    connect(FindAllBtn, &QPushButton::clicked, this, &Tf::FindAllBtnClick);
+    for (QRadioButton* item : RadioItems)
+        connect(item, &QRadioButton::clicked, this, &Tf::RadioGroup1Click);
+}
+
+void Tf::FormCreate()
+{
+    BoardView = new TBoardView(Board, Panel1->geometry(), this);
+    BoardView->setObjectName(QStringLiteral("Board"));
+    setTabOrder(RadioItems[0], BoardView);
+    Jobs.ResetBoard(0, false);
+    SolvingPanel->raise();
+    PlaceAnchoredControls();
+    FWake.setSingleShot(true);
+}
+
+void Tf::FormActivate()
+{
+    Speedbar->setValue(900);
+    BoardView->update();
+    for (int i = 0; i < 4; ++i)
+        StringGrid1->item(i / 2, i % 2)->setText(QString::number(i + 1));
+    RadioGroup1Click();
+}
+
+void Tf::showEvent(QShowEvent* AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (FActivated)
+        return;
+    FActivated = true;
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - frameGeometry().center() + pos());
+    FormActivate();
+}
+
+void Tf::closeEvent(QCloseEvent* AEvent)
+{
+    Board.Tag = 2;
+    FClosing = true;
+    AEvent->accept();
+}
+
+void Tf::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    PlaceAnchoredControls();
+}
+
+// Bottom-anchored controls keep their distance from the bottom edge; the footer
+// spans the full width; the placeholder follows all four edges.
+void Tf::PlaceAnchoredControls()
+{
+    const int grownWidth = width() - DesignWidth;
+    const int grownHeight = height() - DesignHeight;
+    StaticText1->setGeometry(0, height() - 20, width(), 20);
+    SolvingPanel->move(24, 364 + grownHeight);
+    Moveslbl->move(480, 593 + grownHeight);
+    Panel1->resize(513 + grownWidth, 505 + grownHeight);
+}
+
+void Tf::SpeedbarChange()
+{
+    Board.Delay = Speedbar->maximum() - Speedbar->value();
+}
+
+void Tf::StopBtnClick()
+{
+    Board.Tag = 1;
+}
+
+void Tf::stopallBtnClick()
+{
+    Board.Tag = 2;
+}
+
+void Tf::RadioGroup1Click()
+{
+    for (QRadioButton* item : RadioItems)
+        if (item->isChecked())
+            Board.MaxMoves = item->text().toInt();
+}
+
+void Tf::Message(const QString& AText)
+{
+    if (!FClosing)
+        ShowMessage(AText);
+}
+
+bool Tf::ParseCell(const QString& S, int& Col, int& Row)
+{
+    const QByteArray text = S.toUtf8();
+    std::string message;
+    if (::ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Col, Row, message))
+        return true;
+    Message(FromUtf8(message));
+    return false;
+}
+
+void Tf::RunCommand(const std::function<void()>& ACommand)
+{
+    if (FRunning)
+        return;
+    FRunning = true;
+    Find1Btn->setEnabled(false);
+    FindAllBtn->setEnabled(false);
+    FSincePump.invalidate();
+    ACommand();
+    BoardView->FlushMarks();
+    Find1Btn->setEnabled(true);
+    FindAllBtn->setEnabled(true);
+    FRunning = false;
+}
+
+void Tf::Find1BtnClick()
+{
+    RunCommand([this] {
+        int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
+        if (!ParseCell(StartEdt->text(), startCol, startRow) || !ParseCell(EndEdt->text(), endCol, endRow))
+            return;
+        if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow))
+            Message(FromUtf8(NoTourMessage(Board.MaxMoves)));
+    });
+}
+
+void Tf::FindAllBtnClick()
+{
+    RunCommand([this] {
+        RadioGroup1Click();
+        Speedbar->setValue(Speedbar->maximum());
+        StopBtn->show();
+        stopallBtn->show();
+        const QTableWidgetItem* picked = StringGrid1->currentItem();
+        const QString text = picked ? picked->text() : QString();
+        const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
+                                 ? text[0].unicode() - '0'
+                                 : 1;
+        Jobs.FindAllInQuadrant(quadrant);
+        StopBtn->hide();
+        stopallBtn->hide();
+        Speedbar->setValue(900);
+    });
+}
+
+// A search at full speed pumps every 4096 tries; those pumps are let through at
+// most every PumpInterval ms, which keeps the window live while painting costs
+// next to nothing. An animated step always pumps.
+void Tf::ProcessMessages()
+{
+    if (Board.Delay == 0 && FSincePump.isValid() && FSincePump.elapsed() < PumpInterval)
+        return;
+    BoardView->FlushMarks();
+    QCoreApplication::processEvents();
+    FSincePump.start();
+}
+
+// The pause of an animated step: events keep running, and a stop request or a
+// shorter delay set meanwhile ends it at once.
+void Tf::Pause()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 remaining = Board.Delay - clock.elapsed();
+        if (Board.Tag != 0 || remaining <= 0)
+            return;
+        FWake.start(static_cast<int>(remaining));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}

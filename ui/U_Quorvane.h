@@ -1,0 +1,101 @@
+#pragma once
+
+#include "board.h"
+#include "tour_jobs.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTableWidget;
+class TBoardView;
+
+// The one window of the program: the board, the log, the speed slider, the
+// budget choice, the single-tour and quadrant commands and the stop buttons.
+class Tf : public QWidget {
+    class THost;
+    friend class THost;
+    std::unique_ptr<THost> FHost;  // first, as the board and the jobs talk to it
+
+public:
+    Tf();
+    ~Tf() override;
+
+    // Controls, named as the handlers and the tests know them.
+    QLabel* StaticText1;
+    QLabel* Moveslbl;
+    QLabel* Gamelevel;
+    QFrame* SolvingPanel;
+    QLabel* Label1;
+    QSlider* Speedbar;
+    QPushButton* StopBtn;
+    QPushButton* stopallBtn;
+    QPlainTextEdit* Memo1;
+    QFrame* Panel1;
+    QGroupBox* RadioGroup1;
+    QRadioButton* RadioItems[3];  // "100", "1000", "5000"
+    QGroupBox* GroupBox1;
+    QLabel* Label2;
+    QLineEdit* StartEdt;
+    QLabel* Label4;
+    QLineEdit* EndEdt;
+    QPushButton* Find1Btn;
+    QGroupBox* GroupBox2;
+    QTableWidget* StringGrid1;
+    QPushButton* FindAllBtn;
+    TBoardView* BoardView;
+
+    TBoard Board;
+    TTourJobs Jobs;
+
+    // Shows one modal message box; a carriage return in the text starts a second
+    // line. Tests replace it to read the text instead.
+    std::function<void(const QString&)> ShowMessage;
+
+    // Reads a square name from an edit box; on failure shows why and returns false.
+    bool ParseCell(const QString& S, int& Col, int& Row);
+    // True while a command runs.
+    bool IsRunning() const { return FRunning; }
+
+    void SpeedbarChange();
+    void StopBtnClick();
+    void stopallBtnClick();
+    void RadioGroup1Click();
+    void Find1BtnClick();
+    void FindAllBtnClick();
+
+protected:
+    void showEvent(class QShowEvent* AEvent) override;
+    void closeEvent(class QCloseEvent* AEvent) override;
+    void resizeEvent(class QResizeEvent* AEvent) override;
+
+private:
+    void BuildLayout();
+    void FormCreate();
+    void FormActivate();
+    void PlaceAnchoredControls();
+    // Runs one command with the command buttons disabled; refuses a nested start.
+    void RunCommand(const std::function<void()>& ACommand);
+    void ProcessMessages();
+    void Pause();
+
+    // A message box unless the window is closing.
+    void Message(const QString& AText);
+
+    bool FActivated = false;
+    bool FRunning = false;
+    bool FClosing = false;
+    QElapsedTimer FSincePump;
+    QTimer FWake;
+};
