@@ -109,7 +109,10 @@ void ShowMessageBox(QWidget* AParent, const QString& AText)
 
 }  // namespace
 
-// Gives the engine and the tour jobs what they need of the window.
+// Gives the engine and the tour jobs what they need of the window. A search at
+// full speed writes captions and log lines far faster than anyone can read them,
+// so they are kept here and handed to the controls at the next pump (Flush), as
+// the board's cells are; an animated step's progress line is shown at once.
 class Tf::THost : public TBoardHost, public TTourHost {
 public:
     explicit THost(Tf& AForm) : Form(AForm) {}
@@ -119,6 +122,7 @@ public:
     void ShowProgress(std::string_view AText) override
     {
         SetMoveslbl(AText);
+        Flush();
         Form.Moveslbl->repaint();
     }
     void CellChanged(int ACol, int ARow) override { Form.BoardView->MarkCell(ACol, ARow); }
@@ -126,20 +130,55 @@ public:
 
     int SpeedbarMax() const override { return Form.Speedbar->maximum(); }
     int SpeedbarPosition() const override { return Form.Speedbar->value(); }
-    void SetGamelevel(std::string_view AText) override { SetLabel(Form.Gamelevel, AText); }
-    void SetMoveslbl(std::string_view AText) override { SetLabel(Form.Moveslbl, AText); }
-    void ClearMemo() override { Form.Memo1->clear(); }
-    void AppendMemo(std::string_view ALine) override { Form.Memo1->appendPlainText(FromUtf8(ALine)); }
-    void ShowMessage(std::string_view AText) override { Form.Message(FromUtf8(AText)); }
-
-private:
-    static void SetLabel(QLabel* ALabel, std::string_view AText)
+    void SetGamelevel(std::string_view AText) override { Gamelevel.Set(AText); }
+    void SetMoveslbl(std::string_view AText) override { Moveslbl.Set(AText); }
+    void ClearMemo() override
     {
-        ALabel->setText(FromUtf8(AText));
-        ALabel->adjustSize();
+        MemoLines.clear();
+        Form.Memo1->clear();
+    }
+    void AppendMemo(std::string_view ALine) override { MemoLines << FromUtf8(ALine); }
+    void ShowMessage(std::string_view AText) override
+    {
+        Flush();
+        Form.Message(FromUtf8(AText));
     }
 
+    // Brings the controls up to date with everything written since the last call.
+    void Flush()
+    {
+        Gamelevel.ApplyTo(Form.Gamelevel);
+        Moveslbl.ApplyTo(Form.Moveslbl);
+        if (!MemoLines.isEmpty()) {
+            Form.Memo1->appendPlainText(MemoLines.join(QLatin1Char('\n')));
+            MemoLines.clear();
+        }
+        Form.BoardView->FlushMarks();
+    }
+
+private:
+    struct TCaption {
+        QString Text;
+        bool Changed = false;
+        void Set(std::string_view AText)
+        {
+            Text = FromUtf8(AText);
+            Changed = true;
+        }
+        void ApplyTo(QLabel* ALabel)
+        {
+            if (!Changed)
+                return;
+            ALabel->setText(Text);
+            ALabel->adjustSize();
+            Changed = false;
+        }
+    };
+
     Tf& Form;
+    TCaption Gamelevel;
+    TCaption Moveslbl;
+    QStringList MemoLines;
 };
 
 Tf::Tf()
@@ -396,7 +435,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     FindAllBtn->setEnabled(false);
     FSincePump.invalidate();
     ACommand();
-    BoardView->FlushMarks();
+    FHost->Flush();
     Find1Btn->setEnabled(true);
     FindAllBtn->setEnabled(true);
     FRunning = false;
@@ -439,7 +478,7 @@ void Tf::ProcessMessages()
 {
     if (Board.Delay == 0 && FSincePump.isValid() && FSincePump.elapsed() < PumpInterval)
         return;
-    BoardView->FlushMarks();
+    FHost->Flush();
     QCoreApplication::processEvents();
     FSincePump.start();
 }

@@ -1,0 +1,56 @@
+// A whole quadrant batch in the window (offscreen, slider at its maximum) against
+// the batch tool on the same quadrant and budget. Run with QT_QPA_PLATFORM=offscreen.
+#include "U_Quorvane.h"
+#include "batch_tool.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int BudgetIndex(int ABudget)
+{
+    return ABudget == 100 ? 0 : ABudget == 1000 ? 1 : 2;
+}
+
+void BM_WindowQuadrant(benchmark::State& AState)
+{
+    Tf f;
+    f.ShowMessage = [](const QString&) {};
+    f.show();
+    QCoreApplication::processEvents();
+    f.RadioItems[BudgetIndex(static_cast<int>(AState.range(0)))]->click();
+    for (auto _ : AState)
+        f.FindAllBtn->click();
+    AState.counters["tried"] = f.Jobs.Stats.Tried;
+}
+
+void BM_BatchToolQuadrant(benchmark::State& AState)
+{
+    const std::vector<std::string> args{"--quadrant", "1", "--budget", std::to_string(AState.range(0))};
+    for (auto _ : AState) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(RunBatchTool(args, out, err));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowQuadrant)->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchToolQuadrant)->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
