@@ -5,7 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// On a shared machine the fastest of several repetitions is the steadiest figure.
+double Fastest(const std::vector<double>& ATimes)
+{
+    return *std::min_element(ATimes.begin(), ATimes.end());
+}
 
 void ReportTries(benchmark::State& AState, std::int64_t ATries)
 {
@@ -29,7 +38,9 @@ void BM_OneAttempt(benchmark::State& AState)
         benchmark::DoNotOptimize(jobs.RunAttempt(0, false));
     ReportTries(AState, jobs.TotalTries);
 }
-BENCHMARK(BM_OneAttempt)->ArgNames({"endcol", "endrow", "budget"})->Args({7, 6, 100})->Args({2, 6, 5000});
+BENCHMARK(BM_OneAttempt)
+    ->ArgNames({"endcol", "endrow", "budget"})->Args({7, 6, 100})->Args({2, 6, 5000})
+    ->Repetitions(10)->ComputeStatistics("min", Fastest);
 
 void BM_Quadrant(benchmark::State& AState)
 {
@@ -41,7 +52,9 @@ void BM_Quadrant(benchmark::State& AState)
         jobs.FindAllInQuadrant(1);
     ReportTries(AState, jobs.TotalTries);
 }
-BENCHMARK(BM_Quadrant)->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quadrant)
+    ->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +44,18 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
 
 }  // namespace
 
-BENCHMARK(BM_WindowQuadrant)->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BatchToolQuadrant)->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// On a shared machine the fastest of several repetitions is the steadiest figure.
+double Fastest(const std::vector<double>& ATimes)
+{
+    return *std::min_element(ATimes.begin(), ATimes.end());
+}
+
+BENCHMARK(BM_WindowQuadrant)
+    ->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BatchToolQuadrant)
+    ->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv)
 {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
-constexpr int PumpInterval = 15;   // ms between pumps of a search at full speed
+constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
 
 const char* const Caption = "Quorvane (Sample tours from each square to all 32  valid ending squares)";
 const char* const Notice = "Quorvane \u2014 knight's tours on the 8 x 8 board \u2014 free software, share and enjoy";
