@@ -1,4 +1,5 @@
 #include "batch_tool.h"
+#include "board_text.h"
 
 #include <gtest/gtest.h>
 
@@ -112,16 +113,7 @@ TEST(BatchTool, PairWithBoardWritesTheTourAsShown)
 {
     const TRun run = RunTool({"--pair", "A1", "H7", "--board"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out,
-              "#1: From A1 to H7 Solved in 63 move attempts\n"
-              " 1 26  3 52 29 24 43 60\n"
-              " 4 35 28 25 42 61 30 23\n"
-              "27  2 51 48 53 32 59 44\n"
-              "36  5 34 41 62 49 22 31\n"
-              "15 40 47 50 33 54 45 58\n"
-              " 6 37 16 55 46 63 10 21\n"
-              "17 14 39  8 19 12 57 64\n"
-              "38  7 18 13 56  9 20 11\n");
+    EXPECT_EQ(run.Out, std::string("#1: From A1 to H7 Solved in 63 move attempts\n") + WorkedTourA1H7);
     EXPECT_EQ(run.Err, "");
 }
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,16 +99,10 @@ TEST(Board, EndSquareWithoutFreeNeighbourBlocksEveryMove)
 TEST(Board, EndSquareIsTheMoveAfterMove63)
 {
     // The worked tour from A1 to H7 without its last move.
+    std::string path = WorkedTourA1H7;
+    path.replace(path.find("64"), 2, " .");
     TBoard board;
-    LoadPath(board,
-             " 1 26  3 52 29 24 43 60\n"
-             " 4 35 28 25 42 61 30 23\n"
-             "27  2 51 48 53 32 59 44\n"
-             "36  5 34 41 62 49 22 31\n"
-             "15 40 47 50 33 54 45 58\n"
-             " 6 37 16 55 46 63 10 21\n"
-             "17 14 39  8 19 12 57  .\n"
-             "38  7 18 13 56  9 20 11\n");
+    LoadPath(board, path);
     board.ConstraintCount = 2;
     board.Constraints[1] = {1, 1, 1};
     board.Constraints[2] = {64, 8, 7};

@@ -13,16 +13,6 @@
 
 namespace {
 
-constexpr const char* WorkedTourA1H7 =
-    " 1 26  3 52 29 24 43 60\n"
-    " 4 35 28 25 42 61 30 23\n"
-    "27  2 51 48 53 32 59 44\n"
-    "36  5 34 41 62 49 22 31\n"
-    "15 40 47 50 33 54 45 58\n"
-    " 6 37 16 55 46 63 10 21\n"
-    "17 14 39  8 19 12 57 64\n"
-    "38  7 18 13 56  9 20 11\n";
-
 // Records what the search asks of its host; OnPump runs inside pump number k.
 class TRecordingHost : public TBoardHost {
 public:

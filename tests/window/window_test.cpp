@@ -217,14 +217,7 @@ private slots:
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
         QVERIFY(Boxes.isEmpty());
-        QCOMPARE(ShownBoard(F->Board), ParseShownBoard(" 1 26  3 52 29 24 43 60\n"
-                                                       " 4 35 28 25 42 61 30 23\n"
-                                                       "27  2 51 48 53 32 59 44\n"
-                                                       "36  5 34 41 62 49 22 31\n"
-                                                       "15 40 47 50 33 54 45 58\n"
-                                                       " 6 37 16 55 46 63 10 21\n"
-                                                       "17 14 39  8 19 12 57 64\n"
-                                                       "38  7 18 13 56  9 20 11\n"));
+        QCOMPARE(ShownBoard(F->Board), ParseShownBoard(WorkedTourA1H7));
         QCOMPARE(F->Moveslbl->text(), QStringLiteral("Total moves tried: 64 Highest move:64"));
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Tour #1: Checking from A1 to H7"));
         QCOMPARE(F->Speedbar->value(), 998);  // a single tour leaves the slider alone
