@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <climits>
 #include <optional>
 #include <ostream>
@@ -16,6 +18,7 @@ constexpr const char* Usage =
     "Usage:\n"
     "  quorvane-batch [--budget N] [--quadrant Q]\n"
     "  quorvane-batch [--budget N] --pair START END [--board]\n"
+    "  quorvane-batch --signature\n"
     "  quorvane-batch --help\n"
     "\n"
     "Searches knight's tours on the 8 x 8 board as the Quorvane window does and\n"
@@ -26,6 +29,8 @@ constexpr const char* Usage =
     "                  squares against all 64 end squares, ending in a summary\n"
     "  --pair S E      search one tour from square S to square E, such as A1 H7\n"
     "  --board         after a single tour, write the board as it is shown\n"
+    "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
+    "                  the tries of all their attempts and the time they took\n"
     "\n"
     "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments.\n";
 
@@ -44,6 +49,7 @@ struct TOptions {
     std::optional<std::string> PairStart;
     std::optional<std::string> PairEnd;
     bool Board = false;
+    bool Signature = false;
     bool Help = false;
 };
 
@@ -69,6 +75,10 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         };
         if (arg == "--help") {
             AOptions.Help = true;
+        } else if (arg == "--signature") {
+            if (AOptions.Signature)
+                return "option --signature is given twice";
+            AOptions.Signature = true;
         } else if (arg == "--board") {
             if (AOptions.Board)
                 return "option --board is given twice";
@@ -105,6 +115,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
             return "unknown argument '" + arg + "'";
         }
     }
+    if (AOptions.Signature && (AOptions.Budget || AOptions.Quadrant || AOptions.PairStart || AOptions.Board))
+        return "option --signature stands alone";
     if (AOptions.PairStart && AOptions.Quadrant)
         return "options --pair and --quadrant cannot be combined";
     if (AOptions.Board && !AOptions.PairStart)
@@ -146,6 +158,16 @@ int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::os
     }
     if (options.Help) {
         AOut << Usage;
+        return 0;
+    }
+
+    if (options.Signature) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::int64_t tries = SignatureTries();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", took.count());
+        AOut << "Tries: " << tries << "\nTime: " << time << " s\n";
         return 0;
     }
 

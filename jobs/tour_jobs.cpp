@@ -34,6 +34,21 @@ TPoint QuadrantBase(int AQuadrant)
     return {(index % 2) * 4, (index / 2) * 4};
 }
 
+std::int64_t SignatureTries()
+{
+    std::int64_t total = 0;
+    for (const int budget : {100, 1000, 5000})
+        for (int quadrant = 1; quadrant <= 4; ++quadrant) {
+            TTourHost host;
+            TBoard board;
+            board.MaxMoves = budget;
+            TTourJobs jobs(board, host);
+            jobs.FindAllInQuadrant(quadrant);
+            total += jobs.TotalTries;
+        }
+    return total;
+}
+
 TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost)
     : ConstraintTable{"Move", "0", "0", "Col", "0", "0", "Row", "0", "0"}
     , Board(ABoard)

@@ -36,6 +36,11 @@ std::string NoTourMessage(int AMaxMoves);
 // Base square of picker quadrant 1..4: (0, 0), (4, 0), (0, 4), (4, 4).
 TPoint QuadrantBase(int AQuadrant);
 
+// The tries of every attempt of twelve fixed batches, quadrants 1 to 4 at budgets
+// 100, 1000 and 5000, added up: any change to the order or the bounds of the
+// search changes it.
+std::int64_t SignatureTries();
+
 // The endpoint table, the attempt launcher and the tour driver with its ladder of
 // retries, working on one board for one window.
 class TTourJobs {

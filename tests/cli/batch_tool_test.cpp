@@ -1,10 +1,12 @@
 #include "batch_tool.h"
 #include "board_text.h"
+#include "tour_jobs.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"QuadrantWithoutValue", {"--quadrant"}, "--quadrant needs a value"},
                     TBadArgsCase{"PairWithOneSquare", {"--pair", "A1"}, "--pair needs two squares"},
                     TBadArgsCase{"PairAndQuadrant", {"--pair", "A1", "H7", "--quadrant", "2"}, "cannot be combined"},
-                    TBadArgsCase{"BoardWithoutPair", {"--board"}, "--board goes with --pair"}),
+                    TBadArgsCase{"BoardWithoutPair", {"--board"}, "--board goes with --pair"},
+                    TBadArgsCase{"SignatureWithBudget", {"--signature", "--budget", "100"}, "--signature stands alone"},
+                    TBadArgsCase{"SignatureTwice", {"--signature", "--signature"}, "--signature is given twice"}),
     [](const testing::TestParamInfo<TBadArgsCase>& info) { return info.param.Name; });
 
 struct TBadSquareCase {
@@ -150,6 +154,17 @@ TEST(BatchTool, TakesTheLargestBudget)
     const TRun run = RunTool({"--budget", "2147483647", "--pair", "A1", "H7"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "#1: From A1 to H7 Solved in 63 move attempts\n");
+}
+
+TEST(BatchTool, SignatureWritesTheTriesAndTheTime)
+{
+    const TRun run = RunTool({"--signature"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "Tries: " + std::to_string(SignatureTries()));
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Time: \d+\.\d{3} s)"))) << lines[1];
 }
 
 TEST(BatchTool, QuadrantWritesTheLogOfTheBatch)

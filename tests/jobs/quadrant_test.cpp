@@ -177,3 +177,15 @@ TEST(Batch, CountersStartAgainWithEveryBatch)
 }
 
 }  // namespace
+
+namespace {
+
+// A change to the search's order or bounds shows here first. When the change is
+// meant, take the new figure from `quorvane-batch --signature` and say why in the
+// commit that changes it.
+TEST(Signature, PinsTheTriesOfTheTwelveFixedBatches)
+{
+    EXPECT_EQ(SignatureTries(), 1969150);
+}
+
+}  // namespace
