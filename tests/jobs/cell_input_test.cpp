@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,5 +61,89 @@ TEST(CellInput, AcceptsExactlyTheSquareNames)
             EXPECT_EQ(message, "");
         }
 }
+
+// The message ParseCell must give for AText whose length in characters is
+// ALength, or "" where AText names a square.
+std::string ExpectedMessage(const std::string& AText, std::size_t ALength)
+{
+    if (ALength != 2)
+        return "Invalid location " + AText + WrongLength;
+    if (AText[0] >= 'A' && AText[0] <= 'H' && AText[1] >= '1' && AText[1] <= '8')
+        return "";
+    return "Location " + AText + BadCharacter;
+}
+
+// Every text of up to three printable ASCII characters: 866,496 of them.
+TEST(CellInput, EveryShortPrintableTextGetsItsAnswer)
+{
+    std::vector<char> printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable.push_back(c);
+    std::vector<std::string> texts{""};
+    for (std::size_t from = 0, length = 1; length <= 3; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (char c : printable)
+                texts.push_back(texts[i] + c);
+        from = to;
+    }
+    ASSERT_EQ(texts.size(), 1U + 95U + 95U * 95U + 95U * 95U * 95U);
+
+    int accepted = 0;
+    for (const std::string& text : texts) {
+        int col = -1, row = -1;
+        std::string message;
+        const bool ok = ParseCell(text, col, row, message);
+        const std::string expected = ExpectedMessage(text, text.size());
+        ASSERT_EQ(ok, expected.empty()) << "'" << text << "'";
+        if (ok) {
+            ++accepted;
+            ASSERT_EQ(col, text[0] - 'A');
+            ASSERT_EQ(row, text[1] - '1');
+        } else {
+            ASSERT_EQ(message, expected);
+            ASSERT_EQ(col, -1);
+        }
+    }
+    EXPECT_EQ(accepted, 64);
+}
+
+struct TUnusualCase {
+    const char* Name;
+    std::string Text;
+    std::size_t Characters;
+    friend void PrintTo(const TUnusualCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class UnusualTextTest : public testing::TestWithParam<TUnusualCase> {};
+
+TEST_P(UnusualTextTest, IsRefusedWithTheTextAsTyped)
+{
+    int col = -1, row = -1;
+    std::string message;
+    EXPECT_FALSE(ParseCell(GetParam().Text, col, row, message));
+    EXPECT_EQ(message, ExpectedMessage(GetParam().Text, GetParam().Characters));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CellInput, UnusualTextTest,
+    testing::Values(TUnusualCase{"UmlautLetter", "\xC3\x84" "1", 2},           // Ä1
+                    TUnusualCase{"GreekLetter", "\xCE\xA9" "2", 2},            // Ω2
+                    TUnusualCase{"SharpS", "\xC3\x9F" "3", 2},                 // ß3
+                    TUnusualCase{"CyrillicA", "\xD0\x90" "1", 2},              // А1, not the Latin A
+                    TUnusualCase{"LetterThenSuperscript", "A\xC2\xB9", 2},     // A¹
+                    TUnusualCase{"AccentedAlone", "\xC3\xA9", 1},             // é
+                    TUnusualCase{"AccentedThree", "\xC3\xA9\xC3\xA9" "1", 3},
+                    TUnusualCase{"Emoji", "\xF0\x9F\x98\x80" "1", 2},
+                    TUnusualCase{"NulThenDigit", std::string("\0" "1", 2), 2},
+                    TUnusualCase{"NulAlone", std::string(1, '\0'), 1},
+                    TUnusualCase{"TenThousandCharacters", std::string(10000, 'A'), 10000},
+                    TUnusualCase{"TenThousandAccented", [] {
+                                     std::string text;
+                                     for (int i = 0; i < 10000; ++i)
+                                         text += "\xC3\xA9";
+                                     return text;
+                                 }(), 10000}),
+    [](const testing::TestParamInfo<TUnusualCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -176,6 +176,13 @@ private slots:
         QTest::newRow("1A") << QStringLiteral("1A") << QStringLiteral("Location 1A") + BadCharacter;
         QTest::newRow("a1") << QStringLiteral("a1") << QStringLiteral("Location a1") + BadCharacter;
         QTest::newRow("full width") << QStringLiteral("\uFF21\uFF11") << QStringLiteral("Location \uFF21\uFF11") + BadCharacter;
+        QTest::newRow("umlaut") << QStringLiteral("\u00C41") << QStringLiteral("Location \u00C41") + BadCharacter;
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600") + QLatin1Char('1')
+                               << QStringLiteral("Location \U0001F600") + QLatin1Char('1') + BadCharacter;
+        const QString withNul = QStringLiteral("A") + QChar(0);
+        QTest::newRow("embedded NUL") << withNul << QStringLiteral("Location ") + withNul + BadCharacter;
+        const QString longText(10000, QLatin1Char('B'));
+        QTest::newRow("10,000 characters") << longText << QStringLiteral("Invalid location ") + longText + WrongLength;
     }
     void parseCellMessages()
     {
