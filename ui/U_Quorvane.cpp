@@ -476,6 +476,8 @@ void Tf::FindAllBtnClick()
 // next to nothing. An animated step always pumps.
 void Tf::ProcessMessages()
 {
+    if (OnPump)
+        OnPump();
     if (Board.Delay == 0 && FSincePump.isValid() && FSincePump.elapsed() < PumpInterval)
         return;
     FHost->Flush();

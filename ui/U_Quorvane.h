@@ -62,6 +62,9 @@ public:
     // Shows one modal message box; a carriage return in the text starts a second
     // line. Tests replace it to read the text instead.
     std::function<void(const QString&)> ShowMessage;
+    // Runs at every pump a search asks for, whether or not the window then lets
+    // events through; tests act here at chosen moments of a run.
+    std::function<void()> OnPump;
 
     // Reads a square name from an edit box; on failure shows why and returns false.
     bool ParseCell(const QString& S, int& Col, int& Row);
