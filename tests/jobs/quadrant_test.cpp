@@ -39,8 +39,14 @@ struct TCheckedBatch {
             const TShownBoard shown = ShownBoard(F.Board);
             if (m[4] == "Unsolved") {
                 Unsolved.insert(s + "-" + e);
-                if (F.Board.MoveCount != 1)
-                    Problems.push_back(AText + ": more than move 1 left on the board");
+                std::vector<int> numbers;
+                for (const auto& column : shown)
+                    for (const int number : column)
+                        if (number != 0)
+                            numbers.push_back(number);
+                // Move 1 of the last attempt, shown as 64 when that attempt ran reversed.
+                if (F.Board.MoveCount != 1 || numbers.size() != 1 || (numbers[0] != 1 && numbers[0] != 64))
+                    Problems.push_back(AText + ": the board shows more than move 1");
                 return;
             }
             const std::string fault = ValidateTour(shown, s[0] - 'A', s[1] - '1', e[0] - 'A', e[1] - '1');
