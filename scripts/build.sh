@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds Quorvane in build/ (Release, warnings as errors).
+# Configures and builds Quorvane with warnings as errors:
+#   build.sh            Release build in build/
+#   build.sh sanitize   AddressSanitizer and UndefinedBehaviorSanitizer build in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build
+case "${1:-release}" in
+    release) cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+             cmake --build build ;;
+    sanitize) cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
+                    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+              cmake --build build-sanitize ;;
+    *) echo "usage: build.sh [release|sanitize]" >&2; exit 2 ;;
+esac
