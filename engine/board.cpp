@@ -18,11 +18,6 @@ TBoard::TBoard(TBoardHost* AHost)
 {
 }
 
-void TBoard::SetHost(TBoardHost* AHost)
-{
-    FHost = AHost ? AHost : &HeadlessHost;
-}
-
 std::string_view TBoard::ShownText(int ACol, int ARow) const
 {
     const TPoint square = RotatePoint(Rotation, BoardSize, ACol, ARow);

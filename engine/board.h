@@ -39,10 +39,8 @@ public:
     static constexpr int BoardSize = 8;
     static constexpr int SquareCount = BoardSize * BoardSize;
 
+    // Without a host the board runs headless.
     explicit TBoard(TBoardHost* AHost = nullptr);
-
-    TBoardHost& Host() const { return *FHost; }
-    void SetHost(TBoardHost* AHost);
 
     // Logical state; coordinates are 0-based, Squares is indexed [col][row].
     std::array<std::array<int, BoardSize>, BoardSize> Squares{};  // move number, 0 = empty

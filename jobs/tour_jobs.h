@@ -53,7 +53,7 @@ public:
     int StartCol = 0;  // 1-based square of move 1 of the current attempt
     int StartRow = 0;
     TStatsrec Stats;
-    // Tries of every attempt run so far, for measurements; nothing shows it.
+    // Tries of every attempt run so far, for the signature and the benchmarks.
     std::int64_t TotalTries = 0;
 
     void ResetBoard(int ARotation, bool AReversed);

@@ -471,9 +471,10 @@ void Tf::FindAllBtnClick()
     });
 }
 
-// A search at full speed pumps every 4096 tries; those pumps are let through at
-// most every PumpInterval ms, which keeps the window live while painting costs
-// next to nothing. An animated step always pumps.
+// A search at full speed asks for a pump at the start of every attempt and every
+// 4096 tries; those are let through at most every PumpInterval ms, which keeps
+// the window live while painting costs little next to the search. An animated
+// step always pumps.
 void Tf::ProcessMessages()
 {
     if (OnPump)
