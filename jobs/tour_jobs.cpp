@@ -28,6 +28,13 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
+std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+{
+    return Format("No tour from %s to %s: both squares are of the same colour, and an open tour "
+                  "needs squares of opposite colours",
+                  CellName(AStartCol, AStartRow).c_str(), CellName(AEndCol, AEndRow).c_str());
+}
+
 TPoint QuadrantBase(int AQuadrant)
 {
     const int index = AQuadrant - 1;

@@ -33,6 +33,10 @@ public:
 // "No solution found after %d move attempts" for the given budget.
 std::string NoTourMessage(int AMaxMoves);
 
+// Why a pair of squares (0-based) was not searched: both are of the same colour,
+// and an open tour needs squares of opposite colours.
+std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+
 // Base square of picker quadrant 1..4: (0, 0), (4, 0), (0, 4), (4, 4).
 TPoint QuadrantBase(int AQuadrant);
 
