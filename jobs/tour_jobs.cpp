@@ -109,6 +109,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
         }
     if (Board.Tag > 1)
         return false;
+    FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
     Host.SetMoveslbl({});
     Board.MakeMove(StartCol - 1, StartRow - 1);
     const bool solved = Board.Solve(Board.Col, Board.Row);
@@ -141,10 +142,15 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     const TPoint S{AStartCol, AStartRow};
     const TPoint E{AEndCol, AEndRow};
     Board.Tag = 0;
+    TPairRecord record;
+    record.Start = S;
+    record.End = E;
 
     if ((AStartCol + AStartRow) % 2 == (AEndCol + AEndRow) % 2) {
         ++AStats.SameColor;
         AStats.Note = "Start and end squares must have opposite colours";
+        record.Outcome = TOutcome::SameColour;
+        Records.push_back(std::move(record));
         return false;
     }
 
@@ -157,10 +163,20 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     // no stop was requested; then the earlier attempts get the larger budget too.
     bool solved = false;
     int ladderBudget = 0;
+    const std::int64_t triesBefore = TotalTries;
     do {
         ladderBudget = Board.MaxMoves;
         solved = RunLadder(S, E, AStats);
     } while (!solved && Board.Tag == 0 && Board.MaxMoves > ladderBudget);
+    record.TotalTries = TotalTries - triesBefore;
+
+    if (solved) {
+        record.Outcome = TOutcome::Solved;
+        record.Attempt = FLastAttempt;
+        record.Tries = Board.Tries;
+        record.Tour = ShownTour(Board);
+    }
+    Records.push_back(std::move(record));
 
     if (solved) {
         ++AStats.Solved;
@@ -230,6 +246,7 @@ bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
 bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
 {
     Host.ClearMemo();
+    Records.clear();
     WritePair(AStartCol, AStartRow, AEndCol, AEndRow);
     return FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
 }
@@ -241,6 +258,8 @@ void TTourJobs::FindAllInQuadrant(int AQuadrant)
     Stats.SameColor = 0;
     Stats.Unsolved = 0;
     Host.ClearMemo();
+    Records.clear();
+    Records.reserve(16 * TBoard::SquareCount);
     Board.Tag = 0;
 
     const TPoint base = QuadrantBase(AQuadrant);

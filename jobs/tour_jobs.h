@@ -1,11 +1,13 @@
 #pragma once
 
 #include "board.h"
+#include "records.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Outcome counters of a run.
 struct TStatsrec {
@@ -59,12 +61,16 @@ public:
     TStatsrec Stats;
     // Tries of every attempt run so far, for the signature and the benchmarks.
     std::int64_t TotalTries = 0;
+    // One record per pair of the last command, in the order the pairs ran: the
+    // single tour's one, or the batch's 1024, same-colour pairs included.
+    std::vector<TPairRecord> Records;
 
     void ResetBoard(int ARotation, bool AReversed);
     bool RunAttempt(int ARotation, bool AReversed);
     // Writes move 1 on the start and move 64 on the end square (0-based) into the table.
     void WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
-    // Judges one pair (0-based squares) whose table the caller has written.
+    // Judges one pair (0-based squares) whose table the caller has written, and
+    // adds its record to Records.
     bool FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow, TStatsrec& AStats);
 
     // The single-tour command after its input was read: clears the log, writes
@@ -85,4 +91,5 @@ private:
 
     TBoard& Board;
     TTourHost& Host;
+    TAttempt FLastAttempt = TAttempt::Plain;  // the rung RunAttempt ran last
 };

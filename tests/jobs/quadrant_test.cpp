@@ -37,6 +37,7 @@ struct TCheckedBatch {
             if (std::stoi(m[1]) != static_cast<int>(Pairs.size()))
                 Problems.push_back("tour number out of step: " + AText);
             const TShownBoard shown = ShownBoard(F.Board);
+            CheckRecord(AText, m[4] == "Unsolved");
             if (m[4] == "Unsolved") {
                 Unsolved.insert(s + "-" + e);
                 std::vector<int> numbers;
@@ -57,6 +58,41 @@ struct TCheckedBatch {
             ++Rungs[rung];
         };
         F.Jobs.FindAllInQuadrant(AQuadrant);
+    }
+
+    // The record of the pair whose line AText is must say what the line and the
+    // board say, and its tour must be valid on its own.
+    void CheckRecord(const std::string& AText, bool AUnsolved)
+    {
+        if (F.Jobs.Records.empty()) {
+            Problems.push_back(AText + ": no record");
+            return;
+        }
+        const TPairRecord& record = F.Jobs.Records.back();
+        const std::string pair = CellName(record.Start.X, record.Start.Y) + " to " + CellName(record.End.X, record.End.Y);
+        if (AText.find("From " + pair + " ") == std::string::npos)
+            Problems.push_back(AText + ": the last record is " + pair);
+        if (AUnsolved) {
+            if (record.Outcome != TOutcome::Unsolved || !record.Tour.empty())
+                Problems.push_back(AText + ": the record is not unsolved");
+            return;
+        }
+        const std::string tries = " Solved in " + std::to_string(record.Tries) + " move attempts";
+        const auto rung = static_cast<TAttempt>(F.Board.Rotation * 2 + (F.Board.Reversed ? 1 : 0));
+        if (record.Outcome != TOutcome::Solved || !AText.ends_with(tries) || record.Attempt != rung
+            || record.TotalTries < record.Tries)
+            Problems.push_back(AText + ": the record says " + std::string(AttemptName(record.Attempt)) + " after "
+                               + std::to_string(record.Tries) + " of " + std::to_string(record.TotalTries));
+        if (record.Tour.size() != TBoard::SquareCount) {
+            Problems.push_back(AText + ": the recorded tour has " + std::to_string(record.Tour.size()) + " squares");
+            return;
+        }
+        TShownBoard drawn{};
+        for (std::size_t k = 0; k < record.Tour.size(); ++k)
+            drawn[record.Tour[k].X][record.Tour[k].Y] = static_cast<int>(k) + 1;
+        const std::string fault = ValidateTour(drawn, record.Start.X, record.Start.Y, record.End.X, record.End.Y);
+        if (!fault.empty())
+            Problems.push_back(AText + ": recorded tour: " + fault);
     }
 };
 
@@ -89,6 +125,22 @@ TEST_P(QuadrantTest, SolvesTheKnownNumberOfPairsWithValidTours)
     EXPECT_EQ(stats.Unsolved, 512 - c.Solved);
     EXPECT_EQ(stats.SameColor, 512);
     EXPECT_EQ(batch.Validated, c.Solved);
+
+    // A record for every pair, searched or not, in the order of the batch.
+    const std::vector<TPairRecord>& records = batch.F.Jobs.Records;
+    ASSERT_EQ(records.size(), 1024U);
+    const TPoint base = QuadrantBase(c.Quadrant);
+    int sameColour = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const int i = static_cast<int>(k) / 64, j = static_cast<int>(k) % 64;
+        EXPECT_EQ(records[k].Start, (TPoint{base.X + i % 4, base.Y + i / 4})) << k;
+        EXPECT_EQ(records[k].End, (TPoint{j % 8, j / 8})) << k;
+        if (records[k].Outcome == TOutcome::SameColour) {
+            ++sameColour;
+            EXPECT_EQ(records[k].TotalTries, 0) << k;
+        }
+    }
+    EXPECT_EQ(sameColour, 512);
 
     // One line per pair, a second per rotated success, then the three summary lines.
     const std::vector<std::string>& memo = batch.F.Host.Memo;

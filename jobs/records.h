@@ -1,0 +1,49 @@
+#pragma once
+
+#include "board.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TOutcome { Solved, Unsolved, SameColour };
+
+// The rungs of the retry ladder in the order they run: the index is
+// rotation * 2 + (reversed ? 1 : 0).
+enum class TAttempt {
+    Plain,
+    Reversed,
+    Rotated90,
+    Rotated90Reversed,
+    Rotated180,
+    Rotated180Reversed,
+    Rotated270,
+    Rotated270Reversed,
+};
+
+// What one pair of a run came to. Squares are 0-based and in the user's
+// orientation.
+struct TPairRecord {
+    TPoint Start;
+    TPoint End;
+    TOutcome Outcome = TOutcome::Unsolved;
+    TAttempt Attempt = TAttempt::Plain;  // the rung that found the tour; only when solved
+    std::int64_t Tries = 0;              // of that rung, as the log shows; only when solved
+    std::int64_t TotalTries = 0;         // of every rung the pair ran
+    std::vector<TPoint> Tour;            // move 1 first; empty unless solved
+};
+
+// "solved", "unsolved", "same-colour".
+std::string_view OutcomeName(TOutcome AOutcome);
+// "plain", "reversed", "rotated-90", "rotated-90-reversed", ... "rotated-270-reversed".
+std::string_view AttemptName(TAttempt AAttempt);
+
+// The tour on ABoard as a person sees it, square of number 1 first; empty unless
+// every square shows a number.
+std::vector<TPoint> ShownTour(const TBoard& ABoard);
+// "A1 B3 C1 ...": the squares' names separated by blanks.
+std::string MoveList(const std::vector<TPoint>& ATour);
+// The board as shown, row 1 first, each number right-aligned in two places and
+// "." for a square without one, one line per row.
+std::string BoardText(const TBoard& ABoard);
