@@ -1,0 +1,143 @@
+#include "pair_runner.h"
+
+#include "tour_jobs.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Keeps a pair's log lines and, at every pump, turns a stop of the caller's or
+// the end of the run into a stop-everything request.
+class TCaptureHost : public TBoardHost, public TTourHost {
+public:
+    TCaptureHost(TBoard& ABoard, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
+        : Board(ABoard)
+        , Stop(AStop)
+        , Quit(AQuit)
+    {
+    }
+
+    std::vector<std::string> Lines;
+
+    void ProcessMessages() override
+    {
+        if ((Stop && Stop->load(std::memory_order_relaxed)) || Quit.load(std::memory_order_relaxed))
+            Board.Tag = 2;
+    }
+    void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
+
+private:
+    TBoard& Board;
+    const std::atomic<bool>* Stop;
+    const std::atomic<bool>& Quit;
+};
+
+// One thread's board and jobs.
+struct TWorker {
+    TCaptureHost Host;
+    TBoard Board;
+    TTourJobs Jobs;
+
+    TWorker(int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
+        : Host(Board, AStop, AQuit)
+        , Board(&Host)
+        , Jobs(Board, Host)
+    {
+        Board.MaxMoves = ABudget;
+    }
+
+    // The pair as the batch runs it; nullopt when a stop cut it short.
+    std::optional<TPairResult> RunPair(const TBatchPair& APair)
+    {
+        Host.Lines.clear();
+        Jobs.Records.clear();
+        Jobs.Stats.Tried = APair.TourNumber - 1;
+        Jobs.WritePair(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y);
+        Jobs.FindTour(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y, Jobs.Stats);
+        if (Board.Tag != 0)
+            return std::nullopt;
+        return TPairResult{std::move(Jobs.Records.back()), std::move(Host.Lines)};
+    }
+};
+
+}  // namespace
+
+std::vector<TBatchPair> QuadrantPairs(int AQuadrant)
+{
+    const TPoint base = QuadrantBase(AQuadrant);
+    std::vector<TBatchPair> pairs;
+    pairs.reserve(16 * TBoard::SquareCount);
+    int searched = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < TBoard::SquareCount; ++j) {
+            const TPoint s{base.X + i % 4, base.Y + i / 4};
+            const TPoint e{j % TBoard::BoardSize, j / TBoard::BoardSize};
+            const bool sameColour = (s.X + s.Y) % 2 == (e.X + e.Y) % 2;
+            pairs.push_back({s, e, sameColour ? searched : ++searched});
+        }
+    return pairs;
+}
+
+bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult)
+{
+    const auto stopped = [this] { return Stop && Stop->load(); };
+    const std::size_t count = APairs.size();
+
+    // Results wait in their slot until every pair before them was handed on.
+    std::vector<std::optional<TPairResult>> slots(count);
+    std::vector<char> cutShort(count, 0);
+    std::mutex lock;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> quit{false};
+
+    const auto work = [&] {
+        TWorker worker(Budget, Stop, quit);
+        for (;;) {
+            const std::size_t k = next.fetch_add(1);
+            if (k >= count || quit.load())
+                return;
+            const std::int64_t before = worker.Jobs.TotalTries;
+            std::optional<TPairResult> result = worker.RunPair(APairs[k]);
+            FTries += worker.Jobs.TotalTries - before;
+            {
+                const std::lock_guard guard(lock);
+                slots[k] = std::move(result);
+                cutShort[k] = !slots[k];
+            }
+            ready.notify_all();
+        }
+    };
+
+    const int threads = Threads < 1 ? 1 : Threads;
+    std::vector<std::jthread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+
+    bool complete = true;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::optional<TPairResult> result;
+        {
+            std::unique_lock guard(lock);
+            while (!slots[k] && !cutShort[k]) {
+                ready.wait_for(guard, std::chrono::milliseconds(200));
+                if (OnProgress) {
+                    guard.unlock();
+                    OnProgress(static_cast<std::int64_t>(k), FTries.load());
+                    guard.lock();
+                }
+            }
+            result = std::move(slots[k]);
+        }
+        if (!result || stopped() || !AOnResult(*result)) {
+            complete = false;
+            break;
+        }
+    }
+    quit = true;
+    return complete;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "records.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One pair of a batch: its squares (0-based) and the tour number it gets when it
+// is searched (the count of searched pairs up to it within its batch).
+struct TBatchPair {
+    TPoint Start;
+    TPoint End;
+    int TourNumber = 0;
+};
+
+// What one pair came to: its record and the log lines the window would show.
+struct TPairResult {
+    TPairRecord Record;
+    std::vector<std::string> Lines;
+};
+
+// The pairs of a quadrant batch (AQuadrant 1..4) in the order the window runs
+// them, numbered as it numbers them.
+std::vector<TBatchPair> QuadrantPairs(int AQuadrant);
+
+// Runs the pairs of a batch on AThreads threads, each with a board and tour
+// jobs of its own, and hands every result to AOnResult on the calling thread, in
+// the order of APairs, whatever the threads' timing. The run ends early when
+// AOnResult returns false or AStop is set; a pair cut short is not handed on.
+// AOnProgress is called on the calling thread now and then while it waits.
+class TPairRunner {
+public:
+    int Budget = 100;
+    int Threads = 1;
+    const std::atomic<bool>* Stop = nullptr;
+    std::function<void(std::int64_t AFinishedPairs, std::int64_t ATries)> OnProgress;
+
+    // True when every pair was handed on.
+    bool Run(const std::vector<TBatchPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult);
+
+    std::int64_t Tries() const { return FTries.load(); }
+
+private:
+    std::atomic<std::int64_t> FTries{0};
+};
