@@ -1,23 +1,26 @@
 #include "batch_tool.h"
 
+#include "batch_options.h"
+#include "batch_output.h"
 #include "board.h"
 #include "cell_input.h"
+#include "format.h"
+#include "pair_runner.h"
 #include "tour_jobs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <climits>
-#include <optional>
+#include <memory>
 #include <ostream>
+#include <thread>
 
 namespace {
 
 constexpr const char* Usage =
     "Usage:\n"
-    "  quorvane-batch [--budget N] [--quadrant Q]\n"
-    "  quorvane-batch [--budget N] --pair START END [--board]\n"
+    "  quorvane-batch [--budget N] [--quadrant Q | --all] [--format F] [--map FILE] [--jobs K]\n"
+    "  quorvane-batch [--budget N] --pair START END [--board] [--moves] [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help\n"
     "\n"
@@ -27,102 +30,47 @@ constexpr const char* Usage =
     "  --budget N      move attempts per search attempt, 1 to 2147483647 (default 100)\n"
     "  --quadrant Q    run the batch of quadrant Q, 1 to 4 (default 1): 16 start\n"
     "                  squares against all 64 end squares, ending in a summary\n"
+    "  --all           run quadrants 1 to 4 one after another, then a board summary\n"
     "  --pair S E      search one tour from square S to square E, such as A1 H7\n"
     "  --board         after a single tour, write the board as it is shown\n"
+    "  --moves         after a single tour, write its squares in move order\n"
+    "  --format F      text (the log, default), csv or json: one record per pair\n"
+    "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
+    "  --jobs K        search the pairs of a batch on K threads (default: every core);\n"
+    "                  the output is the same for every K\n"
     "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
     "                  the tries of all their attempts and the time they took\n"
     "\n"
-    "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments.\n";
+    "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments,\n"
+    "3 output that could not be written, 130 interrupted.\n";
 
-class TStreamHost : public TTourHost {
+const char* const Hyphens = "-----------------------------";
+
+// Writes each log line as it comes, and watches for an interrupt at every pump.
+class TStreamHost : public TBoardHost, public TTourHost {
 public:
-    explicit TStreamHost(std::ostream& AOut) : Out(AOut) {}
-    void AppendMemo(std::string_view ALine) override { Out << ALine << '\n'; }
+    TStreamHost(std::ostream& AOut, bool AWriteLines, const std::atomic<bool>* AStop)
+        : Out(AOut), WriteLines(AWriteLines), Stop(AStop)
+    {
+    }
+    TBoard* Board = nullptr;
+
+    void ProcessMessages() override
+    {
+        if (Board && Stop && Stop->load())
+            Board->Tag = 2;
+    }
+    void AppendMemo(std::string_view ALine) override
+    {
+        if (WriteLines)
+            Out << ALine << '\n';
+    }
 
 private:
     std::ostream& Out;
+    bool WriteLines;
+    const std::atomic<bool>* Stop;
 };
-
-struct TOptions {
-    std::optional<int> Budget;
-    std::optional<int> Quadrant;
-    std::optional<std::string> PairStart;
-    std::optional<std::string> PairEnd;
-    bool Board = false;
-    bool Signature = false;
-    bool Help = false;
-};
-
-// A whole number written in plain digits, within [AMin, AMax].
-std::optional<int> ParseWholeNumber(const std::string& AText, int AMin, int AMax)
-{
-    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
-    if (error != std::errc() || end != AText.data() + AText.size() || value < AMin || value > AMax)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-// Parses AArgs into AOptions; on failure returns the message for the user.
-std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
-{
-    for (std::size_t i = 0; i < AArgs.size(); ++i) {
-        const std::string& arg = AArgs[i];
-        const auto value = [&](std::size_t AOffset) -> const std::string* {
-            return i + AOffset < AArgs.size() ? &AArgs[i + AOffset] : nullptr;
-        };
-        if (arg == "--help") {
-            AOptions.Help = true;
-        } else if (arg == "--signature") {
-            if (AOptions.Signature)
-                return "option --signature is given twice";
-            AOptions.Signature = true;
-        } else if (arg == "--board") {
-            if (AOptions.Board)
-                return "option --board is given twice";
-            AOptions.Board = true;
-        } else if (arg == "--budget") {
-            if (AOptions.Budget)
-                return "option --budget is given twice";
-            const std::string* text = value(1);
-            if (!text)
-                return "option --budget needs a value";
-            AOptions.Budget = ParseWholeNumber(*text, 1, INT_MAX);
-            if (!AOptions.Budget)
-                return "invalid budget '" + *text + "': must be a whole number from 1 to 2147483647";
-            ++i;
-        } else if (arg == "--quadrant") {
-            if (AOptions.Quadrant)
-                return "option --quadrant is given twice";
-            const std::string* text = value(1);
-            if (!text)
-                return "option --quadrant needs a value";
-            AOptions.Quadrant = ParseWholeNumber(*text, 1, 4);
-            if (!AOptions.Quadrant)
-                return "invalid quadrant '" + *text + "': must be 1, 2, 3 or 4";
-            ++i;
-        } else if (arg == "--pair") {
-            if (AOptions.PairStart)
-                return "option --pair is given twice";
-            if (!value(1) || !value(2))
-                return "option --pair needs two squares, such as --pair A1 H7";
-            AOptions.PairStart = *value(1);
-            AOptions.PairEnd = *value(2);
-            i += 2;
-        } else {
-            return "unknown argument '" + arg + "'";
-        }
-    }
-    if (AOptions.Signature && (AOptions.Budget || AOptions.Quadrant || AOptions.PairStart || AOptions.Board))
-        return "option --signature stands alone";
-    if (AOptions.PairStart && AOptions.Quadrant)
-        return "options --pair and --quadrant cannot be combined";
-    if (AOptions.Board && !AOptions.PairStart)
-        return "option --board goes with --pair";
-    return std::nullopt;
-}
 
 // The window's message, with its carriage return as a line break.
 std::string AsLines(std::string AMessage)
@@ -131,71 +79,217 @@ std::string AsLines(std::string AMessage)
     return AMessage;
 }
 
-void WriteBoard(const TBoard& ABoard, std::ostream& AOut)
+// Square names are read as the window reads them once its edit boxes have
+// turned typed letters into capitals.
+std::string Capitals(std::string AText)
 {
-    for (int row = 0; row < TBoard::BoardSize; ++row) {
-        for (int col = 0; col < TBoard::BoardSize; ++col) {
-            const std::string_view text = ABoard.ShownText(col, row);
-            if (col > 0)
-                AOut << ' ';
-            if (text.empty())
-                AOut << " .";
-            else
-                AOut << std::string(2 - std::min<std::size_t>(text.size(), 2), ' ') << text;
-        }
-        AOut << '\n';
+    for (char& c : AText)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return AText;
+}
+
+std::string SummaryLine(const char* APrefix, const TRunCounts& ACounts)
+{
+    return Format("%sTried %d, Solved %d, Not solved %d", APrefix, ACounts.Tried, ACounts.Solved, ACounts.Unsolved);
+}
+
+std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ABudget)
+{
+    switch (AFormat) {
+    case TFormat::Csv: return std::make_unique<TCsvWriter>();
+    case TFormat::Json: return std::make_unique<TJsonWriter>(TBoard::BoardSize, ABudget);
+    case TFormat::Text: break;
     }
+    return nullptr;
+}
+
+class TBatchTool {
+public:
+    TBatchTool(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr, const TBatchEnvironment& AEnvironment)
+        : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
+    {
+    }
+
+    int Run();
+
+private:
+    int RunSignature();
+    int RunPair();
+    int RunBatch();
+    // Flushes the output; false (and the message said) when it could not be written.
+    bool Delivered();
+    int Finish(int AStatus);
+    bool Stopped() const { return Environment.Stop && Environment.Stop->load(); }
+
+    const TOptions& Options;
+    std::ostream& Out;
+    std::ostream& Err;
+    const TBatchEnvironment& Environment;
+    int Budget = Options.Budget.value_or(100);
+    bool FLost = false;
+};
+
+bool TBatchTool::Delivered()
+{
+    if (FLost)
+        return false;
+    Out.flush();
+    if (Out)
+        return true;
+    FLost = true;
+    Err << "quorvane-batch: cannot write output: " << WriteFailureReason(Out) << '\n';
+    return false;
+}
+
+int TBatchTool::Finish(int AStatus)
+{
+    if (!Delivered())
+        return ExitOutputLost;
+    if (Stopped()) {
+        Err << "quorvane-batch: stopped\n";
+        return ExitStopped;
+    }
+    return AStatus;
+}
+
+int TBatchTool::Run()
+{
+    if (Options.Help) {
+        Out << Usage;
+        return Finish(ExitDone);
+    }
+    if (Options.Signature)
+        return RunSignature();
+    if (Options.PairStart)
+        return RunPair();
+    return RunBatch();
+}
+
+int TBatchTool::RunSignature()
+{
+    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t tries = SignatureTries();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", took.count());
+    Out << "Tries: " << tries << "\nTime: " << time << " s\n";
+    return Finish(ExitDone);
+}
+
+int TBatchTool::RunPair()
+{
+    int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
+    std::string message;
+    const std::string start = Capitals(*Options.PairStart);
+    const std::string end = Capitals(*Options.PairEnd);
+    if (!ParseCell(start, startCol, startRow, message, ShownArgument(*Options.PairStart))
+        || !ParseCell(end, endCol, endRow, message, ShownArgument(*Options.PairEnd))) {
+        Err << AsLines(message) << '\n';
+        return ExitBadUsage;
+    }
+
+    const TFormat format = Options.Format.value_or(TFormat::Text);
+    TStreamHost host(Out, format == TFormat::Text, Environment.Stop);
+    TBoard board(&host);
+    host.Board = &board;
+    board.MaxMoves = Budget;
+    TTourJobs jobs(board, host);
+    const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
+    if (Stopped())
+        return Finish(ExitStopped);
+
+    if (const auto writer = MakeWriter(format, Budget)) {
+        writer->Begin(Out);
+        writer->Write(Out, jobs.Records.back());
+        writer->End(Out);
+    }
+    if (Options.Board)
+        Out << BoardText(board);
+    if (Options.Moves && solved)
+        Out << MoveList(jobs.Records.back().Tour) << '\n';
+    if (!Delivered())
+        return ExitOutputLost;
+    if (!solved) {
+        Err << (jobs.Records.back().Outcome == TOutcome::SameColour
+                    ? SameColourMessage(startCol, startRow, endCol, endRow)
+                    : NoTourMessage(board.MaxMoves))
+            << '\n';
+        return ExitNoTour;
+    }
+    return ExitDone;
+}
+
+int TBatchTool::RunBatch()
+{
+    std::vector<int> quadrants;
+    if (Options.All)
+        quadrants = {1, 2, 3, 4};
+    else
+        quadrants = {Options.Quadrant.value_or(1)};
+
+    const TFormat format = Options.Format.value_or(TFormat::Text);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Budget);
+    std::vector<TPairRecord> mapRecords;
+
+    TPairRunner runner;
+    runner.Budget = Budget;
+    runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+    runner.Stop = Environment.Stop;
+    const std::int64_t total = static_cast<std::int64_t>(quadrants.size()) * 16 * TBoard::SquareCount;
+    std::int64_t done = 0;
+    TProgressLine progress(Err, Environment.ErrIsTerminal);
+    runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
+
+    if (writer)
+        writer->Begin(Out);
+    TRunCounts board;
+    for (const int quadrant : quadrants) {
+        const std::vector<TBatchPair> pairs = QuadrantPairs(quadrant);
+        TRunCounts counts;
+        const bool complete = runner.Run(pairs, [&](const TPairResult& AResult) {
+            counts.Add(AResult.Record);
+            if (writer)
+                writer->Write(Out, AResult.Record);
+            else
+                for (const std::string& line : AResult.Lines)
+                    Out << line << '\n';
+            if (Options.Map)
+                mapRecords.push_back(AResult.Record);
+            progress.Show(++done, total, runner.Tries());
+            return Delivered();
+        });
+        if (!complete)
+            break;
+        board.Tried += counts.Tried;
+        board.Solved += counts.Solved;
+        board.Unsolved += counts.Unsolved;
+        if (!writer)
+            Out << '\n' << Hyphens << '\n' << SummaryLine("", counts) << '\n';
+        if (!Delivered())
+            break;
+    }
+    progress.Clear();
+    if (FLost)
+        return ExitOutputLost;
+    if (Stopped())
+        return Finish(ExitStopped);
+    if (writer)
+        writer->End(Out);
+    else if (Options.All)
+        Out << '\n' << Hyphens << '\n' << SummaryLine("Board: ", board) << '\n';
+    return Finish(ExitDone);
 }
 
 }  // namespace
 
-int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr)
+int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr,
+                 const TBatchEnvironment& AEnvironment)
 {
     TOptions options;
     if (const auto problem = ParseOptions(AArgs, options)) {
         AErr << "quorvane-batch: " << *problem << " (see --help)\n";
-        return 2;
+        return ExitBadUsage;
     }
-    if (options.Help) {
-        AOut << Usage;
-        return 0;
-    }
-
-    if (options.Signature) {
-        const auto started = std::chrono::steady_clock::now();
-        const std::int64_t tries = SignatureTries();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        char time[32];
-        std::snprintf(time, sizeof time, "%.3f", took.count());
-        AOut << "Tries: " << tries << "\nTime: " << time << " s\n";
-        return 0;
-    }
-
-    int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
-    if (options.PairStart) {
-        std::string message;
-        if (!ParseCell(*options.PairStart, startCol, startRow, message)
-            || !ParseCell(*options.PairEnd, endCol, endRow, message)) {
-            AErr << AsLines(message) << '\n';
-            return 2;
-        }
-    }
-
-    TBoard board;
-    board.MaxMoves = options.Budget.value_or(100);
-    TStreamHost host(AOut);
-    TTourJobs jobs(board, host);
-
-    if (!options.PairStart) {
-        jobs.FindAllInQuadrant(options.Quadrant.value_or(1));
-        return 0;
-    }
-    const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
-    if (options.Board)
-        WriteBoard(board, AOut);
-    if (!solved) {
-        AErr << NoTourMessage(board.MaxMoves) << '\n';
-        return 1;
-    }
-    return 0;
+    return TBatchTool(options, AOut, AErr, AEnvironment).Run();
 }

@@ -1,9 +1,26 @@
 #pragma once
 
+#include <atomic>
 #include <iosfwd>
 #include <span>
 #include <string>
 
+// Exit statuses of the batch tool.
+enum TExitStatus : int {
+    ExitDone = 0,
+    ExitNoTour = 1,       // --pair found no tour
+    ExitBadUsage = 2,
+    ExitOutputLost = 3,   // standard output or a file could not be written
+    ExitStopped = 130,    // interrupted (Ctrl+C)
+};
+
+// How the tool is run besides its arguments.
+struct TBatchEnvironment {
+    const std::atomic<bool>* Stop = nullptr;  // set by an interrupt
+    bool ErrIsTerminal = false;               // progress lines go to standard error
+};
+
 // The headless batch tool: AArgs are the command-line arguments without the
-// program name. Returns the exit status: 0 done, 1 no tour found, 2 bad usage.
-int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr);
+// program name. Returns the exit status.
+int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr,
+                 const TBatchEnvironment& AEnvironment = {});

@@ -1,11 +1,37 @@
+#include "batch_output.h"
 #include "batch_tool.h"
 
+#include <atomic>
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+std::atomic<bool> Interrupted{false};
+
+extern "C" void OnInterrupt(int)
+{
+    Interrupted = true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunBatchTool(args, std::cout, std::cerr);
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    TFdStreambuf outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    TBatchEnvironment environment;
+    environment.Stop = &Interrupted;
+    environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
+    return RunBatchTool(args, out, std::cerr, environment);
 }

@@ -8,3 +8,5 @@
 // alone and writes the message for the user into AMessage. AText is UTF-8 and its
 // length is counted in characters. The message's line break is a carriage return.
 bool ParseCell(std::string_view AText, int& ACol, int& ARow, std::string& AMessage);
+// The same, with AShown standing for the text in the message.
+bool ParseCell(std::string_view AText, int& ACol, int& ARow, std::string& AMessage, std::string_view AShown);

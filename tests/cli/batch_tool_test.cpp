@@ -35,6 +35,11 @@ std::vector<std::string> SplitLines(const std::string& AText)
     return lines;
 }
 
+std::string Quoted(const std::string& AText)
+{
+    return "'" + AText + "'";
+}
+
 struct TBadArgsCase {
     const char* Name;
     std::vector<std::string> Args;
@@ -73,7 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"PairAndQuadrant", {"--pair", "A1", "H7", "--quadrant", "2"}, "cannot be combined"},
                     TBadArgsCase{"BoardWithoutPair", {"--board"}, "--board goes with --pair"},
                     TBadArgsCase{"SignatureWithBudget", {"--signature", "--budget", "100"}, "--signature stands alone"},
-                    TBadArgsCase{"SignatureTwice", {"--signature", "--signature"}, "--signature is given twice"}),
+                    TBadArgsCase{"SignatureTwice", {"--signature", "--signature"}, "--signature is given twice"},
+                    TBadArgsCase{"PairFollowedByAnOption", {"--pair", "A1", "--board"}, "--pair needs two squares"},
+                    TBadArgsCase{"PairAlone", {"--pair"}, "--pair needs two squares"},
+                    TBadArgsCase{"ControlCharactersEscaped", {"--budget", "1\n2\t\x1b"}, "'1\\n2\\t\\x1B'"},
+                    TBadArgsCase{"LongArgumentCut", {std::string(41, 'x')}, Quoted(std::string(40, 'x') + "...")},
+                    TBadArgsCase{"FortyCharactersKept", {std::string(40, 'y')}, Quoted(std::string(40, 'y'))},
+                    TBadArgsCase{"UnknownFormat", {"--format", "xml"}, "invalid format 'xml'"},
+                    TBadArgsCase{"FormatWithoutValue", {"--format"}, "--format needs a value"},
+                    TBadArgsCase{"FormatTwice", {"--format", "csv", "--format", "csv"}, "--format is given twice"},
+                    TBadArgsCase{"MapOfAnotherKind", {"--map", "map.pdf"}, "invalid map file 'map.pdf'"},
+                    TBadArgsCase{"MapWithoutName", {"--map", ".svg"}, "invalid map file '.svg'"},
+                    TBadArgsCase{"MapWithoutValue", {"--map"}, "--map needs a value"},
+                    TBadArgsCase{"MapOfAPair", {"--pair", "A1", "H7", "--map", "m.svg"}, "--map goes with"},
+                    TBadArgsCase{"JobsZero", {"--jobs", "0"}, "'0'"},
+                    TBadArgsCase{"JobsNotANumber", {"--jobs", "many"}, "'many'"},
+                    TBadArgsCase{"JobsOfAPair", {"--pair", "A1", "H7", "--jobs", "2"}, "--jobs goes with"},
+                    TBadArgsCase{"AllAndQuadrant", {"--all", "--quadrant", "2"}, "cannot be combined"},
+                    TBadArgsCase{"AllAndPair", {"--pair", "A1", "H7", "--all"}, "cannot be combined"},
+                    TBadArgsCase{"AllTwice", {"--all", "--all"}, "--all is given twice"},
+                    TBadArgsCase{"MovesWithoutPair", {"--moves"}, "--moves goes with --pair"},
+                    TBadArgsCase{"BoardAsCsv", {"--pair", "A1", "H7", "--board", "--format", "csv"},
+                                 "--board goes with the text format"},
+                    TBadArgsCase{"SignatureWithFormat", {"--signature", "--format", "csv"}, "--signature stands alone"}),
     [](const testing::TestParamInfo<TBadArgsCase>& info) { return info.param.Name; });
 
 struct TBadSquareCase {
@@ -98,8 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TBadSquareCase{"WrongLength", {"--pair", "A10", "H7"},
                        "Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
-        TBadSquareCase{"BadCharacter", {"--pair", "A1", "h7"},
-                       "Location h7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+        TBadSquareCase{"BadCharacter", {"--pair", "A1", "i7"},
+                       "Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+        TBadSquareCase{"ControlCharacterShownEscaped", {"--pair", "A\x01", "H7"},
+                       "Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
         TBadSquareCase{"BadStartHidesBadEnd", {"--pair", "I1", "Z"},
                        "Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"}),
     [](const testing::TestParamInfo<TBadSquareCase>& info) { return info.param.Name; });
@@ -141,12 +170,37 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     EXPECT_EQ(run.Err, "No solution found after 61 move attempts\n");
 }
 
-TEST(BatchTool, SameColourPairIsTurnedAway)
+TEST(BatchTool, SameColourPairSaysWhy)
 {
-    const TRun run = RunTool({"--pair", "C3", "C3"});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "No solution found after 100 move attempts\n");
+    for (const auto& [start, end] : {std::pair{"C3", "C3"}, std::pair{"A1", "H8"}}) {
+        const TRun run = RunTool({"--pair", start, end});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "No tour from " + std::string(start) + " to " + end
+                               + ": both squares are of the same colour, and an open tour needs squares of "
+                                 "opposite colours\n");
+    }
+}
+
+TEST(BatchTool, SquaresAreReadAsTheWindowCapitalisesThem)
+{
+    const TRun run = RunTool({"--pair", "a1", "h7"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "#1: From A1 to H7 Solved in 63 move attempts\n");
+}
+
+TEST(BatchTool, MovesFollowTheLogLines)
+{
+    const TRun run = RunTool({"--pair", "A1", "H7", "--moves"});
+    EXPECT_EQ(run.Status, 0);
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "#1: From A1 to H7 Solved in 63 move attempts");
+    // Moves 1 to 4 of the worked tour, and 64 on H7.
+    EXPECT_EQ(lines[1].rfind("A1 B3 C1 A2 ", 0), 0U) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" H7")) << lines[1];
+    EXPECT_EQ(SplitLines(RunTool({"--budget", "61", "--pair", "A1", "H7", "--moves"}).Out).size(), 1U)
+        << "no move list without a tour";
 }
 
 TEST(BatchTool, TakesTheLargestBudget)

@@ -1,0 +1,178 @@
+#include "batch_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t LongestShownArgument = 40;
+
+// A whole number written in plain digits, within [AMin, AMax].
+std::optional<int> ParseWholeNumber(const std::string& AText, int AMin, int AMax)
+{
+    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
+    if (error != std::errc() || end != AText.data() + AText.size() || value < AMin || value > AMax)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string Quoted(const std::string& AText)
+{
+    return "'" + ShownArgument(AText) + "'";
+}
+
+bool IsOption(const std::string* AText)
+{
+    return AText && AText->starts_with("--");
+}
+
+}  // namespace
+
+std::string ShownArgument(const std::string& AText)
+{
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < AText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(AText[i]);
+        // Count characters, not bytes: UTF-8 continuation bytes belong to the one before.
+        if ((c & 0xC0) != 0x80 && ++characters > LongestShownArgument)
+            return shown + "...";
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else
+            shown += AText[i];
+    }
+    return shown;
+}
+
+std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
+{
+    for (std::size_t i = 0; i < AArgs.size(); ++i) {
+        const std::string& arg = AArgs[i];
+        const auto value = [&](std::size_t AOffset) -> const std::string* {
+            return i + AOffset < AArgs.size() ? &AArgs[i + AOffset] : nullptr;
+        };
+        const auto flag = [&](bool& AFlag) -> std::optional<std::string> {
+            if (AFlag)
+                return "option " + arg + " is given twice";
+            AFlag = true;
+            return std::nullopt;
+        };
+        // An option's value; a following option is not taken for it.
+        const auto needValue = [&](const auto& AHas) -> std::optional<std::string> {
+            if (AHas)
+                return "option " + arg + " is given twice";
+            if (!value(1) || IsOption(value(1)))
+                return "option " + arg + " needs a value";
+            return std::nullopt;
+        };
+
+        std::optional<std::string> problem;
+        if (arg == "--help") {
+            AOptions.Help = true;
+        } else if (arg == "--signature") {
+            problem = flag(AOptions.Signature);
+        } else if (arg == "--board") {
+            problem = flag(AOptions.Board);
+        } else if (arg == "--moves") {
+            problem = flag(AOptions.Moves);
+        } else if (arg == "--all") {
+            problem = flag(AOptions.All);
+        } else if (arg == "--budget") {
+            if (!(problem = needValue(AOptions.Budget))) {
+                const std::string& text = *value(1);
+                AOptions.Budget = ParseWholeNumber(text, 1, INT_MAX);
+                if (!AOptions.Budget)
+                    return "invalid budget " + Quoted(text) + ": must be a whole number from 1 to 2147483647";
+                ++i;
+            }
+        } else if (arg == "--quadrant") {
+            if (!(problem = needValue(AOptions.Quadrant))) {
+                const std::string& text = *value(1);
+                AOptions.Quadrant = ParseWholeNumber(text, 1, 4);
+                if (!AOptions.Quadrant)
+                    return "invalid quadrant " + Quoted(text) + ": must be 1, 2, 3 or 4";
+                ++i;
+            }
+        } else if (arg == "--jobs") {
+            if (!(problem = needValue(AOptions.Jobs))) {
+                const std::string& text = *value(1);
+                AOptions.Jobs = ParseWholeNumber(text, 1, 1024);
+                if (!AOptions.Jobs)
+                    return "invalid number of jobs " + Quoted(text) + ": must be a whole number from 1 to 1024";
+                ++i;
+            }
+        } else if (arg == "--format") {
+            if (!(problem = needValue(AOptions.Format))) {
+                const std::string& text = *value(1);
+                if (text == "text")
+                    AOptions.Format = TFormat::Text;
+                else if (text == "csv")
+                    AOptions.Format = TFormat::Csv;
+                else if (text == "json")
+                    AOptions.Format = TFormat::Json;
+                else
+                    return "invalid format " + Quoted(text) + ": must be text, csv or json";
+                ++i;
+            }
+        } else if (arg == "--map") {
+            if (!(problem = needValue(AOptions.Map))) {
+                const std::string& text = *value(1);
+                const auto endsWith = [&](std::string_view ASuffix) {
+                    return text.size() > ASuffix.size()
+                           && std::equal(ASuffix.rbegin(), ASuffix.rend(), text.rbegin(),
+                                         [](char a, char b) { return a == (b | 0x20); });
+                };
+                if (!endsWith(".svg") && !endsWith(".png"))
+                    return "invalid map file " + Quoted(text) + ": the name must end in .svg or .png";
+                AOptions.Map = text;
+                ++i;
+            }
+        } else if (arg == "--pair") {
+            if (AOptions.PairStart)
+                return "option --pair is given twice";
+            if (!value(1) || !value(2) || IsOption(value(1)) || IsOption(value(2)))
+                return "option --pair needs two squares, such as --pair A1 H7";
+            AOptions.PairStart = *value(1);
+            AOptions.PairEnd = *value(2);
+            i += 2;
+        } else {
+            return "unknown argument " + Quoted(arg);
+        }
+        if (problem)
+            return problem;
+    }
+
+    const TOptions& o = AOptions;
+    const bool batch = o.Quadrant || o.All;
+    if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs))
+        return "option --signature stands alone";
+    if (o.PairStart && batch)
+        return std::string("options --pair and ") + (o.All ? "--all" : "--quadrant") + " cannot be combined";
+    if (o.Quadrant && o.All)
+        return "options --quadrant and --all cannot be combined";
+    if (o.Board && !o.PairStart)
+        return "option --board goes with --pair";
+    if (o.Moves && !o.PairStart)
+        return "option --moves goes with --pair";
+    if ((o.Board || o.Moves) && o.Format && *o.Format != TFormat::Text)
+        return std::string("option ") + (o.Board ? "--board" : "--moves") + " goes with the text format";
+    if (o.Map && o.PairStart)
+        return "option --map goes with --quadrant or --all";
+    if (o.Jobs && o.PairStart)
+        return "option --jobs goes with --quadrant or --all";
+    return std::nullopt;
+}

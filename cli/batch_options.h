@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+enum class TFormat { Text, Csv, Json };
+
+// The batch tool's command line, as read.
+struct TOptions {
+    std::optional<int> Budget;
+    std::optional<int> Quadrant;
+    bool All = false;
+    std::optional<std::string> PairStart;
+    std::optional<std::string> PairEnd;
+    bool Board = false;
+    bool Moves = false;
+    std::optional<TFormat> Format;
+    std::optional<std::string> Map;
+    std::optional<int> Jobs;
+    bool Signature = false;
+    bool Help = false;
+};
+
+// Reads AArgs into AOptions; on failure returns the message for the user.
+std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions);
+
+// An argument as a message names it: control characters escaped (\n, \t, \x01)
+// and anything past 40 characters cut off with "...".
+std::string ShownArgument(const std::string& AText);

@@ -1,0 +1,143 @@
+#include "batch_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+TFdStreambuf::TFdStreambuf(int AFd)
+    : FFd(AFd)
+{
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+}
+
+TFdStreambuf::~TFdStreambuf()
+{
+    Drain();
+}
+
+bool TFdStreambuf::Drain()
+{
+    const char* data = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    while (left > 0 && FError == 0) {
+        const ssize_t written = ::write(FFd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            FError = errno;
+        } else {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+    return FError == 0;
+}
+
+TFdStreambuf::int_type TFdStreambuf::overflow(int_type ACharacter)
+{
+    if (!Drain())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(ACharacter, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ACharacter);
+        pbump(1);
+    }
+    return traits_type::not_eof(ACharacter);
+}
+
+int TFdStreambuf::sync()
+{
+    return Drain() ? 0 : -1;
+}
+
+std::string WriteFailureReason(const std::ostream& AOut)
+{
+    if (const auto* fd = dynamic_cast<const TFdStreambuf*>(AOut.rdbuf()); fd && fd->Error() != 0)
+        return std::strerror(fd->Error());
+    return "the output stream failed";
+}
+
+void TRunCounts::Add(const TPairRecord& ARecord)
+{
+    switch (ARecord.Outcome) {
+    case TOutcome::Solved: ++Tried, ++Solved; break;
+    case TOutcome::Unsolved: ++Tried, ++Unsolved; break;
+    case TOutcome::SameColour: ++SameColour; break;
+    }
+}
+
+void TCsvWriter::Begin(std::ostream& AOut)
+{
+    AOut << "start,end,outcome,attempt,tries,total_tries,tour\n";
+}
+
+void TCsvWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
+{
+    const bool solved = ARecord.Outcome == TOutcome::Solved;
+    AOut << CellName(ARecord.Start.X, ARecord.Start.Y) << ',' << CellName(ARecord.End.X, ARecord.End.Y) << ','
+         << OutcomeName(ARecord.Outcome) << ',' << (solved ? AttemptName(ARecord.Attempt) : "") << ',';
+    if (solved)
+        AOut << ARecord.Tries;
+    AOut << ',' << ARecord.TotalTries << ',' << MoveList(ARecord.Tour) << '\n';
+}
+
+void TJsonWriter::Begin(std::ostream& AOut)
+{
+    AOut << "{\"size\": " << Size << ", \"budget\": " << Budget << ", \"pairs\": [";
+}
+
+void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
+{
+    FCounts.Add(ARecord);
+    const bool solved = ARecord.Outcome == TOutcome::Solved;
+    nlohmann::ordered_json pair;
+    pair["start"] = CellName(ARecord.Start.X, ARecord.Start.Y);
+    pair["end"] = CellName(ARecord.End.X, ARecord.End.Y);
+    pair["outcome"] = OutcomeName(ARecord.Outcome);
+    pair["attempt"] = solved ? nlohmann::ordered_json(AttemptName(ARecord.Attempt)) : nullptr;
+    pair["tries"] = solved ? nlohmann::ordered_json(ARecord.Tries) : nullptr;
+    pair["total_tries"] = ARecord.TotalTries;
+    auto& tour = pair["tour"] = nlohmann::ordered_json::array();
+    for (const TPoint& square : ARecord.Tour)
+        tour.push_back(CellName(square.X, square.Y));
+    AOut << (FFirst ? "\n" : ",\n") << pair.dump();
+    FFirst = false;
+}
+
+void TJsonWriter::End(std::ostream& AOut)
+{
+    nlohmann::ordered_json summary;
+    summary["tried"] = FCounts.Tried;
+    summary["solved"] = FCounts.Solved;
+    summary["unsolved"] = FCounts.Unsolved;
+    summary["same_colour"] = FCounts.SameColour;
+    AOut << "\n], \"summary\": " << summary.dump() << "}\n";
+}
+
+void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow)
+{
+    using namespace std::chrono_literals;
+    if (!Enabled || ANow - Started < 1s || (FShownLength > 0 && ANow - FLastShown < 250ms))
+        return;
+    const double seconds = std::chrono::duration<double>(ANow - Started).count();
+    char text[128];
+    const int length = std::snprintf(text, sizeof text, "%lld of %lld pairs, %lld tries, %.0f s",
+                                     static_cast<long long>(ADone), static_cast<long long>(ATotal),
+                                     static_cast<long long>(ATries), seconds);
+    const std::string line(text, static_cast<std::size_t>(length));
+    // Blanks wipe what is left of a longer line shown before.
+    Err << '\r' << line << std::string(FShownLength > line.size() ? FShownLength - line.size() : 0, ' ') << std::flush;
+    FShownLength = std::max(FShownLength, line.size());
+    FLastShown = ANow;
+}
+
+void TProgressLine::Clear()
+{
+    if (FShownLength == 0)
+        return;
+    Err << '\r' << std::string(FShownLength, ' ') << '\r' << std::flush;
+    FShownLength = 0;
+}

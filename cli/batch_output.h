@@ -1,0 +1,101 @@
+#pragma once
+
+#include "records.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+// A buffered stream onto a file descriptor that keeps the reason of a failed
+// write, so that the tool can say why its output was lost.
+class TFdStreambuf : public std::streambuf {
+public:
+    explicit TFdStreambuf(int AFd);
+    ~TFdStreambuf() override;
+
+    int Error() const { return FError; }  // errno of the first failed write, 0 if none
+
+protected:
+    int_type overflow(int_type ACharacter) override;
+    int sync() override;
+
+private:
+    bool Drain();
+
+    int FFd;
+    int FError = 0;
+    std::array<char, 1 << 16> FBuffer;
+};
+
+// Why writes to AOut failed: the system's reason when AOut writes to a file
+// descriptor, otherwise a plain statement.
+std::string WriteFailureReason(const std::ostream& AOut);
+
+// Record output: one line or one JSON element per pair, written as the pairs
+// are done.
+class TRecordWriter {
+public:
+    virtual ~TRecordWriter() = default;
+    virtual void Begin(std::ostream& AOut) = 0;
+    virtual void Write(std::ostream& AOut, const TPairRecord& ARecord) = 0;
+    virtual void End(std::ostream& AOut) = 0;
+};
+
+// Counts of a run, for the summaries.
+struct TRunCounts {
+    int Tried = 0;
+    int Solved = 0;
+    int Unsolved = 0;
+    int SameColour = 0;
+    void Add(const TPairRecord& ARecord);
+};
+
+// CSV with the header start,end,outcome,attempt,tries,total_tries,tour.
+class TCsvWriter : public TRecordWriter {
+public:
+    void Begin(std::ostream& AOut) override;
+    void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
+    void End(std::ostream&) override {}
+};
+
+// One JSON document: {"size", "budget", "pairs": [...], "summary": {...}}.
+class TJsonWriter : public TRecordWriter {
+public:
+    TJsonWriter(int ASize, int ABudget) : Size(ASize), Budget(ABudget) {}
+    void Begin(std::ostream& AOut) override;
+    void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
+    void End(std::ostream& AOut) override;
+
+private:
+    int Size;
+    int Budget;
+    bool FFirst = true;
+    TRunCounts FCounts;
+};
+
+// The one progress line of a long run on a terminal's standard error: pairs
+// done of the total, tries so far, time taken. Shown only after the first
+// second, redrawn at most a few times a second, and cleared at the end.
+class TProgressLine {
+public:
+    using TClock = std::chrono::steady_clock;
+
+    TProgressLine(std::ostream& AErr, bool AEnabled, TClock::time_point AStarted = TClock::now())
+        : Err(AErr), Enabled(AEnabled), Started(AStarted)
+    {
+    }
+    ~TProgressLine() { Clear(); }
+
+    void Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow = TClock::now());
+    void Clear();
+
+private:
+    std::ostream& Err;
+    bool Enabled;
+    TClock::time_point Started;
+    TClock::time_point FLastShown{};
+    std::size_t FShownLength = 0;
+};

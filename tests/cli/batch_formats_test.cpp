@@ -1,0 +1,254 @@
+// The batch tool's record formats, the whole-board run and the thread count,
+// read back as another program would read them.
+#include "batch_output.h"
+#include "batch_tool.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunTool(std::vector<std::string> AArgs)
+{
+    std::ostringstream out, err;
+    const int status = RunBatchTool(AArgs, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Split(const std::string& AText, char ASeparator)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(AText);
+    while (std::getline(in, field, ASeparator))
+        fields.push_back(field);
+    if (!AText.empty() && AText.back() == ASeparator && ASeparator != '\n')
+        fields.emplace_back();
+    return fields;
+}
+
+// What the text log says of each searched pair: "A1-B1" -> "Solved in 74" or "Unsolved".
+std::map<std::string, std::string> LoggedOutcomes(const std::string& AText)
+{
+    static const std::regex line(R"(#\d+: From ([A-H][1-8]) to ([A-H][1-8]) (Solved in \d+|Unsolved).*)");
+    std::map<std::string, std::string> outcomes;
+    for (const std::string& text : Split(AText, '\n')) {
+        std::smatch m;
+        if (std::regex_match(text, m, line))
+            outcomes[m.str(1) + "-" + m.str(2)] = m.str(3);
+    }
+    return outcomes;
+}
+
+// Every square name once, each step a knight's move, from AStart to AEnd.
+bool IsTour(const std::vector<std::string>& ANames, const std::string& AStart, const std::string& AEnd)
+{
+    if (ANames.size() != 64 || ANames.front() != AStart || ANames.back() != AEnd)
+        return false;
+    std::vector<bool> seen(64);
+    for (std::size_t k = 0; k < ANames.size(); ++k) {
+        const std::string& name = ANames[k];
+        if (name.size() != 2 || name[0] < 'A' || name[0] > 'H' || name[1] < '1' || name[1] > '8')
+            return false;
+        const int index = (name[0] - 'A') + 8 * (name[1] - '1');
+        if (seen[static_cast<std::size_t>(index)])
+            return false;
+        seen[static_cast<std::size_t>(index)] = true;
+        if (k > 0) {
+            const int dx = std::abs(name[0] - ANames[k - 1][0]), dy = std::abs(name[1] - ANames[k - 1][1]);
+            if (dx * dy != 2)
+                return false;
+        }
+    }
+    return true;
+}
+
+class RecordFormatTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(RecordFormatTest, CsvAgreesWithTheLog)
+{
+    std::vector<std::string> args = GetParam();
+    const TRun text = RunTool(args);
+    const std::map<std::string, std::string> logged = LoggedOutcomes(text.Out);
+    args.insert(args.end(), {"--format", "csv"});
+    const TRun run = RunTool(args);
+    EXPECT_EQ(run.Status, text.Status) << "a pair without a tour exits 1 in every format";
+
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "start,end,outcome,attempt,tries,total_tries,tour");
+    std::map<std::string, int> outcomes;
+    std::size_t searched = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> f = Split(lines[k], ',');
+        ASSERT_EQ(f.size(), 7U) << lines[k];
+        ++outcomes[f[2]];
+        const std::string pair = f[0] + "-" + f[1];
+        if (f[2] == "same-colour") {
+            EXPECT_EQ(f[3] + f[4] + f[6], "") << lines[k];
+            EXPECT_EQ(f[5], "0") << lines[k];
+            continue;
+        }
+        ++searched;
+        ASSERT_TRUE(logged.count(pair)) << pair;
+        if (f[2] == "solved") {
+            EXPECT_EQ(logged.at(pair), "Solved in " + f[4]) << lines[k];
+            EXPECT_TRUE(std::regex_match(f[3], std::regex("plain|reversed|rotated-(90|180|270)(-reversed)?")))
+                << lines[k];
+            EXPECT_GE(std::stoll(f[5]), std::stoll(f[4])) << lines[k];
+            EXPECT_TRUE(IsTour(Split(f[6], ' '), f[0], f[1])) << lines[k];
+        } else {
+            EXPECT_EQ(f[2], "unsolved") << lines[k];
+            EXPECT_EQ(logged.at(pair), "Unsolved") << lines[k];
+            EXPECT_EQ(f[3] + f[4] + f[6], "") << lines[k];
+        }
+    }
+    EXPECT_EQ(searched, logged.size());
+    if (GetParam()[0] != "--pair") {
+        EXPECT_EQ(outcomes["same-colour"], outcomes["solved"] + outcomes["unsolved"]) << "as many of each colour";
+    }
+}
+
+TEST_P(RecordFormatTest, JsonAgreesWithCsv)
+{
+    std::vector<std::string> args = GetParam();
+    std::vector<std::string> csvArgs = args;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    const std::vector<std::string> csv = Split(RunTool(csvArgs).Out, '\n');
+    args.insert(args.end(), {"--format", "json"});
+    const TRun run = RunTool(args);
+
+    const nlohmann::json doc = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(doc.at("size"), 8);
+    EXPECT_EQ(doc.at("budget"), 100);
+    const nlohmann::json& pairs = doc.at("pairs");
+    ASSERT_EQ(pairs.size() + 1, csv.size());
+    int solved = 0, unsolved = 0, sameColour = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const nlohmann::json& p = pairs[k];
+        const std::vector<std::string> f = Split(csv[k + 1], ',');
+        EXPECT_EQ(p.at("start"), f[0]);
+        EXPECT_EQ(p.at("end"), f[1]);
+        EXPECT_EQ(p.at("outcome"), f[2]);
+        EXPECT_EQ(p.at("total_tries"), std::stoll(f[5]));
+        std::string tour;
+        for (const auto& name : p.at("tour"))
+            tour += (tour.empty() ? "" : " ") + name.get<std::string>();
+        EXPECT_EQ(tour, f[6]);
+        if (f[2] == "solved") {
+            ++solved;
+            EXPECT_EQ(p.at("attempt"), f[3]);
+            EXPECT_EQ(p.at("tries"), std::stoll(f[4]));
+        } else {
+            (f[2] == "unsolved" ? unsolved : sameColour) += 1;
+            EXPECT_TRUE(p.at("attempt").is_null());
+            EXPECT_TRUE(p.at("tries").is_null());
+        }
+    }
+    const nlohmann::json& summary = doc.at("summary");
+    EXPECT_EQ(summary.at("tried"), solved + unsolved);
+    EXPECT_EQ(summary.at("solved"), solved);
+    EXPECT_EQ(summary.at("unsolved"), unsolved);
+    EXPECT_EQ(summary.at("same_colour"), sameColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchTool, RecordFormatTest,
+                         testing::Values(std::vector<std::string>{"--quadrant", "2"},
+                                         std::vector<std::string>{"--all"},
+                                         std::vector<std::string>{"--pair", "A1", "A8"},
+                                         std::vector<std::string>{"--pair", "B1", "C7"},
+                                         std::vector<std::string>{"--pair", "C3", "C3"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             std::string name;
+                             for (const std::string& arg : info.param)
+                                 for (const char c : arg)
+                                     if (std::isalnum(static_cast<unsigned char>(c)))
+                                         name += c;
+                             return name;
+                         });
+
+TEST(BatchTool, AllIsTheFourQuadrantsAndABoardLine)
+{
+    const TRun all = RunTool({"--all"});
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    std::string expected;
+    for (const char* quadrant : {"1", "2", "3", "4"})
+        expected += RunTool({"--quadrant", quadrant}).Out;
+    expected += "\n-----------------------------\nBoard: Tried 2048, Solved 2008, Not solved 40\n";
+    EXPECT_EQ(all.Out, expected);
+}
+
+// The output must not depend on how many threads share the work.
+TEST(BatchTool, OutputIsTheSameForEveryThreadCount)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--quadrant", "3", "--budget", "1000"}, std::vector<std::string>{"--all"},
+          std::vector<std::string>{"--all", "--format", "csv"}}) {
+        std::vector<std::string> one = args, many = args;
+        one.insert(one.end(), {"--jobs", "1"});
+        many.insert(many.end(), {"--jobs", "7"});
+        const TRun first = RunTool(one);
+        EXPECT_EQ(first.Status, 0);
+        EXPECT_EQ(RunTool(many).Out, first.Out) << args[0];
+        EXPECT_EQ(RunTool(args).Out, first.Out) << args[0];
+    }
+}
+
+TEST(BatchTool, AnInterruptEndsARunWithoutAPartialLine)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--all"}, std::vector<std::string>{"--pair", "A1", "H7"}}) {
+        std::atomic<bool> stop{true};
+        TBatchEnvironment environment;
+        environment.Stop = &stop;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatchTool(args, out, err, environment), 130) << args[0];
+        EXPECT_EQ(err.str(), "quorvane-batch: stopped\n");
+        EXPECT_TRUE(out.str().empty() || out.str().back() == '\n');
+    }
+}
+
+using TClock = TProgressLine::TClock;
+
+TEST(ProgressLine, ShowsAfterASecondOnOneLineAndClearsIt)
+{
+    const TClock::time_point start{};
+    std::ostringstream err;
+    {
+        TProgressLine progress(err, true, start);
+        progress.Show(1, 10, 500, start + std::chrono::milliseconds(900));
+        EXPECT_EQ(err.str(), "") << "nothing in the first second";
+        progress.Show(12, 1024, 123456, start + std::chrono::seconds(2));
+        EXPECT_EQ(err.str(), "\r12 of 1024 pairs, 123456 tries, 2 s");
+        progress.Show(13, 1024, 123999, start + std::chrono::milliseconds(2100));
+        EXPECT_EQ(err.str(), "\r12 of 1024 pairs, 123456 tries, 2 s") << "redrawn at most four times a second";
+        progress.Show(9, 10, 7, start + std::chrono::seconds(3));
+    }
+    const std::string longest = "12 of 1024 pairs, 123456 tries, 2 s";
+    const std::string shorter = "9 of 10 pairs, 7 tries, 3 s";
+    EXPECT_EQ(err.str(), "\r" + longest + "\r" + shorter + std::string(longest.size() - shorter.size(), ' ') + "\r"
+                             + std::string(longest.size(), ' ') + "\r");
+}
+
+TEST(ProgressLine, NeverShownWhenNotATerminal)
+{
+    std::ostringstream err;
+    TProgressLine progress(err, false, TClock::time_point{});
+    progress.Show(5, 10, 99, TClock::time_point{} + std::chrono::seconds(30));
+    progress.Clear();
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The real quorvane-batch process: output that cannot be written and an
+// interrupt, as a shell would bring them about.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+enum class TStdout { DevFull, Closed, ClosedPipe, Pipe };
+
+struct TProcess {
+    pid_t Pid = -1;
+    int Out = -1;  // read end of standard output, when it is a pipe
+    int Err = -1;  // read end of standard error
+};
+
+TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout)
+{
+    int err[2], out[2] = {-1, -1};
+    if (pipe(err) != 0 || pipe(out) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], STDERR_FILENO);
+        switch (AStdout) {
+        case TStdout::DevFull: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
+        case TStdout::Closed: close(STDOUT_FILENO); break;
+        case TStdout::ClosedPipe:
+            // A reader that has gone away; SIGPIPE ignored, so writes fail with EPIPE.
+            signal(SIGPIPE, SIG_IGN);
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            break;
+        case TStdout::Pipe: dup2(out[1], STDOUT_FILENO); break;
+        }
+        std::vector<char*> argv{const_cast<char*>(QUORVANE_BATCH)};
+        for (const std::string& arg : AArgs)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(QUORVANE_BATCH, argv.data());
+        _exit(127);
+    }
+    close(err[1]);
+    close(out[1]);
+    if (AStdout == TStdout::ClosedPipe) {
+        close(out[0]);
+        out[0] = -1;
+    }
+    return {pid, out[0], err[0]};
+}
+
+std::string ReadAll(int AFd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; AFd >= 0 && (n = read(AFd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    if (AFd >= 0)
+        close(AFd);
+    return text;
+}
+
+int Wait(pid_t APid)
+{
+    int status = 0;
+    waitpid(APid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct TLostOutputCase {
+    const char* Name;
+    std::vector<std::string> Args;
+};
+
+class LostOutputTest : public testing::TestWithParam<TLostOutputCase> {};
+
+TEST_P(LostOutputTest, ExitsThreeWithOneMessage)
+{
+    for (const auto& [mode, reason] : {std::pair{TStdout::DevFull, "No space left on device"},
+                                       std::pair{TStdout::Closed, "Bad file descriptor"},
+                                       std::pair{TStdout::ClosedPipe, "Broken pipe"}}) {
+        const TProcess process = Start(GetParam().Args, mode);
+        ASSERT_GT(process.Pid, 0);
+        const std::string err = ReadAll(process.Err);
+        EXPECT_EQ(Wait(process.Pid), 3) << reason;
+        EXPECT_EQ(err, std::string("quorvane-batch: cannot write output: ") + reason + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchProcess, LostOutputTest,
+                         testing::Values(TLostOutputCase{"Quadrant", {"--quadrant", "1"}},
+                                         TLostOutputCase{"PairWithBoard", {"--pair", "A1", "H7", "--board"}},
+                                         TLostOutputCase{"Help", {"--help"}},
+                                         TLostOutputCase{"Signature", {"--signature"}},
+                                         TLostOutputCase{"AllAsJson", {"--all", "--format", "json"}}),
+                         [](const testing::TestParamInfo<TLostOutputCase>& info) { return info.param.Name; });
+
+// A budget this large keeps some pair busy for minutes, so the interrupt falls
+// inside a search; every line written before it must be whole.
+TEST(BatchProcess, InterruptEndsTheRunWithWholeLines)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--all", "--budget", "2147483647", "--jobs", "2"},
+          std::vector<std::string>{"--pair", "C2", "C7", "--budget", "2147483647"}}) {
+        const TProcess process = Start(args, TStdout::Pipe);
+        ASSERT_GT(process.Pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(process.Pid, SIGINT);
+        const std::string out = ReadAll(process.Out);
+        const std::string err = ReadAll(process.Err);
+        EXPECT_EQ(Wait(process.Pid), 130) << args[0];
+        EXPECT_EQ(err, "quorvane-batch: stopped\n") << args[0];
+        EXPECT_TRUE(out.empty() || out.back() == '\n') << args[0];
+        if (args[0] == "--all") {
+            EXPECT_EQ(out.rfind("#1: From A1 to B1 Solved in 74 move attempts\n", 0), 0U)
+                << "finished pairs are written as they finish";
+        }
+    }
+}
+
+}  // namespace
