@@ -1,5 +1,6 @@
 // A whole quadrant batch in the window (offscreen, slider at its maximum) against
-// the batch tool on the same quadrant and budget. Run with QT_QPA_PLATFORM=offscreen.
+// the batch tool on the same quadrant and budget, on one thread as the window
+// runs it. Run with QT_QPA_PLATFORM=offscreen.
 #include "U_Quorvane.h"
 #include "batch_tool.h"
 
@@ -35,7 +36,7 @@ void BM_WindowQuadrant(benchmark::State& AState)
 
 void BM_BatchToolQuadrant(benchmark::State& AState)
 {
-    const std::vector<std::string> args{"--quadrant", "1", "--budget", std::to_string(AState.range(0))};
+    const std::vector<std::string> args{"--quadrant", "1", "--budget", std::to_string(AState.range(0)), "--jobs", "1"};
     for (auto _ : AState) {
         std::ostringstream out, err;
         benchmark::DoNotOptimize(RunBatchTool(args, out, err));

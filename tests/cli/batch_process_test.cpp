@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,7 @@ int Wait(pid_t APid)
 struct TLostOutputCase {
     const char* Name;
     std::vector<std::string> Args;
+    friend void PrintTo(const TLostOutputCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
 class LostOutputTest : public testing::TestWithParam<TLostOutputCase> {};
