@@ -80,6 +80,19 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
             return std::nullopt;
         };
 
+        // An option's whole-number value within [AMin, AMax].
+        const auto wholeNumber = [&](std::optional<int>& AValue, int AMin, int AMax, const char* AWhat,
+                                     const char* ARange) -> std::optional<std::string> {
+            if (const auto missing = needValue(AValue))
+                return missing;
+            const std::string& text = *value(1);
+            AValue = ParseWholeNumber(text, AMin, AMax);
+            if (!AValue)
+                return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + ARange;
+            ++i;
+            return std::nullopt;
+        };
+
         std::optional<std::string> problem;
         if (arg == "--help") {
             AOptions.Help = true;
@@ -92,29 +105,11 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         } else if (arg == "--all") {
             problem = flag(AOptions.All);
         } else if (arg == "--budget") {
-            if (!(problem = needValue(AOptions.Budget))) {
-                const std::string& text = *value(1);
-                AOptions.Budget = ParseWholeNumber(text, 1, INT_MAX);
-                if (!AOptions.Budget)
-                    return "invalid budget " + Quoted(text) + ": must be a whole number from 1 to 2147483647";
-                ++i;
-            }
+            problem = wholeNumber(AOptions.Budget, 1, INT_MAX, "budget", "a whole number from 1 to 2147483647");
         } else if (arg == "--quadrant") {
-            if (!(problem = needValue(AOptions.Quadrant))) {
-                const std::string& text = *value(1);
-                AOptions.Quadrant = ParseWholeNumber(text, 1, 4);
-                if (!AOptions.Quadrant)
-                    return "invalid quadrant " + Quoted(text) + ": must be 1, 2, 3 or 4";
-                ++i;
-            }
+            problem = wholeNumber(AOptions.Quadrant, 1, 4, "quadrant", "1, 2, 3 or 4");
         } else if (arg == "--jobs") {
-            if (!(problem = needValue(AOptions.Jobs))) {
-                const std::string& text = *value(1);
-                AOptions.Jobs = ParseWholeNumber(text, 1, 1024);
-                if (!AOptions.Jobs)
-                    return "invalid number of jobs " + Quoted(text) + ": must be a whole number from 1 to 1024";
-                ++i;
-            }
+            problem = wholeNumber(AOptions.Jobs, 1, 1024, "number of jobs", "a whole number from 1 to 1024");
         } else if (arg == "--format") {
             if (!(problem = needValue(AOptions.Format))) {
                 const std::string& text = *value(1);

@@ -1,6 +1,7 @@
 // The batch tool's record formats, the whole-board run and the thread count,
 // read back as another program would read them.
 #include "batch_output.h"
+#include "batch_run.h"
 #include "batch_tool.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunTool(std::vector<std::string> AArgs)
-{
-    std::ostringstream out, err;
-    const int status = RunBatchTool(AArgs, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> Split(const std::string& AText, char ASeparator)
 {

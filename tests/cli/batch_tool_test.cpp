@@ -1,3 +1,4 @@
+#include "batch_run.h"
 #include "batch_tool.h"
 #include "board_text.h"
 #include "tour_jobs.h"
@@ -12,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunTool(std::vector<std::string> AArgs)
-{
-    std::ostringstream out, err;
-    const int status = RunBatchTool(AArgs, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> SplitLines(const std::string& AText)
 {
