@@ -94,6 +94,7 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> quit{false};
+    std::size_t awaited = 0;  // the slot the calling thread waits for, under lock
 
     const auto work = [&] {
         TWorker worker(Budget, Stop, quit);
@@ -104,12 +105,16 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
             const std::int64_t before = worker.Jobs.TotalTries;
             std::optional<TPairResult> result = worker.RunPair(APairs[k]);
             FTries += worker.Jobs.TotalTries - before;
+            bool wake = false;
             {
                 const std::lock_guard guard(lock);
                 slots[k] = std::move(result);
                 cutShort[k] = !slots[k];
+                wake = k == awaited;
             }
-            ready.notify_all();
+            // Only the awaited slot can let the calling thread go on.
+            if (wake)
+                ready.notify_one();
         }
     };
 
@@ -123,6 +128,7 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
         std::optional<TPairResult> result;
         {
             std::unique_lock guard(lock);
+            awaited = k;
             while (!slots[k] && !cutShort[k]) {
                 ready.wait_for(guard, std::chrono::milliseconds(200));
                 if (OnProgress) {
