@@ -209,13 +209,33 @@ private slots:
         QCOMPARE(F->Jobs.Stats.Tried, 0);
     }
 
+    void sameColourPair_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("A1 H8") << QStringLiteral("A1") << QStringLiteral("H8");
+        QTest::newRow("C3 C3") << QStringLiteral("C3") << QStringLiteral("C3");
+        QTest::newRow("H1 A8") << QStringLiteral("H1") << QStringLiteral("A8");
+    }
     void sameColourPair()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H8"));
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        FindOne(start, end);
         QCOMPARE(F->Memo1->toPlainText(), QString());
-        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from %1 to %2: both squares are of the same colour, "
+                                                   "and an open tour needs squares of opposite colours")
+                                        .arg(start, end)});
         QCOMPARE(F->Jobs.Stats.Tried, 0);
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
+    }
+
+    // A pair of opposite colours that the budget cannot solve keeps the budget's text.
+    void searchedPairNotSolvedNamesTheBudget()
+    {
+        F->Speedbar->setValue(1000);
+        FindOne(QStringLiteral("B1"), QStringLiteral("C7"));
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
     }
 
     void singleTourA1ToH7Animated()
