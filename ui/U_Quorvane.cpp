@@ -402,8 +402,6 @@ void Tf::closeEvent(QCloseEvent* AEvent)
 {
     Board.Tag = 2;
     FClosing = true;
-    if (FBox)
-        FBox->reject();
     AEvent->accept();
 }
 
@@ -497,7 +495,6 @@ void Tf::ShowMessageBox(const QString& AText)
     QCoreApplication::processEvents();
     if (FClosing)
         return;
-    FBox = &box;
     box.exec();
 }
 

@@ -4,7 +4,6 @@
 #include "tour_jobs.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,7 +14,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -113,7 +111,6 @@ private:
     bool FActivated = false;
     bool FRunning = false;
     bool FClosing = false;
-    QPointer<QMessageBox> FBox;  // the box on screen, if any
     QElapsedTimer FSincePump;
     QTimer FWake;
 };
