@@ -327,9 +327,8 @@ void Tf::BuildLayout()
     setTabOrder(RadioItems[1], RadioItems[2]);
 
     // Enter or Return clicks a focused button and, in an edit box, finds one tour.
-    for (QWidget* control : {static_cast<QWidget*>(StopBtn), static_cast<QWidget*>(stopallBtn),
-                             static_cast<QWidget*>(Find1Btn), static_cast<QWidget*>(FindAllBtn)})
-        control->installEventFilter(this);
+    for (QPushButton* button : {StopBtn, stopallBtn, Find1Btn, FindAllBtn})
+        button->installEventFilter(this);
     // Escape stops everything while a command runs.
     auto* stopAll = new QAction(this);
     stopAll->setShortcut(QKeySequence(Qt::Key_Escape));
