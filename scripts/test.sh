@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first in the Release
 # build, then all of them again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the test that made it. The
-# window's tests run on Qt's offscreen platform, so no display is needed.
+# UndefinedBehaviorSanitizer, where any report fails the test that made it, but
+# for those inside the system libraries named in tests/lsan.supp and
+# tests/asan.supp. The window's tests run on Qt's offscreen platform; one more
+# runs the window on Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh xvfb xauth
 
 bash scripts/build.sh release
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 bash scripts/build.sh sanitize
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:suppressions=$PWD/tests/asan.supp \
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"

@@ -3,15 +3,18 @@
 #include "board_view.h"
 #include "cell_input.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,13 +73,6 @@ public:
     }
 };
 
-QFont WindowFont(int APixelHeight)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(APixelHeight);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* AParent, const QString& AText, int ALeft, int ATop)
 {
     auto* label = new QLabel(AText, AParent);
@@ -99,15 +95,16 @@ QGroupBox* MakeGroupBox(QWidget* AParent, const QString& ATitle, const QRect& AG
     return box;
 }
 
-void ShowMessageBox(QWidget* AParent, const QString& AText)
-{
-    QMessageBox box(AParent);
-    box.setWindowTitle(QStringLiteral("Quorvane"));
-    box.setText(QString(AText).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    box.exec();
-}
-
 }  // namespace
+
+// PT Sans: at 13 pixels every line of the introduction fits the log's width,
+// as the layout was drawn for.
+QFont Tf::WindowFont(int APixelHeight)
+{
+    QFont font(QStringLiteral("PT Sans"));
+    font.setPixelSize(APixelHeight);
+    return font;
+}
 
 // Gives the engine and the tour jobs what they need of the window. A search at
 // full speed writes captions and log lines far faster than anyone can read them,
@@ -185,7 +182,7 @@ Tf::Tf()
     : FHost(std::make_unique<THost>(*this))
     , Board(FHost.get())
     , Jobs(Board, *FHost)
-    , ShowMessage([this](const QString& AText) { ShowMessageBox(this, AText); })
+    , ShowMessage([this](const QString& AText) { ShowMessageBox(AText); })
 {
     BuildLayout();
     FormCreate();
@@ -198,6 +195,7 @@ void Tf::BuildLayout()
     setWindowTitle(QString::fromUtf8(Caption));
     setFont(WindowFont(11));
     resize(DesignWidth, DesignHeight);
+    setMinimumSize(DesignWidth, DesignHeight);
 
     StaticText1 = new QLabel(QString::fromUtf8(Notice), this);
     QFont noticeFont = WindowFont(13);
@@ -223,6 +221,7 @@ void Tf::BuildLayout()
     Speedbar->setValue(500);
     Speedbar->setTickInterval(1);
     Speedbar->setTickPosition(QSlider::TicksBelow);
+    UpdateSpeedTip();
     StopBtn = MakeButton(SolvingPanel, QStringLiteral("Stop current"), {116, 208, 77, 25});
     StopBtn->hide();
     stopallBtn = MakeButton(SolvingPanel, QStringLiteral("Stop all"), {208, 208, 89, 25});
@@ -258,6 +257,8 @@ void Tf::BuildLayout()
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the picker; only the arrow keys move its current cell.
+    StringGrid1->setTabKeyNavigation(false);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
@@ -289,8 +290,8 @@ void Tf::BuildLayout()
 
     RadioGroup1 = MakeGroupBox(this, QStringLiteral("Max moves  before counting a tour as unsolvable"),
                                {480, 528, 265, 57});
-    // DejaVu Sans runs wider than the face this layout was drawn for: widen the
-    // box so that its whole caption shows.
+    // Widen the box if its caption runs wider than the layout's box, so that
+    // the whole caption shows.
     const int titleWidth = RadioGroup1->fontMetrics().horizontalAdvance(RadioGroup1->title()) + 16;
     RadioGroup1->resize(std::max(RadioGroup1->width(), titleWidth), RadioGroup1->height());
     for (int i = 0; i < 3; ++i) {
@@ -298,6 +299,7 @@ void Tf::BuildLayout()
         RadioItems[i]->setGeometry(8 + i * 83, 24, 80, 20);
     }
     RadioItems[0]->setChecked(true);
+    UpdateBudgetTabStop();
 
     const std::pair<QWidget*, const char*> names[] = {
         {StaticText1, "StaticText1"}, {Moveslbl, "Moveslbl"},     {Gamelevel, "Gamelevel"},
@@ -321,6 +323,21 @@ void Tf::BuildLayout()
     setTabOrder(StringGrid1, FindAllBtn);
     setTabOrder(FindAllBtn, Memo1);
     setTabOrder(Memo1, RadioItems[0]);
+    setTabOrder(RadioItems[0], RadioItems[1]);
+    setTabOrder(RadioItems[1], RadioItems[2]);
+
+    // Enter or Return clicks a focused button and, in an edit box, finds one tour.
+    for (QPushButton* button : {StopBtn, stopallBtn, Find1Btn, FindAllBtn})
+        button->installEventFilter(this);
+    // Escape stops everything while a command runs.
+    auto* stopAll = new QAction(this);
+    stopAll->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAll->setShortcutContext(Qt::WindowShortcut);
+    addAction(stopAll);
+    connect(stopAll, &QAction::triggered, this, [this] {
+        if (FRunning)
+            stopallBtnClick();
+    });
 
     // The handlers are bound last, so that building the layout fires none.
     connect(Speedbar, &QSlider::valueChanged, this, &Tf::SpeedbarChange);
@@ -328,15 +345,19 @@ void Tf::BuildLayout()
     connect(stopallBtn, &QPushButton::clicked, this, &Tf::stopallBtnClick);
     connect(Find1Btn, &QPushButton::clicked, this, &Tf::Find1BtnClick);
     connect(FindAllBtn, &QPushButton::clicked, this, &Tf::FindAllBtnClick);
-    for (QRadioButton* item : RadioItems)
+    for (QRadioButton* item : RadioItems) {
         connect(item, &QRadioButton::clicked, this, &Tf::RadioGroup1Click);
+        connect(item, &QRadioButton::toggled, this, &Tf::UpdateBudgetTabStop);
+    }
+    for (QLineEdit* edit : {StartEdt, EndEdt})
+        connect(edit, &QLineEdit::returnPressed, this, &Tf::Find1BtnClick);
 }
 
 void Tf::FormCreate()
 {
     BoardView = new TBoardView(Board, Panel1->geometry(), this);
     BoardView->setObjectName(QStringLiteral("Board"));
-    setTabOrder(RadioItems[0], BoardView);
+    setTabOrder(RadioItems[2], BoardView);
     Jobs.ResetBoard(0, false);
     SolvingPanel->raise();
     PlaceAnchoredControls();
@@ -358,9 +379,23 @@ void Tf::showEvent(QShowEvent* AEvent)
     if (FActivated)
         return;
     FActivated = true;
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - frameGeometry().center() + pos());
+    PlaceOnScreen();
     FormActivate();
+}
+
+// Centred on the screen; a window larger than the screen's free area keeps its
+// top-left corner, and so its title bar, on the screen.
+void Tf::PlaceOnScreen()
+{
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint topLeft = area.center() - frame.center() + frame.topLeft();
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    move(topLeft);
 }
 
 void Tf::closeEvent(QCloseEvent* AEvent)
@@ -368,6 +403,20 @@ void Tf::closeEvent(QCloseEvent* AEvent)
     Board.Tag = 2;
     FClosing = true;
     AEvent->accept();
+}
+
+bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        auto* button = qobject_cast<QPushButton*>(AWatched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void Tf::resizeEvent(QResizeEvent* AEvent)
@@ -391,6 +440,20 @@ void Tf::PlaceAnchoredControls()
 void Tf::SpeedbarChange()
 {
     Board.Delay = Speedbar->maximum() - Speedbar->value();
+    UpdateSpeedTip();
+}
+
+void Tf::UpdateSpeedTip()
+{
+    Speedbar->setToolTip(QStringLiteral("Pause per move: %1 ms").arg(Speedbar->maximum() - Speedbar->value()));
+}
+
+// As in a radio group: only the checked item is a Tab stop, the arrow keys
+// move between the items and check the one they reach.
+void Tf::UpdateBudgetTabStop()
+{
+    for (QRadioButton* item : RadioItems)
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Tf::StopBtnClick()
@@ -410,10 +473,29 @@ void Tf::RadioGroup1Click()
             Board.MaxMoves = item->text().toInt();
 }
 
+// Everything written so far reaches the screen before the box, and a close
+// request still waiting is handled now: once a modal box is open, Qt drops a
+// close request for the window under it.
 void Tf::Message(const QString& AText)
 {
+    FHost->Flush();
+    QCoreApplication::processEvents();
     if (!FClosing)
         ShowMessage(AText);
+}
+
+void Tf::ShowMessageBox(const QString& AText)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Quorvane"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(AText).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // Building the box takes a moment; a close request that came meanwhile
+    // still ends the program instead of the box.
+    QCoreApplication::processEvents();
+    if (FClosing)
+        return;
+    box.exec();
 }
 
 bool Tf::ParseCell(const QString& S, int& Col, int& Row)
@@ -426,11 +508,14 @@ bool Tf::ParseCell(const QString& S, int& Col, int& Row)
     return false;
 }
 
+// Disabling the command buttons moves the focus on; it comes back afterwards to
+// the control that had it, so that the next key goes where the user left it.
 void Tf::RunCommand(const std::function<void()>& ACommand)
 {
     if (FRunning)
         return;
     FRunning = true;
+    const QPointer<QWidget> focused = focusWidget();
     Find1Btn->setEnabled(false);
     FindAllBtn->setEnabled(false);
     FSincePump.invalidate();
@@ -438,6 +523,8 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     FHost->Flush();
     Find1Btn->setEnabled(true);
     FindAllBtn->setEnabled(true);
+    if (focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
     FRunning = false;
 }
 
@@ -447,8 +534,17 @@ void Tf::Find1BtnClick()
         int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
         if (!ParseCell(StartEdt->text(), startCol, startRow) || !ParseCell(EndEdt->text(), endCol, endRow))
             return;
-        if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow))
-            Message(FromUtf8(NoTourMessage(Board.MaxMoves)));
+        StopBtn->show();
+        stopallBtn->show();
+        if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
+            // A same-colour pair was not searched at all: say why instead of
+            // naming a budget that no move was tried against.
+            const bool sameColour = (startCol + startRow) % 2 == (endCol + endRow) % 2;
+            Message(FromUtf8(sameColour ? SameColourMessage(startCol, startRow, endCol, endRow)
+                                        : NoTourMessage(Board.MaxMoves)));
+        }
+        StopBtn->hide();
+        stopallBtn->hide();
     });
 }
 

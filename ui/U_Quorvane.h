@@ -59,8 +59,9 @@ public:
     TBoard Board;
     TTourJobs Jobs;
 
-    // Shows one modal message box; a carriage return in the text starts a second
-    // line. Tests replace it to read the text instead.
+    // Shows one modal message box with the text as it stands (plain text); a
+    // carriage return in it starts a second line. Tests replace it to read the
+    // text instead.
     std::function<void(const QString&)> ShowMessage;
     // Runs at every pump a search asks for, whether or not the window then lets
     // events through; tests act here at chosen moments of a run.
@@ -78,7 +79,12 @@ public:
     void Find1BtnClick();
     void FindAllBtnClick();
 
+    // The face of the whole window, at the pixel height given (11 for the
+    // 8-point text, 13 for the larger texts).
+    static QFont WindowFont(int APixelHeight);
+
 protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(class QShowEvent* AEvent) override;
     void closeEvent(class QCloseEvent* AEvent) override;
     void resizeEvent(class QResizeEvent* AEvent) override;
@@ -88,6 +94,12 @@ private:
     void FormCreate();
     void FormActivate();
     void PlaceAnchoredControls();
+    void PlaceOnScreen();
+    // Lets Tab reach the budget choice only on its checked item.
+    void UpdateBudgetTabStop();
+    void UpdateSpeedTip();
+    // The real box behind ShowMessage.
+    void ShowMessageBox(const QString& AText);
     // Runs one command with the command buttons disabled; refuses a nested start.
     void RunCommand(const std::function<void()>& ACommand);
     void ProcessMessages();

@@ -22,14 +22,40 @@ QtMessageHandler PreviousHandler = nullptr;
 bool Guarding = false;
 std::vector<THeldMessage> Held;
 
-void HoldMessage(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText)
+// Qt's platform plugins say so in a message of their own when the display
+// itself cannot be reached.
+bool NamesTheDisplay(const QString& AText)
 {
-    if (AType == QtFatalMsg) {
+    return AText.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)
+        || AText.contains(QLatin1String("wl_display"));
+}
+
+// Qt cannot start its platform: the display is named only when it is the cause;
+// otherwise Qt's own explanation, with what it said before, is passed on.
+[[noreturn]] void FailToStart(const QMessageLogContext& AContext, const QString& AText)
+{
+    bool display = false;
+    for (const THeldMessage& message : Held)
+        display = display || NamesTheDisplay(message.Text);
+    if (display) {
         std::fputs("quorvane: cannot open a display (is DISPLAY set?); "
                    "to run without one, start it as: xvfb-run -a quorvane\n",
                    stderr);
-        std::_Exit(1);
+    } else {
+        std::fputs("quorvane: cannot start Qt's platform plugin:\n", stderr);
+        for (const THeldMessage& message : Held) {
+            const QMessageLogContext context(message.File, message.Line, message.Function, message.Category);
+            std::fprintf(stderr, "%s\n", qFormatLogMessage(message.Type, context, message.Text).toLocal8Bit().constData());
+        }
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(QtFatalMsg, AContext, AText).toLocal8Bit().constData());
     }
+    std::_Exit(1);
+}
+
+void HoldMessage(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText)
+{
+    if (AType == QtFatalMsg)
+        FailToStart(AContext, AText);
     Held.push_back({AType, AContext.file, AContext.line, AContext.function, AContext.category, AText});
 }
 

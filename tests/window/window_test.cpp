@@ -5,14 +5,18 @@
 #include "tour_validator.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -142,6 +146,63 @@ private slots:
         QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 528));
     }
 
+    void cannotBeMadeSmallerThanDesigned()
+    {
+        QCOMPARE(F->minimumSize(), QSize(1016, 673));
+        F->resize(700, 500);
+        QCOMPARE(F->size(), QSize(1016, 673));
+        QVERIFY(F->SolvingPanel->geometry().top() > F->Memo1->geometry().bottom());
+        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 507, 507));
+    }
+
+    // The offscreen screen is 800 x 800: narrower than the window, which keeps its
+    // left edge on the screen instead of being centred off it, and high enough
+    // for the window to stand centred from top to bottom.
+    void largerThanTheScreenKeepsItsTitleBarOnIt()
+    {
+        const QRect area = F->screen()->availableGeometry();
+        const QRect frame = F->frameGeometry();
+        QVERIFY(area.width() < frame.width());
+        QVERIFY(area.height() > frame.height());
+        QCOMPARE(frame.left(), area.left());
+        QVERIFY(frame.top() >= area.top());
+        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+    }
+
+    // The whole window is set in one face at the pixel sizes of the layout, and in
+    // it every line of the introduction fits the log's width without wrapping.
+    void introductionLinesFitTheLog()
+    {
+        QCOMPARE(QFontInfo(F->font()).family(), QStringLiteral("PT Sans"));
+        QCOMPARE(QFontInfo(F->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(F->BoardView->font()).family(), QStringLiteral("PT Sans"));
+        for (const QWidget* large : {static_cast<const QWidget*>(F->Memo1), static_cast<const QWidget*>(F->Label2),
+                                     static_cast<const QWidget*>(F->StaticText1)}) {
+            QCOMPARE(QFontInfo(large->font()).family(), QStringLiteral("PT Sans"));
+            QCOMPARE(QFontInfo(large->font()).pixelSize(), 13);
+        }
+
+        const QFontMetrics metrics(F->Memo1->font());
+        const int usable = F->Memo1->viewport()->width() - 2 * static_cast<int>(F->Memo1->document()->documentMargin());
+        const QStringList lines = MemoLines(*F);
+        QCOMPARE(lines.size(), 19);
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= usable,
+                     qPrintable(QStringLiteral("%1 pixels of %2: %3").arg(metrics.horizontalAdvance(line)).arg(usable).arg(line)));
+        F->Memo1->document()->documentLayout();  // lays the text out
+        for (QTextBlock block = F->Memo1->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+    }
+
+    void sliderTipTellsThePause()
+    {
+        QCOMPARE(F->Speedbar->toolTip(), QStringLiteral("Pause per move: 100 ms"));
+        F->Speedbar->setValue(250);
+        QCOMPARE(F->Speedbar->toolTip(), QStringLiteral("Pause per move: 750 ms"));
+        QTest::keyClick(F->Speedbar, Qt::Key_End);
+        QCOMPARE(F->Speedbar->toolTip(), QStringLiteral("Pause per move: 0 ms"));
+    }
+
     void sliderSetsTheDelay()
     {
         F->Speedbar->setValue(250);
@@ -209,13 +270,33 @@ private slots:
         QCOMPARE(F->Jobs.Stats.Tried, 0);
     }
 
+    void sameColourPair_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("A1 H8") << QStringLiteral("A1") << QStringLiteral("H8");
+        QTest::newRow("C3 C3") << QStringLiteral("C3") << QStringLiteral("C3");
+        QTest::newRow("H1 A8") << QStringLiteral("H1") << QStringLiteral("A8");
+    }
     void sameColourPair()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H8"));
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        FindOne(start, end);
         QCOMPARE(F->Memo1->toPlainText(), QString());
-        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from %1 to %2: both squares are of the same colour, "
+                                                   "and an open tour needs squares of opposite colours")
+                                        .arg(start, end)});
         QCOMPARE(F->Jobs.Stats.Tried, 0);
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
+    }
+
+    // A pair of opposite colours that the budget cannot solve keeps the budget's text.
+    void searchedPairNotSolvedNamesTheBudget()
+    {
+        F->Speedbar->setValue(1000);
+        FindOne(QStringLiteral("B1"), QStringLiteral("C7"));
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
     }
 
     void singleTourA1ToH7Animated()
