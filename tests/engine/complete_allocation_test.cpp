@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 namespace {
@@ -40,22 +39,22 @@ namespace {
 TEST(CompleteAllocation, SearchAndCountAllocateNothing)
 {
     const std::atomic<bool> stop{false};
-    auto search = std::make_unique<TCompleteSearch>(16);
-    auto small = std::make_unique<TCompleteSearch>(5);
-    auto counter = std::make_unique<TCompleteSearch>(6);
+    TCompleteSearch search(16);
+    TCompleteSearch small(5);
+    TCompleteSearch counter(6);
     const TPoint prefix[] = {{0, 0}, {1, 2}, {0, 4}};
 
     Allocations = 0;
     Counting = true;
-    const TVerdict found = search->Search({0, 0}, {15, 14}, 0, &stop);
-    const TVerdict none = small->Search({2, 2}, {0, 2});
-    const TVerdict counted = counter->CountTours(prefix, std::nullopt);
+    const TVerdict found = search.Search({0, 0}, {15, 14}, 0, &stop);
+    const TVerdict none = small.Search({2, 2}, {0, 2});
+    const TVerdict counted = counter.CountTours(prefix, std::nullopt);
     Counting = false;
 
     EXPECT_EQ(found, TVerdict::Found);
     EXPECT_EQ(none, TVerdict::NoTour);
     EXPECT_EQ(counted, TVerdict::Found);
-    EXPECT_GT(search->Nodes() + small->Nodes() + counter->Nodes(), 10000);
+    EXPECT_GT(search.Nodes() + small.Nodes() + counter.Nodes(), 10000);
     EXPECT_EQ(Allocations, 0);
 }
 
