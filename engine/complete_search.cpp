@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,9 @@ TCompleteSearch::TCompleteSearch(int ASize)
     : N(ASize), SquareCount(ASize * ASize), Words(ASize * ASize <= 64 ? 1 : ASize * ASize <= 128 ? 2 : 4),
       FastCount(ProcessorCountsBits())
 {
+    if (ASize < MinSize || ASize > MaxSize)
+        throw std::invalid_argument("the complete search takes boards of " + std::to_string(MinSize) + " to "
+                                    + std::to_string(MaxSize) + " squares a side, not " + std::to_string(ASize));
     // An offset leads to a lower square number exactly when it goes up a row.
     std::array<TPoint, 8> steps;
     int count = 0;

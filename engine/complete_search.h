@@ -39,7 +39,9 @@ public:
     static constexpr int MaxSize = 16;
     static constexpr int MaxSquares = MaxSize * MaxSize;
 
-    explicit TCompleteSearch(int ASize);  // MinSize <= ASize <= MaxSize
+    // Builds the neighbour tables of the size; any other size than MinSize to
+    // MaxSize throws std::invalid_argument.
+    explicit TCompleteSearch(int ASize);
 
     int Size() const { return N; }
 
@@ -50,8 +52,10 @@ public:
     bool Ordered = true;
 
     // Searches a tour from AStart (move 1) to AEnd (move N*N). ANodeLimit 0 means
-    // none; AStop, when given, is polled every few thousand nodes. A pair that
-    // breaks the colour rule, or a square given twice, is NoTour at once.
+    // none, otherwise the search is Undecided once it has entered that many
+    // squares; AStop, when given, is polled every 4096 nodes and is Stopped when
+    // set. A pair that breaks the colour rule, a square given twice or one off
+    // the board is NoTour at once, without a node.
     //
     // Ordered, the search runs in rounds: each of a few ways of breaking ties
     // between equally good candidates gets a node allowance that doubles every
@@ -66,17 +70,20 @@ public:
     // Counts every tour whose first moves are APrefix (APrefix[0] is move 1) and,
     // when AEnd is given, whose last move is on AEnd. The number ending on each
     // square is EndCount(square); Count() is their sum. A prefix that is not a
-    // knight's path of distinct squares counts nothing. The verdict is Found when
-    // at least one tour was counted, NoTour when none exists.
+    // knight's path of distinct squares counts nothing, and so does an end that
+    // the colour rule forbids. The verdict is Found when at least one tour was
+    // counted, NoTour when none exists; when Undecided or Stopped the figures are
+    // those counted so far.
     TVerdict CountTours(std::span<const TPoint> APrefix, std::optional<TPoint> AEnd,
                         std::int64_t ANodeLimit = 0, const std::atomic<bool>* AStop = nullptr);
 
-    // Squares entered by the last search or count, the prefix not included.
+    // Squares entered by the last search (every run of it) or count, the prefix
+    // not included.
     std::int64_t Nodes() const { return NodeCount; }
     // The tour of the last search that was Found: N*N squares, move 1 first.
     std::span<const TPoint> Tour() const;
     std::int64_t Count() const { return TotalCount; }
-    std::int64_t EndCount(TPoint ASquare) const { return EndCounts[Index(ASquare)]; }
+    std::int64_t EndCount(TPoint ASquare) const { return EndCounts[Index(ASquare)]; }  // ASquare on the board
 
 private:
     static constexpr int MaxWords = MaxSquares / 64;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,14 @@ TEST(CompleteSearch, PairsTheColourRuleForbidsHaveNoTour)
     EXPECT_TRUE(TourColoursAllow(8, {0, 0}, {7, 6}));
     EXPECT_TRUE(TourColoursAllow(5, {0, 0}, {2, 2}));
     EXPECT_TRUE(TourColoursAllow(5, {1, 1}, {4, 0}));
+}
+
+TEST(CompleteSearch, RefusesSizesOutsideItsRange)
+{
+    for (const int n : {-1, 0, 4, 17, 64})
+        EXPECT_THROW(TCompleteSearch{n}, std::invalid_argument) << n;
+    EXPECT_EQ(TCompleteSearch(TCompleteSearch::MinSize).Size(), 5);
+    EXPECT_EQ(TCompleteSearch(TCompleteSearch::MaxSize).Size(), 16);
 }
 
 TEST(CompleteSearch, NodeLimitLeavesThePairUndecided)
