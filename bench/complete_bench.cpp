@@ -13,6 +13,7 @@
 namespace {
 
 // On a shared machine the fastest of several repetitions is the steadiest figure.
+// (Its rate counters are the slowest repetition's: divide nodes by the time.)
 double Fastest(const std::vector<double>& ATimes)
 {
     return *std::min_element(ATimes.begin(), ATimes.end());
@@ -88,7 +89,8 @@ void BM_Open8x8(benchmark::State& AState)
 {
     SearchPairs(AState, 8, OpenAtBudget100(), static_cast<unsigned>(AState.range(0)));
 }
-BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneDegree)->Arg(PruneAll)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneNone)->Arg(PruneDegree)->Arg(PruneConnected)->Arg(PruneAll)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ComputeStatistics("min", Fastest);
 
 // Every opposite-colour pair of 6 x 6 (648), 8 x 8 (2048) and every 7th of 10 x 10
