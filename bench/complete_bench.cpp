@@ -89,7 +89,8 @@ void BM_Open8x8(benchmark::State& AState)
 {
     SearchPairs(AState, 8, OpenAtBudget100(), static_cast<unsigned>(AState.range(0)));
 }
-BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneNone)->Arg(PruneDegree)->Arg(PruneConnected)->Arg(PruneAll)
+BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneNone)->Arg(PruneDegree)->Arg(PruneConnected)
+    ->Arg(PruneAll)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ComputeStatistics("min", Fastest);
 
@@ -102,11 +103,10 @@ void BM_Pairs(benchmark::State& AState)
     SearchPairs(AState, n, AllowedPairs(n, stride), static_cast<unsigned>(AState.range(2)));
 }
 BENCHMARK(BM_Pairs)->ArgNames({"size", "stride", "rules"})
-    ->Args({6, 1, PruneDegree})->Args({6, 1, PruneAll})
-    ->Args({8, 1, PruneDegree})->Args({8, 1, PruneAll})
-    ->Args({10, 7, PruneDegree})->Args({10, 7, PruneAll})
-    ->Args({12, 11, PruneDegree})->Args({12, 11, PruneAll})
-    ->Args({16, 31, PruneDegree})->Args({16, 31, PruneAll})
+    ->ArgsProduct({{6, 8}, {1}, {PruneDegree, PruneAll}})
+    ->ArgsProduct({{10}, {7}, {PruneDegree, PruneAll}})
+    ->ArgsProduct({{12}, {11}, {PruneDegree, PruneAll}})
+    ->ArgsProduct({{16}, {31}, {PruneDegree, PruneAll}})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest);
 
 // Counting from every start square on one thread, with each set of rules.
@@ -156,6 +156,24 @@ BENCHMARK(BM_CountAll)->ArgNames({"size", "threads"})->Args({5, 1})->Args({5, 0}
 BENCHMARK(BM_CountAll)->ArgNames({"size", "threads"})->Args({6, 1})->Args({6, 2})->Args({6, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Fastest)
     ->UseRealTime();
+
+// One pair's count on one thread with each set of rules: A1 to B3 on 6 x 6.
+void BM_CountPairRules(benchmark::State& AState)
+{
+    TCompleteSearch counter(6);
+    counter.Rules = static_cast<unsigned>(AState.range(0));
+    const TPoint corner[] = {{0, 0}};
+    std::int64_t nodes = 0;
+    for (auto _ : AState) {
+        counter.CountTours(corner, TPoint{1, 2});
+        nodes += counter.Nodes();
+    }
+    AState.counters["tours"] = benchmark::Counter(static_cast<double>(counter.Count()));
+    ReportNodes(AState, nodes, 1);
+}
+BENCHMARK(BM_CountPairRules)->ArgName("rules")
+    ->Arg(PruneDegree)->Arg(PruneAll)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest);
 
 // One pair's count: A1 to B3 on 6 x 6, the closed tours of the board.
 void BM_CountPair(benchmark::State& AState)
