@@ -89,10 +89,8 @@ void BM_Open8x8(benchmark::State& AState)
 {
     SearchPairs(AState, 8, OpenAtBudget100(), static_cast<unsigned>(AState.range(0)));
 }
-BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneNone)->Arg(PruneDegree)->Arg(PruneConnected)
-    ->Arg(PruneAll)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Open8x8)->ArgName("rules")->Arg(PruneNone)->Arg(PruneDegree)->Arg(PruneConnected)->Arg(PruneAll)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest);
 
 // Every opposite-colour pair of 6 x 6 (648), 8 x 8 (2048) and every 7th of 10 x 10
 // (715), a sample of 12 x 12 and 16 x 16.
