@@ -1,0 +1,375 @@
+#include "complete_search.h"
+#include "path_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <array>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TPair {
+    const char* Start;
+    const char* End;
+};
+
+std::string PairText(TPoint AStart, TPoint AEnd)
+{
+    return SquareLabel(AStart) + " to " + SquareLabel(AEnd);
+}
+
+// Searches one pair and, when it is found, checks the tour with the validator.
+TVerdict SearchChecked(TCompleteSearch& ASearch, TPoint AStart, TPoint AEnd)
+{
+    const TVerdict verdict = ASearch.Search(AStart, AEnd);
+    if (verdict == TVerdict::Found)
+        EXPECT_EQ(ValidatePath(ASearch.Size(), ASearch.Tour(), AStart, AEnd), "")
+            << ASearch.Size() << " x " << ASearch.Size() << ", " << PairText(AStart, AEnd);
+    else
+        EXPECT_TRUE(ASearch.Tour().empty());
+    return verdict;
+}
+
+std::vector<TPoint> Squares(int N)
+{
+    std::vector<TPoint> squares;
+    for (int row = 0; row < N; ++row)
+        for (int col = 0; col < N; ++col)
+            squares.push_back({col, row});
+    return squares;
+}
+
+// The 40 pairs of 8 x 8 that the Warnsdorff search with its ladder leaves
+// unsolved at a budget of 100 move attempts, quadrants 1 to 4.
+constexpr std::array<TPair, 40> OpenAtBudget100{{
+    {"B1", "C7"}, {"B1", "B8"}, {"D1", "E1"}, {"D1", "D8"}, {"A2", "H2"},
+    {"A2", "G3"}, {"C2", "B8"}, {"B3", "H2"}, {"A4", "H4"}, {"A4", "A5"},
+    {"E1", "D1"}, {"E1", "E8"}, {"G1", "F7"}, {"G1", "G8"}, {"F2", "G8"},
+    {"H2", "A2"}, {"H2", "B3"}, {"G3", "A2"}, {"H4", "A4"}, {"H4", "H5"},
+    {"A5", "A4"}, {"A5", "H5"}, {"B6", "H7"}, {"A7", "G6"}, {"A7", "H7"},
+    {"C7", "B1"}, {"B8", "B1"}, {"B8", "C2"}, {"D8", "D1"}, {"D8", "E8"},
+    {"H5", "H4"}, {"H5", "A5"}, {"G6", "A7"}, {"F7", "G1"}, {"H7", "B6"},
+    {"H7", "A7"}, {"E8", "E1"}, {"E8", "D8"}, {"G8", "G1"}, {"G8", "F2"},
+}};
+
+TEST(CompleteSearch, FindsEveryPairTheBudgetLeavesOpenOn8x8)
+{
+    TCompleteSearch search(8);
+    for (const TPair& pair : OpenAtBudget100) {
+        const TPoint start = LabelledSquare(pair.Start);
+        const TPoint end = LabelledSquare(pair.End);
+        EXPECT_EQ(SearchChecked(search, start, end), TVerdict::Found) << PairText(start, end);
+        // Decided at once: a few thousand squares entered at most.
+        EXPECT_LT(search.Nodes(), 100000) << PairText(start, end);
+    }
+}
+
+// On 6 x 6 every pair of opposite colours has a tour; on 7 x 7 every pair of two
+// distinct squares of the corners' colour.
+TEST(CompleteSearch, FindsEveryPairOn6x6And7x7)
+{
+    for (const int n : {6, 7}) {
+        TCompleteSearch search(n);
+        int found = 0;
+        for (const TPoint start : Squares(n))
+            for (const TPoint end : Squares(n))
+                if (TourColoursAllow(n, start, end)) {
+                    EXPECT_EQ(SearchChecked(search, start, end), TVerdict::Found) << PairText(start, end);
+                    ++found;
+                }
+        EXPECT_EQ(found, n == 6 ? 648 : 600);
+    }
+}
+
+// Every size: from a corner and from a middle square to every square of the last
+// row that the colour rule allows.
+TEST(CompleteSearch, FindsToursOnEverySize)
+{
+    for (int n = 6; n <= TCompleteSearch::MaxSize; ++n) {
+        TCompleteSearch search(n);
+        int searched = 0;
+        // The middle square has the corners' colour on an odd board.
+        for (const TPoint start : {TPoint{0, 0}, TPoint{n / 2, n / 2 - 1 + n % 2}})
+            for (int col = 0; col < n; ++col) {
+                const TPoint end{col, n - 1};
+                if (!TourColoursAllow(n, start, end))
+                    continue;
+                EXPECT_EQ(SearchChecked(search, start, end), TVerdict::Found) << n << " x " << n << ", "
+                                                                              << PairText(start, end);
+                ++searched;
+            }
+        EXPECT_EQ(searched, n % 2 == 0 ? n : n + 1);
+    }
+}
+
+// On 5 x 5 many pairs have no tour: each verdict must agree with an exact count.
+TEST(CompleteSearch, AgreesWithTheExactCountOn5x5)
+{
+    TCompleteSearch search(5);
+    TCompleteSearch counter(5);
+    int found = 0;
+    int none = 0;
+    for (const TPoint start : Squares(5))
+        for (const TPoint end : Squares(5)) {
+            if (!TourColoursAllow(5, start, end))
+                continue;
+            const TVerdict verdict = SearchChecked(search, start, end);
+            const TPoint prefix[] = {start};
+            counter.CountTours(prefix, end);
+            if (verdict == TVerdict::Found) {
+                EXPECT_GT(counter.Count(), 0) << PairText(start, end);
+                ++found;
+            } else {
+                EXPECT_EQ(verdict, TVerdict::NoTour) << PairText(start, end);
+                EXPECT_EQ(counter.Count(), 0) << PairText(start, end);
+                ++none;
+            }
+        }
+    EXPECT_EQ(found + none, 13 * 12);
+    EXPECT_GT(found, 0);
+    EXPECT_GT(none, 0);
+    // A corner to the opposite corner has a tour.
+    EXPECT_EQ(search.Search({0, 0}, {4, 4}), TVerdict::Found);
+}
+
+// The search without Warnsdorff's order still decides, and just as the ordered one.
+TEST(CompleteSearch, PlainOrderDecidesTheSame)
+{
+    TCompleteSearch ordered(5);
+    TCompleteSearch plain(5);
+    plain.Ordered = false;
+    for (const TPoint start : Squares(5))
+        for (const TPoint end : Squares(5))
+            if (TourColoursAllow(5, start, end)) {
+                EXPECT_EQ(SearchChecked(plain, start, end), ordered.Search(start, end)) << PairText(start, end);
+            }
+    TCompleteSearch plain6(6);
+    plain6.Ordered = false;
+    EXPECT_EQ(SearchChecked(plain6, {0, 0}, {5, 4}), TVerdict::Found);
+}
+
+TEST(CompleteSearch, PairsTheColourRuleForbidsHaveNoTour)
+{
+    struct TCase {
+        int N;
+        TPoint Start;
+        TPoint End;
+    };
+    const TCase cases[] = {
+        {8, {0, 0}, {7, 7}},  // same colour on an even board
+        {8, {3, 3}, {3, 3}},  // one square twice
+        {6, {0, 0}, {2, 2}},
+        {5, {0, 0}, {1, 0}},  // odd board: an end off the corners' colour
+        {5, {1, 0}, {0, 0}},
+        {5, {1, 0}, {2, 1}},  // both off the corners' colour
+        {7, {0, 0}, {0, 0}},
+    };
+    for (const TCase& c : cases) {
+        TCompleteSearch search(c.N);
+        EXPECT_EQ(search.Search(c.Start, c.End), TVerdict::NoTour) << c.N << ", " << PairText(c.Start, c.End);
+        EXPECT_EQ(search.Nodes(), 0);
+        EXPECT_TRUE(search.Tour().empty());
+        EXPECT_FALSE(TourColoursAllow(c.N, c.Start, c.End));
+    }
+    EXPECT_TRUE(TourColoursAllow(8, {0, 0}, {7, 6}));
+    EXPECT_TRUE(TourColoursAllow(5, {0, 0}, {2, 2}));
+    EXPECT_TRUE(TourColoursAllow(5, {1, 1}, {4, 0}));
+}
+
+TEST(CompleteSearch, RefusesSizesOutsideItsRange)
+{
+    for (const int n : {-1, 0, 4, 17, 64})
+        EXPECT_THROW(TCompleteSearch{n}, std::invalid_argument) << n;
+    EXPECT_EQ(TCompleteSearch(TCompleteSearch::MinSize).Size(), 5);
+    EXPECT_EQ(TCompleteSearch(TCompleteSearch::MaxSize).Size(), 16);
+}
+
+TEST(CompleteSearch, NodeLimitLeavesThePairUndecided)
+{
+    // C3 to A3 on 5 x 5 has no tour; proving it takes more than a few nodes.
+    TCompleteSearch search(5);
+    ASSERT_EQ(search.Search({2, 2}, {0, 2}), TVerdict::NoTour);
+    const std::int64_t needed = search.Nodes();
+    ASSERT_GT(needed, 20);
+    EXPECT_EQ(search.Search({2, 2}, {0, 2}, 20), TVerdict::Undecided);
+    EXPECT_EQ(search.Nodes(), 20);
+    EXPECT_TRUE(search.Tour().empty());
+    EXPECT_EQ(search.Search({2, 2}, {0, 2}, needed), TVerdict::NoTour);
+    EXPECT_EQ(search.Nodes(), needed);
+
+    // A tour takes N*N - 1 nodes at least.
+    EXPECT_EQ(search.Search({0, 0}, {4, 4}, 23), TVerdict::Undecided);
+    EXPECT_EQ(search.Search({0, 0}, {4, 4}, 0), TVerdict::Found);
+
+    const TPoint prefix[] = {{0, 0}};
+    EXPECT_EQ(search.CountTours(prefix, std::nullopt, 1000), TVerdict::Undecided);
+    EXPECT_EQ(search.Nodes(), 1000);
+}
+
+TEST(CompleteSearch, StopRequestStopsSearchAndCount)
+{
+    const std::atomic<bool> stop{true};
+    TCompleteSearch search(10);
+    EXPECT_EQ(search.Search({0, 0}, {9, 8}, 0, &stop), TVerdict::Stopped);
+    EXPECT_TRUE(search.Tour().empty());
+    TCompleteSearch counter(6);
+    const TPoint prefix[] = {{0, 0}};
+    EXPECT_EQ(counter.CountTours(prefix, std::nullopt, 0, &stop), TVerdict::Stopped);
+
+    const std::atomic<bool> go{false};
+    EXPECT_EQ(search.Search({0, 0}, {9, 8}, 0, &go), TVerdict::Found);
+}
+
+// Per end square, the count without a fixed end and the counts with each end
+// fixed agree, and every set of rules counts the same: the rules only cut off
+// positions without a tour.
+TEST(CompleteSearch, CountsAgreeAcrossModesAndRules)
+{
+    TCompleteSearch counter(5);
+    std::int64_t total = 0;
+    for (const TPoint start : Squares(5)) {
+        const TPoint prefix[] = {start};
+        counter.CountTours(prefix, std::nullopt);
+        std::array<std::int64_t, 25> byEnd{};
+        for (const TPoint end : Squares(5))
+            byEnd[end.Y * 5 + end.X] = counter.EndCount(end);
+        EXPECT_EQ(counter.Count(), [&] {
+            std::int64_t sum = 0;
+            for (const std::int64_t tours : byEnd)
+                sum += tours;
+            return sum;
+        }());
+        total += counter.Count();
+
+        TCompleteSearch fixed(5);
+        for (const TPoint end : Squares(5)) {
+            fixed.CountTours(prefix, end);
+            EXPECT_EQ(fixed.Count(), byEnd[end.Y * 5 + end.X]) << PairText(start, end);
+            if (!TourColoursAllow(5, start, end)) {
+                EXPECT_EQ(fixed.Count(), 0);
+            }
+        }
+
+        // Without any rule a count takes a good while: only two starts then.
+        for (const unsigned rules : {PruneNone, PruneDegree, PruneConnected}) {
+            if (rules == PruneNone && !(start == TPoint{0, 0}) && !(start == TPoint{2, 2}))
+                continue;
+            TCompleteSearch other(5);
+            other.Rules = rules;
+            other.CountTours(prefix, std::nullopt);
+            for (const TPoint end : Squares(5))
+                EXPECT_EQ(other.EndCount(end), byEnd[end.Y * 5 + end.X])
+                    << "rules " << rules << ", " << PairText(start, end);
+        }
+    }
+    EXPECT_EQ(total, 1728);
+
+    // With a fixed end on 6 x 6: a corner to a knight's move away.
+    for (const unsigned rules : {PruneDegree, PruneAll}) {
+        TCompleteSearch pair(6);
+        pair.Rules = rules;
+        const TPoint corner[] = {{0, 0}};
+        EXPECT_EQ(pair.CountTours(corner, TPoint{1, 2}), TVerdict::Found);
+        EXPECT_EQ(pair.Count(), 9862) << "rules " << rules;
+    }
+}
+
+// A count may begin with fixed moves; it then counts only the tours that begin so.
+TEST(CompleteSearch, CountsToursThatBeginWithAPrefix)
+{
+    TCompleteSearch counter(5);
+    const TPoint corner[] = {{0, 0}};
+    counter.CountTours(corner, std::nullopt);
+    const std::int64_t fromCorner = counter.Count();
+
+    // From A1 the knight goes to B3 or C2: the two sets of tours split the count.
+    const TPoint viaB3[] = {{0, 0}, {1, 2}};
+    const TPoint viaC2[] = {{0, 0}, {2, 1}};
+    counter.CountTours(viaB3, std::nullopt);
+    const std::int64_t first = counter.Count();
+    counter.CountTours(viaC2, std::nullopt);
+    EXPECT_EQ(first + counter.Count(), fromCorner);
+    EXPECT_EQ(first, counter.Count());  // mirror images of each other
+    EXPECT_GT(first, 0);
+
+    struct TCase {
+        std::vector<TPoint> Prefix;
+        std::optional<TPoint> End;
+        const char* What;
+    };
+    const TCase refused[] = {
+        {{}, std::nullopt, "empty"},
+        {{{0, 0}, {1, 1}}, std::nullopt, "not a knight's move"},
+        {{{0, 0}, {1, 2}, {0, 0}}, std::nullopt, "a square twice"},
+        {{{0, 0}, {-1, 2}}, std::nullopt, "off the board"},
+        {{{0, 0}, {1, 2}}, TPoint{1, 2}, "the end before the last move"},
+        {{{0, 0}}, TPoint{1, 0}, "an end the colour rule forbids"},
+        {{{0, 0}}, TPoint{5, 0}, "an end off the board"},
+    };
+    for (const TCase& c : refused) {
+        EXPECT_EQ(counter.CountTours(c.Prefix, c.End), TVerdict::NoTour) << c.What;
+        EXPECT_EQ(counter.Count(), 0) << c.What;
+        EXPECT_EQ(counter.Nodes(), 0) << c.What;
+    }
+}
+
+// A whole tour as the prefix is one tour; a search that has found a tour hands
+// it out in full.
+TEST(CompleteSearch, PrefixThatIsATour)
+{
+    TCompleteSearch search(6);
+    ASSERT_EQ(search.Search({0, 0}, {1, 2}), TVerdict::Found);
+    const std::vector<TPoint> tour(search.Tour().begin(), search.Tour().end());
+    ASSERT_EQ(ValidatePath(6, tour, {0, 0}, {1, 2}), "");
+    EXPECT_EQ(search.CountTours(tour, TPoint{1, 2}), TVerdict::Found);
+    EXPECT_EQ(search.Count(), 1);
+    EXPECT_EQ(search.EndCount({1, 2}), 1);
+    EXPECT_EQ(search.CountTours(tour, TPoint{2, 1}), TVerdict::NoTour);
+    EXPECT_EQ(search.CountTours(tour, std::nullopt), TVerdict::Found);
+    EXPECT_EQ(search.Count(), 1);
+}
+
+TEST(CompleteSearch, ResultCarriesTheTour)
+{
+    const TCompleteResult result = CompleteSearch(10, {0, 0}, {9, 8});
+    EXPECT_EQ(result.Verdict, TVerdict::Found);
+    EXPECT_GE(result.Nodes, 99);
+    EXPECT_EQ(ValidatePath(10, result.Tour, {0, 0}, {9, 8}), "");
+    const TCompleteResult none = CompleteSearch(5, {2, 2}, {0, 2});
+    EXPECT_EQ(none.Verdict, TVerdict::NoTour);
+    EXPECT_TRUE(none.Tour.empty());
+}
+
+// The validator itself: each fault it must see.
+TEST(PathValidator, NamesEachFault)
+{
+    TCompleteSearch search(5);
+    ASSERT_EQ(search.Search({0, 0}, {4, 4}), TVerdict::Found);
+    const std::vector<TPoint> tour(search.Tour().begin(), search.Tour().end());
+    EXPECT_EQ(ValidatePath(5, tour, {0, 0}, {4, 4}), "");
+
+    std::vector<TPoint> shorter(tour.begin(), tour.end() - 1);
+    EXPECT_NE(ValidatePath(5, shorter, {0, 0}, {4, 4}).find("24 squares"), std::string::npos);
+    std::vector<TPoint> twice = tour;
+    twice[10] = twice[8];
+    EXPECT_NE(ValidatePath(5, twice, {0, 0}, {4, 4}).find("second time"), std::string::npos);
+    std::vector<TPoint> off = tour;
+    off[3] = {5, 0};
+    EXPECT_NE(ValidatePath(5, off, {0, 0}, {4, 4}).find("off the board"), std::string::npos);
+    std::vector<TPoint> swapped = tour;
+    std::swap(swapped[5], swapped[6]);
+    EXPECT_NE(ValidatePath(5, swapped, {0, 0}, {4, 4}).find("knight's move"), std::string::npos);
+    EXPECT_NE(ValidatePath(5, tour, {4, 4}, {4, 4}).find("start"), std::string::npos);
+    EXPECT_NE(ValidatePath(5, tour, {0, 0}, {2, 2}).find("end"), std::string::npos);
+
+    EXPECT_EQ(SquareLabel({15, 15}), "P16");
+    EXPECT_EQ(LabelledSquare("P16"), (TPoint{15, 15}));
+    EXPECT_EQ(LabelledSquare("C3"), (TPoint{2, 2}));
+}
+
+}  // namespace
