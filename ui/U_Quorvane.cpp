@@ -2,6 +2,7 @@
 
 #include "board_view.h"
 #include "cell_input.h"
+#include "results_actions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -341,6 +342,7 @@ void Tf::FormCreate()
     SolvingPanel->raise();
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
+    Results = new TResultsActions(*this);
 }
 
 void Tf::FormActivate()

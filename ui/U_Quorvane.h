@@ -20,6 +20,7 @@ class QRadioButton;
 class QSlider;
 class QTableWidget;
 class TBoardView;
+class TResultsActions;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the single-tour and quadrant commands and the stop buttons.
@@ -55,6 +56,8 @@ public:
     QTableWidget* StringGrid1;
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
+    // The menus, shortcuts and results map on these controls; owned by the window.
+    TResultsActions* Results = nullptr;
 
     TBoard Board;
     TTourJobs Jobs;
