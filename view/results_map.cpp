@@ -57,21 +57,19 @@ QFont MapFont(int APixelHeight, bool ABold = false)
     return font;
 }
 
-struct TLegendEntry {
-    QColor Colour;
-    QString Text;
-};
+using TLegendEntry = TResultsMap::TLegendEntry;
 
+// The legend's lines without their places.
 std::vector<TLegendEntry> LegendEntries()
 {
     std::vector<TLegendEntry> entries;
     for (int i = 0; i < 8; ++i)
         entries.push_back({AttemptColours[static_cast<std::size_t>(i)],
-                           QStringLiteral("Solved, ") + AttemptText(static_cast<TAttempt>(i))});
-    entries.push_back({UnsolvedColour, QStringLiteral("Not solved")});
-    entries.push_back({SameColourColour, QStringLiteral("Same colour, not searched")});
-    entries.push_back({StartColour, QStringLiteral("The start square")});
-    entries.push_back({NotRunColour, QStringLiteral("Not run (batch stopped)")});
+                           QStringLiteral("Solved, ") + AttemptText(static_cast<TAttempt>(i)), {}});
+    entries.push_back({UnsolvedColour, QStringLiteral("Not solved"), {}});
+    entries.push_back({SameColourColour, QStringLiteral("Same colour, not searched"), {}});
+    entries.push_back({StartColour, QStringLiteral("The start square"), {}});
+    entries.push_back({NotRunColour, QStringLiteral("Not run (batch stopped)"), {}});
     return entries;
 }
 
@@ -147,6 +145,14 @@ const TPairRecord* TResultsMap::RecordAt(const QPointF& APoint) const
     return nullptr;
 }
 
+std::vector<TLegendEntry> TResultsMap::Legend() const
+{
+    std::vector<TLegendEntry> entries = LegendEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].Swatch = QRect(FLegend.left(), FLegend.top() + static_cast<int>(i) * LegendLine + 1, Swatch, Swatch);
+    return entries;
+}
+
 QColor TResultsMap::Colour(const TPairRecord& ARecord)
 {
     switch (ARecord.Outcome) {
@@ -210,16 +216,13 @@ void TResultsMap::Paint(QPainter& APainter) const
         APainter.drawRect(block.Area.adjusted(-1, -1, -1, -1));
     }
 
-    const std::vector<TLegendEntry> entries = LegendEntries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int top = FLegend.top() + static_cast<int>(i) * LegendLine;
-        const QRect swatch(FLegend.left(), top + 1, Swatch, Swatch);
-        APainter.fillRect(swatch, entries[i].Colour);
+    for (const TLegendEntry& entry : Legend()) {
+        APainter.fillRect(entry.Swatch, entry.Colour);
         APainter.setPen(LineColour);
-        APainter.drawRect(swatch.adjusted(0, 0, -1, -1));
+        APainter.drawRect(entry.Swatch.adjusted(0, 0, -1, -1));
         APainter.setPen(Qt::black);
-        APainter.drawText(QRect(swatch.right() + 7, top, LegendWidth - Swatch - 7, LegendLine),
-                          Qt::AlignLeft | Qt::AlignTop, entries[i].Text);
+        APainter.drawText(QRect(entry.Swatch.right() + 7, entry.Swatch.top() - 1, LegendWidth - Swatch - 7, LegendLine),
+                          Qt::AlignLeft | Qt::AlignTop, entry.Text);
     }
     APainter.restore();
 }

@@ -32,6 +32,14 @@ public:
     // The pair whose cell holds APoint (natural pixels), or none.
     const TPairRecord* RecordAt(const QPointF& APoint) const;
 
+    struct TLegendEntry {
+        QColor Colour;
+        QString Text;
+        QRect Swatch;  // in natural pixels
+    };
+    // Which colour is which, in the order the legend lists them.
+    std::vector<TLegendEntry> Legend() const;
+
     // The colour of a pair's cell, as the legend names it.
     static QColor Colour(const TPairRecord& ARecord);
     // One line about a pair: squares, outcome, rung and tries.
