@@ -2,6 +2,7 @@
 
 #include "results_map.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -18,11 +19,15 @@ QString CannotSave(const QString& AFile, const QString& AReason)
 
 bool PictureFormatOf(const QString& AFile, TPictureFormat& AFormat)
 {
-    if (AFile.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && AFile.size() > 4) {
+    // A name before the suffix: ".png" alone is a hidden file without a format.
+    const QString name = QFileInfo(AFile).fileName();
+    if (name.size() <= 4)
+        return false;
+    if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         AFormat = TPictureFormat::Png;
         return true;
     }
-    if (AFile.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) && AFile.size() > 4) {
+    if (name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         AFormat = TPictureFormat::Svg;
         return true;
     }
@@ -58,6 +63,9 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
+        // Sizes are written in millimetres: at 96 pixels per inch a browser shows
+        // the picture at its size in pixels.
+        svg.setResolution(96);
         svg.setSize(ASize);
         svg.setViewBox(QRect(QPoint(0, 0), ASize));
         svg.setTitle(QStringLiteral("Quorvane"));
