@@ -3,7 +3,7 @@
 # they are missing; extra package names given as arguments are added to the list.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core valgrind "$@")
+packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev fonts-dejavu-core valgrind "$@")
 
 missing=()
 for package in "${packages[@]}"; do
