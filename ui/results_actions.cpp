@@ -127,12 +127,16 @@ TResultsActions::TResultsActions(Tf& AForm)
     connect(Form.Find1Btn, &QPushButton::clicked, this, &TResultsActions::RefreshCopyTour);
     // Every change of the board reaches the screen through a repaint.
     Form.BoardView->installEventFilter(this);
+    // The map goes when the window closes.
+    Form.installEventFilter(this);
 }
 
 bool TResultsActions::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AWatched == Form.BoardView && AEvent->type() == QEvent::Paint)
         RefreshCopyTour();
+    if (AWatched == &Form && AEvent->type() == QEvent::Close && FMapWindow)
+        FMapWindow->close();
     return QObject::eventFilter(AWatched, AEvent);
 }
 

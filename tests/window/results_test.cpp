@@ -319,6 +319,14 @@ private slots:
         QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
         RunQuadrant(4);
         QCOMPARE(map->View->Map().Records().front().Start, (TPoint{4, 4}));
+
+        // Closing the map only hides it; closing the window closes the map too.
+        map->close();
+        R->ResultsMapAction->trigger();
+        QCOMPARE(R->MapWindow(), map);
+        QVERIFY(map->isVisible());
+        F->close();
+        QVERIFY(!map->isVisible());
     }
 
     void resultsMapTellsTheTriesOnHover()
