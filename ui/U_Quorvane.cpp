@@ -342,7 +342,7 @@ void Tf::FormCreate()
     SolvingPanel->raise();
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
-    Results = new TResultsActions(*this);
+    Results = std::make_unique<TResultsActions>(*this);
 }
 
 void Tf::FormActivate()

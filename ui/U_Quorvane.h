@@ -56,11 +56,13 @@ public:
     QTableWidget* StringGrid1;
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
-    // The menus, shortcuts and results map on these controls; owned by the window.
-    TResultsActions* Results = nullptr;
 
     TBoard Board;
     TTourJobs Jobs;
+    // The menus, shortcuts and results map on these controls. Declared after the
+    // board and the jobs it reads, so it goes before them, and before the closing
+    // window's last events.
+    std::unique_ptr<TResultsActions> Results;
 
     // Shows one modal message box; a carriage return in the text starts a second
     // line. Tests replace it to read the text instead.

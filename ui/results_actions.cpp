@@ -76,7 +76,7 @@ QAction* MakeAction(QObject* AParent, const QString& AText, const QKeySequence& 
 }  // namespace
 
 TResultsActions::TResultsActions(Tf& AForm)
-    : QObject(&AForm)
+    : QObject(nullptr)
     , ShowPathAction(MakeAction(this, QStringLiteral("Show path")))
     , CopyTourAction(MakeAction(this, QStringLiteral("Copy tour"), QKeySequence::Copy))
     , SavePictureAction(MakeAction(this, QStringLiteral("Save picture..."), QKeySequence::Save))

@@ -101,7 +101,7 @@ private slots:
     void init()
     {
         F = std::make_unique<Tf>();
-        R = F->Results;
+        R = F->Results.get();
         Boxes.clear();
         Asked.clear();
         Answer.clear();
