@@ -13,17 +13,21 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +77,7 @@ class TResultsTest : public QObject {
     QStringList Boxes;
     QStringList Asked;    // captions of the file questions
     QString Answer;       // the file name they get
+    std::function<QString(const QString&, const QStringList&)> DefaultAsk;
 
     void FindOne(const QString& AStart, const QString& AEnd)
     {
@@ -106,6 +111,7 @@ private slots:
         Asked.clear();
         Answer.clear();
         F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        DefaultAsk = R->AskFileName;
         R->AskFileName = [this](const QString& ACaption, const QStringList&) {
             Asked << ACaption;
             return Answer;
@@ -167,6 +173,61 @@ private slots:
         R->ShowPathAction->trigger();
         QVERIFY(!F->BoardView->ShowPath());
         QCOMPARE(pathPixels(), 0);
+    }
+
+    // On screen, not just in a fresh rendering: a move taken back takes its step
+    // off the board although the cells the step crossed did not change.
+    void pathOnScreenFollowsTakenBackMoves()
+    {
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        R->ShowPathAction->trigger();
+        QTest::qWait(20);
+        const auto screen = [this] {
+            return F->screen()->grabWindow(F->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QPoint origin = F->BoardView->mapTo(F.get(), QPoint(0, 0));
+        const auto midway = [&](const QImage& AImage, int AMove) {
+            const TPoint a = F->Board.Moves[AMove], b = F->Board.Moves[AMove + 1];
+            const QPointF middle = (QRectF(F->BoardView->CellRect(a.X, a.Y)).center()
+                                    + QRectF(F->BoardView->CellRect(b.X, b.Y)).center()) / 2;
+            return AImage.pixel(origin + middle.toPoint()) == PathColour.rgb();
+        };
+        const QImage before = screen();
+        for (int move = 1; move < 64; ++move)
+            QVERIFY(midway(before, move));
+
+        for (int i = 0; i < 4; ++i)
+            F->Board.UndoMove();  // as the search takes moves back, through the board's host
+        F->BoardView->FlushMarks();
+        QTest::qWait(20);
+        const QImage after = screen().copy(QRect(origin, F->BoardView->size()));
+        QVERIFY(after != before.copy(QRect(origin, F->BoardView->size())));
+        QCOMPARE(after, F->BoardView->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The real question: a save dialog with both kinds of picture, and a name
+    // typed without a suffix gets ".png".
+    void savePictureAsksWithAFileDialog()
+    {
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        R->AskFileName = DefaultAsk;
+        QTemporaryDir dir;
+        QStringList filters;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                    filters = dialog->nameFilters();
+                    mode = dialog->acceptMode();
+                    dialog->selectFile(dir.filePath(QStringLiteral("board")));
+                    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which adds the suffix
+                }
+        });
+        R->SavePictureAction->trigger();
+        QCOMPARE(mode, QFileDialog::AcceptSave);
+        QCOMPARE(filters, (QStringList{"PNG picture (*.png)", "SVG picture (*.svg)"}));
+        QCOMPARE(Boxes, QStringList{});
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("board.png"))).size(), F->BoardView->size());
     }
 
     void copyTourWithTheBoardFocused()
