@@ -1,7 +1,8 @@
 #include "board_painter.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QLineF>
+#include <QList>
 
 #include <algorithm>
 
@@ -81,15 +82,21 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
 
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(PathColour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Straight strokes with flat ends and a dot on every corner look as one line
+    // with round joins, at a small part of the stroker's cost for round caps or
+    // for one path of 63 crossing steps.
+    QPen pen(PathColour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     APainter.setPen(pen);
     APainter.setBrush(Qt::NoBrush);
-    if (path.size() > 1) {
-        QPainterPath line(centre(path.front()));
-        for (std::size_t i = 1; i < path.size(); ++i)
-            line.lineTo(centre(path[i]));
-        APainter.drawPath(line);
-    }
+    QList<QLineF> steps;
+    steps.reserve(static_cast<qsizetype>(path.size()));
+    for (std::size_t i = 1; i < path.size(); ++i)
+        steps.append(QLineF(centre(path[i - 1]), centre(path[i])));
+    APainter.drawLines(steps);
+    APainter.setPen(Qt::NoPen);
+    APainter.setBrush(PathColour);
+    for (std::size_t i = 1; i + 1 < path.size(); ++i)
+        APainter.drawEllipse(centre(path[i]), width / 2, width / 2);
 
     const auto mark = [&](TPoint ACell, int AMove) {
         const int shown = ABoard.Reversed ? TBoard::SquareCount + 1 - AMove : AMove;
