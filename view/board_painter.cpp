@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int FrameWidth = 2;
+constexpr int LastMove = TBoard::BoardSize * TBoard::BoardSize;
 constexpr QColor Silver{192, 192, 192};
 constexpr QColor Black{0, 0, 0};
 constexpr QColor White{255, 255, 255};
@@ -99,13 +100,13 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
         APainter.drawEllipse(centre(path[i]), width / 2, width / 2);
 
     const auto mark = [&](TPoint ACell, int AMove) {
-        const int shown = ABoard.Reversed ? TBoard::SquareCount + 1 - AMove : AMove;
+        const int shown = ABoard.Reversed ? LastMove + 1 - AMove : AMove;
         if (shown == 1) {
             const qreal radius = AStyle.CellSize * 0.18;
             APainter.setPen(Qt::NoPen);
             APainter.setBrush(PathColour);
             APainter.drawEllipse(centre(ACell), radius, radius);
-        } else if (shown == TBoard::SquareCount) {
+        } else if (shown == LastMove) {
             const qreal radius = AStyle.CellSize * 0.24;
             APainter.setPen(pen);
             APainter.setBrush(Qt::NoBrush);
@@ -137,7 +138,7 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
     const int back = (4 - ABoard.Rotation % 4) % 4;
     std::vector<TPoint> path;
     path.reserve(static_cast<std::size_t>(std::max(ABoard.MoveCount, 0)));
-    for (int move = 1; move <= ABoard.MoveCount && move <= TBoard::SquareCount; ++move) {
+    for (int move = 1; move <= ABoard.MoveCount && move <= LastMove; ++move) {
         const TPoint square = ABoard.Moves[static_cast<std::size_t>(move)];
         path.push_back(RotatePoint(back, TBoard::BoardSize, square.X, square.Y));
     }

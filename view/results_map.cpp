@@ -101,7 +101,7 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords)
             const QPoint corner = origin + QPoint((record.Start.X - minCol) * (SmallBoard + Gap),
                                                   (record.Start.Y - minRow) * (LabelHeight + SmallBoard + Gap));
             FBlocks.push_back({record.Start, QRect(corner + QPoint(0, LabelHeight), QSize(SmallBoard, SmallBoard)),
-                               std::vector<int>(TBoard::SquareCount, -1)});
+                               std::vector<int>(TBoard::BoardSize * TBoard::BoardSize, -1)});
             block = FBlocks.end() - 1;
         }
         if (record.End.X >= 0 && record.End.X < TBoard::BoardSize && record.End.Y >= 0 && record.End.Y < TBoard::BoardSize)
