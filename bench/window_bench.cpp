@@ -1,10 +1,15 @@
 // A whole quadrant batch in the window (offscreen, slider at its maximum) against
 // the batch tool on the same quadrant and budget, on one thread as the window
-// runs it. Run with QT_QPA_PLATFORM=offscreen.
+// runs it; the painters of the board, with and without the path, and of a
+// quadrant's results map. Run with QT_QPA_PLATFORM=offscreen.
 #include "U_Quorvane.h"
 #include "batch_tool.h"
+#include "board_painter.h"
+#include "results_map.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -43,6 +48,38 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
     }
 }
 
+// One whole repaint of the board showing the tour from A1 to H7.
+void BM_PaintBoard(benchmark::State& AState)
+{
+    TBoard board;
+    TTourHost host;
+    TTourJobs jobs(board, host);
+    jobs.FindSingleTour(0, 0, 7, 6);
+    TBoardStyle style;
+    style.Font = QFont(QStringLiteral("DejaVu Sans"));
+    style.ShowPath = AState.range(0) != 0;
+    QImage image(BoardSide(style.CellSize), BoardSide(style.CellSize), QImage::Format_RGB32);
+    for (auto _ : AState) {
+        QPainter painter(&image);
+        PaintBoard(painter, board, style);
+    }
+}
+
+void BM_PaintResultsMap(benchmark::State& AState)
+{
+    TBoard board;
+    TTourHost host;
+    TTourJobs jobs(board, host);
+    board.MaxMoves = 100;
+    jobs.FindAllInQuadrant(1);
+    const TResultsMap map(jobs.Records);
+    QImage image(map.Size(), QImage::Format_RGB32);
+    for (auto _ : AState) {
+        QPainter painter(&image);
+        map.Paint(painter);
+    }
+}
+
 }  // namespace
 
 // On a shared machine the fastest of several repetitions is the steadiest figure.
@@ -57,6 +94,11 @@ BENCHMARK(BM_WindowQuadrant)
 BENCHMARK(BM_BatchToolQuadrant)
     ->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)
     ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+
+BENCHMARK(BM_PaintBoard)
+    ->ArgName("path")->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PaintResultsMap)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,8 @@
 # they are missing; extra package names given as arguments are added to the list.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core fonts-paratype valgrind "$@")
+packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
+          nlohmann-json3-dev fonts-dejavu-core fonts-paratype valgrind "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "board_view.h"
 #include "cell_input.h"
+#include "results_actions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,6 +363,7 @@ void Tf::FormCreate()
     SolvingPanel->raise();
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
+    Results = std::make_unique<TResultsActions>(*this);
 }
 
 void Tf::FormActivate()

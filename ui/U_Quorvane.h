@@ -20,6 +20,7 @@ class QRadioButton;
 class QSlider;
 class QTableWidget;
 class TBoardView;
+class TResultsActions;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the single-tour and quadrant commands and the stop buttons.
@@ -58,6 +59,10 @@ public:
 
     TBoard Board;
     TTourJobs Jobs;
+    // The menus, shortcuts and results map on these controls. Declared after the
+    // board and the jobs it reads, so it goes before them, and before the closing
+    // window's last events.
+    std::unique_ptr<TResultsActions> Results;
 
     // Shows one modal message box with the text as it stands (plain text); a
     // carriage return in it starts a second line. Tests replace it to read the

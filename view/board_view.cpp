@@ -2,28 +2,15 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include <bit>
-
-namespace {
-
-constexpr int FrameWidth = 2;
-constexpr QColor Silver{192, 192, 192};
-constexpr QColor Black{0, 0, 0};
-constexpr QColor White{255, 255, 255};
-// Pixel heights of the window's 8-point text and of the 12-point move numbers.
-constexpr int NameHeight = 11;
-constexpr int NumberHeight = 16;
-
-}  // namespace
 
 TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent)
     : QWidget(AParent)
     , Board(ABoard)
     , FCellSize((APlace.width() - TBoard::BoardSize) / TBoard::BoardSize - 1)
 {
-    const int side = (FCellSize + 1) * TBoard::BoardSize + 3;
+    const int side = BoardSide(FCellSize);
     setGeometry(APlace.left(), APlace.top(), side, side);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,7 +23,20 @@ QSize TBoardView::sizeHint() const
 
 QRect TBoardView::CellRect(int ACol, int ARow) const
 {
-    return {FrameWidth + ACol * (FCellSize + 1), FrameWidth + ARow * (FCellSize + 1), FCellSize, FCellSize};
+    return BoardCellRect(FCellSize, ACol, ARow);
+}
+
+TBoardStyle TBoardView::Style() const
+{
+    return {FCellSize, font(), palette(), FShowPath};
+}
+
+void TBoardView::SetShowPath(bool AShow)
+{
+    if (AShow == FShowPath)
+        return;
+    FShowPath = AShow;
+    update();
 }
 
 void TBoardView::MarkCell(int ACol, int ARow)
@@ -51,7 +51,9 @@ void TBoardView::MarkAll()
 
 void TBoardView::FlushMarks()
 {
-    if (FAllMarked) {
+    // The path's line crosses cells that did not change, so with the path shown
+    // any change repaints the whole board.
+    if (FAllMarked || (FShowPath && FMarks != 0)) {
         update();
     } else {
         for (std::uint64_t marks = FMarks; marks != 0; marks &= marks - 1) {
@@ -66,39 +68,5 @@ void TBoardView::FlushMarks()
 void TBoardView::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
-    qDrawWinPanel(&painter, rect(), palette(), true);
-    painter.fillRect(rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth), Silver);
-    for (int row = 0; row < TBoard::BoardSize; ++row)
-        for (int col = 0; col < TBoard::BoardSize; ++col)
-            if (AEvent->rect().intersects(CellRect(col, row)))
-                DrawCell(painter, col, row);
-}
-
-void TBoardView::DrawCell(QPainter& APainter, int ACol, int ARow) const
-{
-    const QRect cell = CellRect(ACol, ARow);
-    const bool light = ACol % 2 == ARow % 2;
-    APainter.fillRect(cell, light ? Silver : Black);
-    APainter.setPen(light ? Black : White);
-
-    // Each cell starts again from the board's font, so a bold number never
-    // carries over into the next cell's name.
-    QFont font = this->font();
-    font.setPixelSize(NameHeight);
-    APainter.setFont(font);
-    APainter.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
-                      Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(CellName(ACol, ARow)));
-
-    const std::string_view number = Board.ShownText(ACol, ARow);
-    if (number.empty())
-        return;
-    font.setBold(true);
-    font.setPixelSize(NumberHeight);
-    APainter.setFont(font);
-    const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
-    const QFontMetrics metrics(font);
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
-    const QRect box(cell.left() + (cell.width() - w) / 2, cell.top() + (cell.height() - h) / 2, w, h);
-    APainter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    PaintBoard(painter, Board, Style(), AEvent->rect());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "board_painter.h"
 
 #include <QRect>
 #include <QWidget>
@@ -26,16 +27,21 @@ public:
     // Schedules the repaint of what was marked since the last call.
     void FlushMarks();
 
+    // The line of the path through the numbered squares; off at start.
+    bool ShowPath() const { return FShowPath; }
+    void SetShowPath(bool AShow);
+    // What PaintBoard needs to draw this board as it is shown.
+    TBoardStyle Style() const;
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
-    void DrawCell(class QPainter& APainter, int ACol, int ARow) const;
-
     const TBoard& Board;
     int FCellSize;
     std::uint64_t FMarks = 0;  // bit row * 8 + col
     bool FAllMarked = false;
+    bool FShowPath = false;
 };

@@ -1,8 +1,10 @@
 // The board painter, checked on the widget grabbed to an image.
 #include "board.h"
+#include "board_text.h"
 #include "board_view.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -136,6 +138,55 @@ private slots:
                 }
         QVERIFY(left < right);
         QVERIFY2(std::abs((left - cell.left()) - (cell.right() - right)) <= 3, "the number sits in the middle");
+    }
+
+    // The number's pixels must be exactly those of its text drawn with its top
+    // left at left + (cell - width) div 2, top + (cell - height) div 2, in the
+    // bold 12-point (16-pixel) face, the height being the font's measured one.
+    void numberSitsAtTheIntegerHalves_data()
+    {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("1 on light A1") << QPoint(0, 0) << QStringLiteral("1");
+        QTest::newRow("26 on dark B1") << QPoint(1, 0) << QStringLiteral("26");
+        QTest::newRow("38 on light A8") << QPoint(0, 7) << QStringLiteral("38");
+        QTest::newRow("64 on dark H7") << QPoint(7, 6) << QStringLiteral("64");
+    }
+    void numberSitsAtTheIntegerHalves()
+    {
+        QFETCH(QPoint, cell);
+        QFETCH(QString, number);
+        LoadPath(Board, WorkedTourA1H7);
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        const QImage image = Paint(view);
+        const QRect area = view.CellRect(cell.x(), cell.y());
+
+        QFont font = view.font();
+        font.setBold(true);
+        font.setPixelSize(16);
+        const QFontMetrics metrics(font);
+        const int w = metrics.horizontalAdvance(number);
+        const int h = metrics.height();
+        const QPoint expected(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2);
+
+        // The cell as it must look, below the name's corner, with the number
+        // placed at AOffset from where it belongs.
+        const auto drawn = [&](QPoint AOffset) {
+            QImage cellImage(image.size(), QImage::Format_RGB32);
+            const bool light = CellColour(cell.x(), cell.y()) == Silver;
+            cellImage.fill(light ? Silver : Black);
+            QPainter painter(&cellImage);
+            painter.setFont(font);
+            painter.setPen(light ? Qt::black : Qt::white);
+            painter.drawText(QRect(expected + AOffset, QSize(w, h)), Qt::AlignLeft | Qt::AlignTop, number);
+            painter.end();
+            return cellImage;
+        };
+        const QRect belowName = area.adjusted(0, 14, 0, 0);
+        QCOMPARE(image.copy(belowName), drawn({0, 0}).copy(belowName));
+        // The comparison sees a shift of two pixels either way.
+        for (const QPoint& shift : {QPoint(0, 2), QPoint(2, 0), QPoint(0, -2)})
+            QVERIFY(image.copy(belowName) != drawn(shift).copy(belowName));
     }
 
     void rotationMapsDisplayCellsToSquares_data()

@@ -1,0 +1,474 @@
+// The painters: the path on the board, the results map, and the pictures saved
+// from them, checked on grabbed and saved images.
+#include "board.h"
+#include "board_painter.h"
+#include "board_text.h"
+#include "board_view.h"
+#include "picture_file.h"
+#include "results_map.h"
+#include "tour_jobs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+namespace {
+
+const QRgb Path = PathColour.rgb();
+
+QImage Grab(TBoardView& AView)
+{
+    return AView.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QPointF Centre(const TBoardView& AView, TPoint ACell)
+{
+    return QRectF(AView.CellRect(ACell.X, ACell.Y)).center();
+}
+
+// The pixel halfway between the centres of two cells: on the line joining them,
+// clear of every name and number.
+QRgb Midway(const QImage& AImage, const TBoardView& AView, TPoint A, TPoint B)
+{
+    const QPointF middle = (Centre(AView, A) + Centre(AView, B)) / 2;
+    return AImage.pixel(middle.toPoint());
+}
+
+int PathPixels(const QImage& AImage)
+{
+    int count = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            count += AImage.pixel(x, y) == Path;
+    return count;
+}
+
+// Path-coloured pixels among the four at ADistance straight left, right, up and
+// down of a cell's centre.
+int PathAround(const QImage& AImage, const TBoardView& AView, TPoint ACell, int ADistance)
+{
+    const QPoint centre = Centre(AView, ACell).toPoint();
+    int count = 0;
+    for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        count += AImage.pixel(centre + step * ADistance) == Path;
+    return count;
+}
+
+// The display cells of the worked tour from A1 to H7, move 1 first.
+std::vector<TPoint> WorkedTourCells()
+{
+    const TShownBoard shown = ParseShownBoard(WorkedTourA1H7);
+    std::vector<TPoint> cells(TBoard::SquareCount);
+    for (int col = 0; col < TBoard::BoardSize; ++col)
+        for (int row = 0; row < TBoard::BoardSize; ++row)
+            cells[static_cast<std::size_t>(shown[col][row] - 1)] = {col, row};
+    return cells;
+}
+
+std::vector<TPairRecord> QuadrantRecords(int AQuadrant, int ABudget)
+{
+    TBoard board;
+    TTourHost host;
+    TTourJobs jobs(board, host);
+    board.MaxMoves = ABudget;
+    jobs.FindAllInQuadrant(AQuadrant);
+    return jobs.Records;
+}
+
+const TPairRecord& Find(const std::vector<TPairRecord>& ARecords, TPoint AStart, TPoint AEnd)
+{
+    for (const TPairRecord& record : ARecords)
+        if (record.Start == AStart && record.End == AEnd)
+            return record;
+    throw std::logic_error("no such pair");
+}
+
+QImage MapImage(const TResultsMap& AMap)
+{
+    QImage image(AMap.Size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    AMap.Paint(painter);
+    return image;
+}
+
+QRgb CellColour(const QImage& AImage, const TResultsMap& AMap, TPoint AStart, TPoint AEnd)
+{
+    return AImage.pixel(AMap.CellRect(AStart, AEnd).center());
+}
+
+QRgb LegendColour(const TResultsMap& AMap, const QString& AText)
+{
+    for (const TResultsMap::TLegendEntry& entry : AMap.Legend())
+        if (entry.Text == AText)
+            return entry.Colour.rgb();
+    throw std::logic_error("no such legend entry");
+}
+
+// Element names of an SVG document; empty when it is not well-formed XML.
+std::multiset<QString> SvgElements(const QByteArray& ADocument, QStringList& ATexts)
+{
+    std::multiset<QString> names;
+    QXmlStreamReader reader(ADocument);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            names.insert(reader.name().toString());
+        if (reader.isCharacters() && !reader.isWhitespace())
+            ATexts << reader.text().toString().trimmed();
+    }
+    if (reader.hasError())
+        return {};
+    return names;
+}
+
+int DrawingElements(const std::multiset<QString>& ANames)
+{
+    int count = 0;
+    for (const char* name : {"path", "rect", "polyline", "polygon", "line", "circle", "ellipse", "text", "image"})
+        count += static_cast<int>(ANames.count(QString::fromLatin1(name)));
+    return count;
+}
+
+QByteArray ReadAll(const QString& AFile)
+{
+    QFile file(AFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TPainterTest : public QObject {
+    Q_OBJECT
+
+    TBoard Board;
+
+private slots:
+    void init() { Board = TBoard(); }
+
+    void pathJoinsConsecutiveSquares()
+    {
+        LoadPath(Board, WorkedTourA1H7);
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        QCOMPARE(PathPixels(Grab(view)), 0);  // off at start
+
+        view.SetShowPath(true);
+        const QImage image = Grab(view);
+        const std::vector<TPoint> tour = WorkedTourCells();
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            QVERIFY2(Midway(image, view, tour[i], tour[i + 1]) == Path, qPrintable(QString::number(i + 1)));
+        // Move 1 to move 64 is no step of the path.
+        QVERIFY(Midway(image, view, tour.front(), tour.back()) != Path);
+
+        view.SetShowPath(false);
+        QCOMPARE(PathPixels(Grab(view)), 0);
+    }
+
+    // The path follows the search as it stands: a move taken back takes its
+    // step with it; a turned search is drawn in the cells the user sees.
+    void pathFollowsTheLiveBoard_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<QPoint>("first");   // squares in search orientation
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QPoint>("third");
+        QTest::addColumn<QPoint>("firstCell");  // where they are shown
+        QTest::addColumn<QPoint>("secondCell");
+        QTest::addColumn<QPoint>("thirdCell");
+        QTest::newRow("none") << 0 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                              << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3);
+        QTest::newRow("one turn") << 1 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                  << QPoint(0, 7) << QPoint(2, 6) << QPoint(3, 4);
+        QTest::newRow("two turns") << 2 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                   << QPoint(7, 7) << QPoint(6, 5) << QPoint(4, 4);
+        QTest::newRow("three turns") << 3 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                     << QPoint(7, 0) << QPoint(5, 1) << QPoint(4, 3);
+    }
+    void pathFollowsTheLiveBoard()
+    {
+        QFETCH(int, rotation);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, second);
+        QFETCH(QPoint, third);
+        QFETCH(QPoint, firstCell);
+        QFETCH(QPoint, secondCell);
+        QFETCH(QPoint, thirdCell);
+        const TPoint a{firstCell.x(), firstCell.y()}, b{secondCell.x(), secondCell.y()}, c{thirdCell.x(), thirdCell.y()};
+        Board.Rotation = rotation;
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        for (const QPoint& square : {first, second, third})
+            Board.MakeMove(square.x(), square.y());
+        // The numbers are where the path says they are.
+        QCOMPARE(Board.ShownText(c.X, c.Y), std::string_view("3"));
+
+        QImage image = Grab(view);
+        QCOMPARE(Midway(image, view, a, b), Path);
+        QCOMPARE(Midway(image, view, b, c), Path);
+        if (rotation != 0)  // the unturned squares stay clear
+            QVERIFY(Midway(image, view, {first.x(), first.y()}, {second.x(), second.y()}) != Path);
+
+        Board.UndoMove();
+        image = Grab(view);
+        QCOMPARE(Midway(image, view, a, b), Path);
+        QVERIFY(Midway(image, view, b, c) != Path);
+
+        Board.UndoMove();
+        Board.UndoMove();
+        QCOMPARE(PathPixels(Grab(view)), 0);
+    }
+
+    // A disc on the square that shows 1, a ring on the one that shows 64,
+    // whichever way the search ran.
+    void pathEndsAreMarked_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QPoint>("disc");
+        QTest::addColumn<QPoint>("ring");
+        QTest::newRow("plain") << false << QPoint(0, 0) << QPoint(7, 6);
+        QTest::newRow("reversed") << true << QPoint(7, 6) << QPoint(0, 0);
+    }
+    void pathEndsAreMarked()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(QPoint, disc);
+        QFETCH(QPoint, ring);
+        Board.Reversed = reversed;
+        LoadPath(Board, WorkedTourA1H7);
+        QCOMPARE(Board.ShownText(disc.x(), disc.y()), std::string_view("1"));
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        const QImage image = Grab(view);
+        const TPoint discCell{disc.x(), disc.y()}, ringCell{ring.x(), ring.y()}, middle{3, 3};
+        QCOMPARE(PathAround(image, view, discCell, 9), 4);
+        QCOMPARE(PathAround(image, view, discCell, 15), 0);
+        QCOMPARE(PathAround(image, view, ringCell, 15), 4);
+        QCOMPARE(PathAround(image, view, ringCell, 9), 0);
+        QCOMPARE(PathAround(image, view, middle, 9), 0);
+        QCOMPARE(PathAround(image, view, middle, 15), 0);
+    }
+
+    // The picture saved is the board on screen, pixel for pixel, with its path.
+    void savedPngIsTheBoardOnScreen()
+    {
+        LoadPath(Board, WorkedTourA1H7);
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("board.png"));
+        QString error;
+        QVERIFY2(SaveBoardPicture(Board, view.Style(), file, error), qPrintable(error));
+        QVERIFY(error.isEmpty());
+        const QImage saved(file);
+        QCOMPARE(saved.format() == QImage::Format_Invalid, false);
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), Grab(view));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("board.png")});
+    }
+
+    void boardSvgIsXmlWithTheDrawing()
+    {
+        LoadPath(Board, WorkedTourA1H7);
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("board.SVG"));
+        QString error;
+        QVERIFY2(SaveBoardPicture(Board, view.Style(), file, error), qPrintable(error));
+        const QByteArray document = ReadAll(file);
+        QStringList texts;
+        const std::multiset<QString> names = SvgElements(document, texts);
+        QVERIFY2(names.count(QStringLiteral("svg")) == 1, document.left(200).constData());
+        QVERIFY(DrawingElements(names) >= 64);
+        for (const char* text : {"A1", "H8", "1", "26", "64"})
+            QVERIFY2(texts.contains(QString::fromLatin1(text)), text);
+        QVERIFY2(document.contains(PathColour.name().toLatin1()), "the path's colour is in the drawing");
+
+        // Drawn back, the picture shows the path where the screen shows it.
+        QSvgRenderer renderer(document);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), view.size()));
+        QImage image(view.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        const std::vector<TPoint> tour = WorkedTourCells();
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            QCOMPARE(Midway(image, view, tour[i], tour[i + 1]), Path);
+    }
+
+    // B1 to C7 is not solved at budget 100; A1 to H7 is solved at once; the
+    // legend names the colour of each.
+    void mapColoursByOutcomeAndRung()
+    {
+        const std::vector<TPairRecord> records = QuadrantRecords(1, 100);
+        QCOMPARE(records.size(), std::size_t(1024));
+        const TResultsMap map(records);
+        const QImage image = MapImage(map);
+        const TPoint b1{1, 0}, c7{2, 6}, a1{0, 0}, h7{7, 6}, a3{0, 2};
+        QCOMPARE(Find(records, b1, c7).Outcome, TOutcome::Unsolved);
+        QCOMPARE(CellColour(image, map, b1, c7), LegendColour(map, QStringLiteral("Not solved")));
+        QCOMPARE(Find(records, a1, h7).Attempt, TAttempt::Plain);
+        QCOMPARE(CellColour(image, map, a1, h7), LegendColour(map, QStringLiteral("Solved, plain")));
+        QCOMPARE(CellColour(image, map, a1, a3), LegendColour(map, QStringLiteral("Same colour, not searched")));
+        QCOMPARE(CellColour(image, map, a1, a1), LegendColour(map, QStringLiteral("The start square")));
+
+        // Every pair in the colour of its outcome and rung; each rung that found
+        // a tour in this batch shows, each in a colour of its own.
+        std::map<QRgb, QString> names;
+        for (const TResultsMap::TLegendEntry& entry : map.Legend()) {
+            QCOMPARE(image.pixel(entry.Swatch.center()), entry.Colour.rgb());
+            QVERIFY2(names.emplace(entry.Colour.rgb(), entry.Text).second, qPrintable(entry.Text));
+        }
+        std::set<TAttempt> rungs;
+        for (const TPairRecord& record : records) {
+            QCOMPARE(CellColour(image, map, record.Start, record.End), TResultsMap::Colour(record).rgb());
+            if (record.Outcome == TOutcome::Solved) {
+                rungs.insert(record.Attempt);
+                const std::string_view rung = AttemptName(record.Attempt);
+                QCOMPARE(names[TResultsMap::Colour(record).rgb()],
+                         QStringLiteral("Solved, ") + QString::fromLatin1(rung.data(), qsizetype(rung.size())).replace(QLatin1Char('-'), QLatin1Char(' ')));
+            }
+        }
+        QVERIFY(rungs.size() > 2);
+    }
+
+    // The small boards lie as their start squares do: a quadrant's 16 in four
+    // rows of four, the whole board's 64 in eight rows of eight.
+    void mapPlacesStartSquaresAsOnTheBoard()
+    {
+        std::vector<TPairRecord> all;
+        for (int quadrant = 1; quadrant <= 4; ++quadrant) {
+            const std::vector<TPairRecord> records = QuadrantRecords(quadrant, 100);
+            all.insert(all.end(), records.begin(), records.end());
+        }
+        QCOMPARE(all.size(), std::size_t(4096));
+        const TResultsMap map(all);
+        const TResultsMap quadrant(QuadrantRecords(4, 100));
+        for (const TResultsMap* shown : {&map, &quadrant}) {
+            const QRect e5 = shown->CellRect({4, 4}, {0, 0});
+            const QRect f5 = shown->CellRect({5, 4}, {0, 0});
+            const QRect e6 = shown->CellRect({4, 5}, {0, 0});
+            QVERIFY(!e5.isEmpty() && !f5.isEmpty() && !e6.isEmpty());
+            QVERIFY(f5.left() > e5.right() && f5.top() == e5.top());
+            QVERIFY(e6.top() > e5.bottom() && e6.left() == e5.left());
+        }
+        QVERIFY(!map.CellRect({0, 0}, {7, 7}).isEmpty());
+        QVERIFY(quadrant.CellRect({0, 0}, {7, 7}).isEmpty());
+        QVERIFY(map.Size().width() > quadrant.Size().width());
+        // The hit test finds each pair in its own cell.
+        for (const TPairRecord& record : all) {
+            const TPairRecord* hit = map.RecordAt(QRectF(map.CellRect(record.Start, record.End)).center());
+            QVERIFY(hit && hit->Start == record.Start && hit->End == record.End);
+        }
+        QVERIFY(map.RecordAt(QPointF(1, 1)) == nullptr);
+    }
+
+    void mapOfAStoppedBatchShowsWhatRan()
+    {
+        std::vector<TPairRecord> records = QuadrantRecords(1, 100);
+        records.resize(100);  // A1's 64 pairs and B1's first 36, up to B1 to D5
+        const TResultsMap map(records);
+        const QImage image = MapImage(map);
+        QVERIFY(!map.CellRect({1, 0}, {3, 4}).isEmpty());
+        QVERIFY(map.CellRect({1, 0}, {4, 4}).isEmpty());
+        QVERIFY(map.RecordAt(QRectF(map.CellRect({1, 0}, {3, 4})).center()) != nullptr);
+        const QRect b1ToA1 = map.CellRect({1, 0}, {0, 0});
+        const QPoint b1ToE5 = b1ToA1.center() + QPoint(4, 4) * (b1ToA1.width() + 1);
+        QVERIFY(map.RecordAt(b1ToE5) == nullptr);
+        QCOMPARE(image.pixel(b1ToE5), LegendColour(map, QStringLiteral("Not run (batch stopped)")));
+        QVERIFY(map.CellRect({2, 0}, {0, 0}).isEmpty());
+    }
+
+    void mapDescribesEachPair()
+    {
+        const std::vector<TPairRecord> records = QuadrantRecords(1, 100);
+        const TPairRecord& unsolved = Find(records, {1, 0}, {2, 6});
+        QCOMPARE(TResultsMap::Describe(unsolved),
+                 QStringLiteral("B1 to C7: not solved after %1 move attempts").arg(unsolved.TotalTries));
+        QCOMPARE(TResultsMap::Describe(Find(records, {0, 0}, {7, 6})),
+                 QStringLiteral("A1 to H7: solved plain in 63 move attempts (63 in all)"));
+        QCOMPARE(TResultsMap::Describe(Find(records, {0, 0}, {2, 0})), QStringLiteral("A1 to C1: same colour, not searched"));
+        for (const TPairRecord& record : records)
+            if (record.Outcome == TOutcome::Solved && record.Attempt == TAttempt::Rotated90Reversed) {
+                QVERIFY(TResultsMap::Describe(record).contains(QStringLiteral(": solved rotated 90 reversed in %1 move attempts (%2 in all)")
+                                                                   .arg(record.Tries)
+                                                                   .arg(record.TotalTries)));
+                QVERIFY(record.TotalTries > record.Tries);
+            }
+    }
+
+    void mapSvgIsXmlWithTheDrawing()
+    {
+        const std::vector<TPairRecord> records = QuadrantRecords(1, 100);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("map.svg"));
+        QString error;
+        QVERIFY2(SaveResultsMap(records, file, error), qPrintable(error));
+        const QByteArray document = ReadAll(file);
+        QStringList texts;
+        const std::multiset<QString> names = SvgElements(document, texts);
+        QCOMPARE(names.count(QStringLiteral("svg")), std::size_t(1));
+        QVERIFY(DrawingElements(names) >= 1024);
+        QVERIFY(texts.contains(QStringLiteral("From B1")));
+        QVERIFY(texts.contains(QStringLiteral("Not solved")));
+
+        const TResultsMap map(records);
+        QSvgRenderer renderer(document);
+        QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), map.Size()));
+        QImage image(map.Size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        QCOMPARE(CellColour(image, map, {1, 0}, {2, 6}), LegendColour(map, QStringLiteral("Not solved")));
+        QCOMPARE(CellColour(image, map, {0, 0}, {7, 6}), LegendColour(map, QStringLiteral("Solved, plain")));
+
+        const QString png = dir.filePath(QStringLiteral("map.png"));
+        QVERIFY2(SaveResultsMap(records, png, error), qPrintable(error));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), MapImage(map));
+    }
+
+    // A picture that cannot be written says why, names the file and leaves
+    // nothing behind, in the folder or beside it.
+    void failedSaveLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("png in a missing folder") << QStringLiteral("missing/board.png") << QString();
+        QTest::newRow("svg in a missing folder") << QStringLiteral("missing/board.svg") << QString();
+        QTest::newRow("another suffix") << QStringLiteral("board.jpg") << QStringLiteral("the name must end in .png or .svg");
+        QTest::newRow("no suffix") << QStringLiteral("board") << QStringLiteral("the name must end in .png or .svg");
+        QTest::newRow("suffix alone") << QStringLiteral(".png") << QStringLiteral("the name must end in .png or .svg");
+    }
+    void failedSaveLeavesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        LoadPath(Board, WorkedTourA1H7);
+        for (int kind = 0; kind < 2; ++kind) {
+            QString error;
+            const bool saved = kind == 0 ? SaveBoardPicture(Board, TBoardStyle{}, file, error)
+                                         : SaveResultsMap(QuadrantRecords(1, 100), file, error);
+            QVERIFY(!saved);
+            QVERIFY2(error.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(file)), qPrintable(error));
+            const QString why = error.mid(QStringLiteral("Cannot save \"%1\": ").arg(file).size());
+            QVERIFY2(!why.isEmpty(), qPrintable(error));
+            if (!reason.isEmpty())
+                QCOMPARE(why, reason);
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+        }
+    }
+};
+
+QTEST_MAIN(TPainterTest)
+#include "painter_test.moc"

@@ -1,0 +1,174 @@
+#include "board_painter.h"
+
+#include <QPainter>
+#include <QLineF>
+#include <QList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FrameWidth = 2;
+constexpr int LastMove = TBoard::BoardSize * TBoard::BoardSize;
+constexpr QColor Silver{192, 192, 192};
+constexpr QColor Black{0, 0, 0};
+constexpr QColor White{255, 255, 255};
+// Pixel heights of the window's 8-point text and of the 12-point move numbers.
+constexpr int NameHeight = 11;
+constexpr int NumberHeight = 16;
+
+bool IsLight(int ACol, int ARow)
+{
+    return ACol % 2 == ARow % 2;
+}
+
+// The sunken two-pixel frame of a Windows panel: dark and light outside,
+// shadow and midlight inside.
+void DrawFrame(QPainter& APainter, int ASide, const QPalette& APalette)
+{
+    const int last = ASide - 1;
+    const auto polyline = [&](const QColor& AColour, QPoint A, QPoint B, QPoint C) {
+        const QPoint points[3] = {A, B, C};
+        APainter.setPen(AColour);
+        APainter.drawPolyline(points, 3);
+    };
+    polyline(APalette.dark().color(), {0, last - 1}, {0, 0}, {last - 1, 0});
+    polyline(APalette.light().color(), {0, last}, {last, last}, {last, 0});
+    polyline(APalette.shadow().color(), {1, last - 2}, {1, 1}, {last - 2, 1});
+    polyline(APalette.midlight().color(), {1, last - 1}, {last - 1, last - 1}, {last - 1, 1});
+}
+
+void DrawName(QPainter& APainter, const TBoardStyle& AStyle, int ACol, int ARow)
+{
+    const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
+    // Each cell starts again from the board's font, so a bold number never
+    // carries over into the next cell's name.
+    QFont font = AStyle.Font;
+    font.setPixelSize(NameHeight);
+    APainter.setFont(font);
+    APainter.setPen(IsLight(ACol, ARow) ? Black : White);
+    APainter.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
+                      Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(CellName(ACol, ARow)));
+}
+
+// The move number, centred by integer halves of the measured text.
+void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
+{
+    const std::string_view number = ABoard.ShownText(ACol, ARow);
+    if (number.empty())
+        return;
+    const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
+    QFont font = AStyle.Font;
+    font.setBold(true);
+    font.setPixelSize(NumberHeight);
+    APainter.setFont(font);
+    APainter.setPen(IsLight(ACol, ARow) ? Black : White);
+    const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
+    const QFontMetrics metrics(font);
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    const QRect box(cell.left() + (cell.width() - w) / 2, cell.top() + (cell.height() - h) / 2, w, h);
+    APainter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// A line through the centres of the path's cells, a disc on the square that
+// shows 1 and a ring on the one that shows 64.
+void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
+{
+    const std::vector<TPoint> path = ShownPath(ABoard);
+    if (path.empty())
+        return;
+    const auto centre = [&](TPoint ACell) { return QRectF(BoardCellRect(AStyle.CellSize, ACell.X, ACell.Y)).center(); };
+    const qreal width = std::max(2, AStyle.CellSize / 15);
+
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    // Straight strokes with flat ends and a dot on every corner look as one line
+    // with round joins, at a small part of the stroker's cost for round caps or
+    // for one path of 63 crossing steps.
+    QPen pen(PathColour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    APainter.setPen(pen);
+    APainter.setBrush(Qt::NoBrush);
+    QList<QLineF> steps;
+    steps.reserve(static_cast<qsizetype>(path.size()));
+    for (std::size_t i = 1; i < path.size(); ++i)
+        steps.append(QLineF(centre(path[i - 1]), centre(path[i])));
+    APainter.drawLines(steps);
+    APainter.setPen(Qt::NoPen);
+    APainter.setBrush(PathColour);
+    for (std::size_t i = 1; i + 1 < path.size(); ++i)
+        APainter.drawEllipse(centre(path[i]), width / 2, width / 2);
+
+    const auto mark = [&](TPoint ACell, int AMove) {
+        const int shown = ABoard.Reversed ? LastMove + 1 - AMove : AMove;
+        if (shown == 1) {
+            const qreal radius = AStyle.CellSize * 0.18;
+            APainter.setPen(Qt::NoPen);
+            APainter.setBrush(PathColour);
+            APainter.drawEllipse(centre(ACell), radius, radius);
+        } else if (shown == LastMove) {
+            const qreal radius = AStyle.CellSize * 0.24;
+            APainter.setPen(pen);
+            APainter.setBrush(Qt::NoBrush);
+            APainter.drawEllipse(centre(ACell), radius, radius);
+        }
+    };
+    mark(path.front(), 1);
+    if (path.size() > 1)
+        mark(path.back(), static_cast<int>(path.size()));
+    APainter.restore();
+}
+
+}  // namespace
+
+int BoardSide(int ACellSize)
+{
+    return (ACellSize + 1) * TBoard::BoardSize + 3;
+}
+
+QRect BoardCellRect(int ACellSize, int ACol, int ARow)
+{
+    return {FrameWidth + ACol * (ACellSize + 1), FrameWidth + ARow * (ACellSize + 1), ACellSize, ACellSize};
+}
+
+std::vector<TPoint> ShownPath(const TBoard& ABoard)
+{
+    // A display cell shows search square RotatePoint(Rotation, ...); the turn
+    // back the other way gives the cell of a search square.
+    const int back = (4 - ABoard.Rotation % 4) % 4;
+    std::vector<TPoint> path;
+    path.reserve(static_cast<std::size_t>(std::max(ABoard.MoveCount, 0)));
+    for (int move = 1; move <= ABoard.MoveCount && move <= LastMove; ++move) {
+        const TPoint square = ABoard.Moves[static_cast<std::size_t>(move)];
+        path.push_back(RotatePoint(back, TBoard::BoardSize, square.X, square.Y));
+    }
+    return path;
+}
+
+void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty)
+{
+    const int side = BoardSide(AStyle.CellSize);
+    DrawFrame(APainter, side, AStyle.Palette);
+    APainter.fillRect(QRect(FrameWidth, FrameWidth, side - 2 * FrameWidth, side - 2 * FrameWidth), Silver);
+
+    // Fills, then the path, then names and numbers on top of it.
+    const auto eachDirtyCell = [&](auto ADraw) {
+        for (int row = 0; row < TBoard::BoardSize; ++row)
+            for (int col = 0; col < TBoard::BoardSize; ++col)
+                if (ADirty.intersects(BoardCellRect(AStyle.CellSize, col, row)))
+                    ADraw(col, row);
+    };
+    eachDirtyCell([&](int ACol, int ARow) {
+        APainter.fillRect(BoardCellRect(AStyle.CellSize, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
+    });
+    if (AStyle.ShowPath)
+        DrawPath(APainter, ABoard, AStyle);
+    eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, AStyle, ACol, ARow); });
+    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, ABoard, AStyle, ACol, ARow); });
+}
+
+void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
+{
+    const int side = BoardSide(AStyle.CellSize);
+    PaintBoard(APainter, ABoard, AStyle, QRect(0, 0, side, side));
+}

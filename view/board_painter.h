@@ -1,0 +1,38 @@
+#pragma once
+
+#include "board.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+
+#include <vector>
+
+class QPainter;
+
+// How the board is drawn besides what TBoard holds.
+struct TBoardStyle {
+    int CellSize = 62;   // pixels per cell side
+    QFont Font;          // the face of names and numbers; the painter sets the sizes
+    QPalette Palette;    // the shades of the sunken frame
+    bool ShowPath = false;
+};
+
+// The colour of the path's line and of its end marks.
+inline constexpr QColor PathColour{220, 40, 40};
+
+// Side of the whole board, frame included: (cell + 1) * 8 + 3.
+int BoardSide(int ACellSize);
+// Display cell (ACol, ARow) in board coordinates; 0 <= ACol, ARow < 8.
+QRect BoardCellRect(int ACellSize, int ACol, int ARow);
+
+// The display cells of ABoard's moves 1..MoveCount in search order: the path as
+// it stands, turned into the user's orientation.
+std::vector<TPoint> ShownPath(const TBoard& ABoard);
+
+// Draws ABoard as the window shows it, with the frame's top left at (0, 0): only
+// cells that meet ADirty are drawn. Reads the board, changes nothing.
+void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty);
+// The same, every cell.
+void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle);
