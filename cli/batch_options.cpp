@@ -1,8 +1,11 @@
 #include "batch_options.h"
 
+#include "cell_input.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -10,7 +13,8 @@ namespace {
 constexpr std::size_t LongestShownArgument = 40;
 
 // A whole number written in plain digits, within [AMin, AMax].
-std::optional<int> ParseWholeNumber(const std::string& AText, int AMin, int AMax)
+template <typename TNumber>
+std::optional<TNumber> ParseWholeNumber(const std::string& AText, TNumber AMin, TNumber AMax)
 {
     if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -18,7 +22,7 @@ std::optional<int> ParseWholeNumber(const std::string& AText, int AMin, int AMax
     const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
     if (error != std::errc() || end != AText.data() + AText.size() || value < AMin || value > AMax)
         return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<TNumber>(value);
 }
 
 std::string Quoted(const std::string& AText)
@@ -58,6 +62,26 @@ std::string ShownArgument(const std::string& AText)
     return shown;
 }
 
+std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
+                                  std::string& AMessage)
+{
+    if (ASize == 8) {
+        TPoint square;
+        if (!ParseCell(AText, square.X, square.Y, AMessage, AShown))
+            return std::nullopt;
+        return square;
+    }
+    const auto row = AText.size() >= 2 ? ParseWholeNumber(AText.substr(1), 1, ASize) : std::nullopt;
+    const int col = AText.empty() ? -1 : AText[0] - 'A';
+    if (!row || col < 0 || col >= ASize || AText[1] == '0') {
+        AMessage = "Square " + AShown + " is not on the " + std::to_string(ASize) + " x " + std::to_string(ASize)
+                   + " board: columns 'A' to '" + std::string(1, static_cast<char>('A' + ASize - 1))
+                   + "', rows 1 to " + std::to_string(ASize);
+        return std::nullopt;
+    }
+    return TPoint{col, *row - 1};
+}
+
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
 {
     for (std::size_t i = 0; i < AArgs.size(); ++i) {
@@ -81,8 +105,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         };
 
         // An option's whole-number value within [AMin, AMax].
-        const auto wholeNumber = [&](std::optional<int>& AValue, int AMin, int AMax, const char* AWhat,
-                                     const char* ARange) -> std::optional<std::string> {
+        const auto wholeNumber = [&]<typename TNumber>(std::optional<TNumber>& AValue, TNumber AMin, TNumber AMax,
+                                                       const char* AWhat, const char* ARange) -> std::optional<std::string> {
             if (const auto missing = needValue(AValue))
                 return missing;
             const std::string& text = *value(1);
@@ -110,6 +134,24 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
             problem = wholeNumber(AOptions.Quadrant, 1, 4, "quadrant", "1, 2, 3 or 4");
         } else if (arg == "--jobs") {
             problem = wholeNumber(AOptions.Jobs, 1, 1024, "number of jobs", "a whole number from 1 to 1024");
+        } else if (arg == "--size") {
+            problem = wholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
+        } else if (arg == "--prove") {
+            problem = flag(AOptions.Prove);
+        } else if (arg == "--prove-limit") {
+            problem = wholeNumber(AOptions.ProveLimit, std::int64_t{1}, std::int64_t{INT64_MAX}, "node limit",
+                                  "a whole number from 1 to 9223372036854775807");
+        } else if (arg == "--count") {
+            problem = flag(AOptions.Count);
+            // Up to two squares may follow: a start, and its end.
+            if (!problem && value(1) && !IsOption(value(1))) {
+                AOptions.CountStart = *value(1);
+                ++i;
+                if (value(1) && !IsOption(value(1))) {
+                    AOptions.CountEnd = *value(1);
+                    ++i;
+                }
+            }
         } else if (arg == "--format") {
             if (!(problem = needValue(AOptions.Format))) {
                 const std::string& text = *value(1);
@@ -153,7 +195,13 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
 
     const TOptions& o = AOptions;
     const bool batch = o.Quadrant || o.All;
-    if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs))
+    if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
+                    || o.Signature))
+        return "option --count goes with --size, --format and --jobs only";
+    if (o.ProveLimit && !o.Prove)
+        return "option --prove-limit goes with --prove";
+    if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs || o.Size
+                        || o.Prove))
         return "option --signature stands alone";
     if (o.PairStart && batch)
         return std::string("options --pair and ") + (o.All ? "--all" : "--quadrant") + " cannot be combined";

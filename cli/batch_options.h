@@ -1,5 +1,8 @@
 #pragma once
 
+#include "knight.h"
+
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,12 +21,24 @@ struct TOptions {
     std::optional<TFormat> Format;
     std::optional<std::string> Map;
     std::optional<int> Jobs;
+    std::optional<int> Size;
+    bool Prove = false;
+    std::optional<std::int64_t> ProveLimit;
+    bool Count = false;
+    std::optional<std::string> CountStart;  // --count START [END]
+    std::optional<std::string> CountEnd;
     bool Signature = false;
     bool Help = false;
 };
 
 // Reads AArgs into AOptions; on failure returns the message for the user.
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions);
+
+// A square named on the command line on an ASize x ASize board ("A1" .. "P16"),
+// or nullopt with the message for the user; AShown stands for the text in it. On
+// the 8 x 8 board the message is the window's own.
+std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
+                                  std::string& AMessage);
 
 // An argument as a message names it: control characters escaped (\n, \t, \x01)
 // and anything past 40 characters cut off with "...".

@@ -67,11 +67,23 @@ void TRunCounts::Add(const TPairRecord& ARecord)
     case TOutcome::Unsolved: ++Tried, ++Unsolved; break;
     case TOutcome::SameColour: ++SameColour; break;
     }
+    if (ARecord.Verdict)
+        ++Verdicts[static_cast<std::size_t>(*ARecord.Verdict)];
+}
+
+void TRunCounts::Add(const TRunCounts& ACounts)
+{
+    Tried += ACounts.Tried;
+    Solved += ACounts.Solved;
+    Unsolved += ACounts.Unsolved;
+    SameColour += ACounts.SameColour;
+    for (std::size_t k = 0; k < Verdicts.size(); ++k)
+        Verdicts[k] += ACounts.Verdicts[k];
 }
 
 void TCsvWriter::Begin(std::ostream& AOut)
 {
-    AOut << "start,end,outcome,attempt,tries,total_tries,tour\n";
+    AOut << "start,end,outcome,attempt,tries,total_tries,tour" << (Proving ? ",verdict,nodes\n" : "\n");
 }
 
 void TCsvWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
@@ -81,7 +93,13 @@ void TCsvWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
          << OutcomeName(ARecord.Outcome) << ',' << (solved ? AttemptName(ARecord.Attempt) : "") << ',';
     if (solved)
         AOut << ARecord.Tries;
-    AOut << ',' << ARecord.TotalTries << ',' << MoveList(ARecord.Tour) << '\n';
+    AOut << ',' << ARecord.TotalTries << ',' << MoveList(ARecord.Tour);
+    if (Proving) {
+        AOut << ',' << (ARecord.Verdict ? VerdictName(*ARecord.Verdict) : "") << ',';
+        if (ARecord.Nodes)
+            AOut << *ARecord.Nodes;
+    }
+    AOut << '\n';
 }
 
 void TJsonWriter::Begin(std::ostream& AOut)
@@ -103,6 +121,10 @@ void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
     auto& tour = pair["tour"] = nlohmann::ordered_json::array();
     for (const TPoint& square : ARecord.Tour)
         tour.push_back(CellName(square.X, square.Y));
+    if (Proving) {
+        pair["verdict"] = ARecord.Verdict ? nlohmann::ordered_json(VerdictName(*ARecord.Verdict)) : nullptr;
+        pair["nodes"] = ARecord.Nodes ? nlohmann::ordered_json(*ARecord.Nodes) : nullptr;
+    }
     AOut << (FFirst ? "\n" : ",\n") << pair.dump();
     FFirst = false;
 }
@@ -114,7 +136,26 @@ void TJsonWriter::End(std::ostream& AOut)
     summary["solved"] = FCounts.Solved;
     summary["unsolved"] = FCounts.Unsolved;
     summary["same_colour"] = FCounts.SameColour;
+    if (Proving) {
+        auto& verdicts = summary["verdicts"] = nlohmann::ordered_json::object();
+        for (const TPairVerdict verdict : {TPairVerdict::Ladder, TPairVerdict::Complete, TPairVerdict::NoTour,
+                                           TPairVerdict::Colour, TPairVerdict::Undecided})
+            verdicts[std::string(VerdictName(verdict))] = FCounts.Verdict(verdict);
+    }
     AOut << "\n], \"summary\": " << summary.dump() << "}\n";
+}
+
+std::string CountJson(int ASize, const TTourCount& ACount)
+{
+    nlohmann::ordered_json doc;
+    doc["size"] = ASize;
+    auto& pairs = doc["pairs"] = nlohmann::ordered_json::array();
+    for (const TPairCount& pair : ACount.Pairs)
+        pairs.push_back({{"start", CellName(pair.Start.X, pair.Start.Y)},
+                         {"end", CellName(pair.End.X, pair.End.Y)},
+                         {"tours", pair.Tours}});
+    doc["total"] = ACount.Total;
+    return doc.dump();
 }
 
 void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "tour_count.h"
 
 #include <array>
 #include <chrono>
@@ -44,27 +45,36 @@ public:
     virtual void End(std::ostream& AOut) = 0;
 };
 
-// Counts of a run, for the summaries.
+// Counts of a run, for the summaries; the verdicts only of a proving run.
 struct TRunCounts {
     int Tried = 0;
     int Solved = 0;
     int Unsolved = 0;
     int SameColour = 0;
+    std::array<int, 5> Verdicts{};  // by TPairVerdict
     void Add(const TPairRecord& ARecord);
+    void Add(const TRunCounts& ACounts);
+    int Verdict(TPairVerdict AVerdict) const { return Verdicts[static_cast<std::size_t>(AVerdict)]; }
 };
 
-// CSV with the header start,end,outcome,attempt,tries,total_tries,tour.
+// CSV with the header start,end,outcome,attempt,tries,total_tries,tour, and
+// verdict,nodes after them in a proving run.
 class TCsvWriter : public TRecordWriter {
 public:
+    explicit TCsvWriter(bool AProving) : Proving(AProving) {}
     void Begin(std::ostream& AOut) override;
     void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
     void End(std::ostream&) override {}
+
+private:
+    bool Proving;
 };
 
-// One JSON document: {"size", "budget", "pairs": [...], "summary": {...}}.
+// One JSON document: {"size", "budget", "pairs": [...], "summary": {...}}; in a
+// proving run each pair has its verdict and nodes, the summary the verdicts.
 class TJsonWriter : public TRecordWriter {
 public:
-    TJsonWriter(int ASize, int ABudget) : Size(ASize), Budget(ABudget) {}
+    TJsonWriter(int ASize, int ABudget, bool AProving) : Size(ASize), Budget(ABudget), Proving(AProving) {}
     void Begin(std::ostream& AOut) override;
     void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
     void End(std::ostream& AOut) override;
@@ -72,9 +82,14 @@ public:
 private:
     int Size;
     int Budget;
+    bool Proving;
     bool FFirst = true;
     TRunCounts FCounts;
 };
+
+// An exact count as one JSON document: {"size", "pairs": [{"start", "end",
+// "tours"}, ...], "total"}.
+std::string CountJson(int ASize, const TTourCount& ACount);
 
 // The one progress line of a long run on a terminal's standard error: pairs
 // done of the total, tries so far, time taken. Shown only after the first

@@ -5,11 +5,18 @@
 #include "board.h"
 #include "cell_input.h"
 #include "format.h"
+#include "complete_search.h"
 #include "pair_runner.h"
+#include "tour_count.h"
 #include "tour_jobs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -94,14 +101,50 @@ std::string SummaryLine(const char* APrefix, const TRunCounts& ACounts)
     return Format("%sTried %d, Solved %d, Not solved %d", APrefix, ACounts.Tried, ACounts.Solved, ACounts.Unsolved);
 }
 
-std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ABudget)
+std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ABudget, bool AProving)
 {
     switch (AFormat) {
-    case TFormat::Csv: return std::make_unique<TCsvWriter>();
-    case TFormat::Json: return std::make_unique<TJsonWriter>(TBoard::BoardSize, ABudget);
+    case TFormat::Csv: return std::make_unique<TCsvWriter>(AProving);
+    case TFormat::Json: return std::make_unique<TJsonWriter>(TBoard::BoardSize, ABudget, AProving);
     case TFormat::Text: break;
     }
     return nullptr;
+}
+
+// The line a proving run adds for a pair that the complete search decided.
+std::optional<std::string> VerdictLine(int ATourNumber, const TPairRecord& ARecord)
+{
+    if (!ARecord.Verdict || !ARecord.Nodes)
+        return std::nullopt;
+    const std::string pair = Format("#%d: From %s to %s ", ATourNumber, CellName(ARecord.Start.X, ARecord.Start.Y).c_str(),
+                                    CellName(ARecord.End.X, ARecord.End.Y).c_str());
+    const long long nodes = *ARecord.Nodes;
+    switch (*ARecord.Verdict) {
+    case TPairVerdict::Complete: return pair + Format("Found by the complete search in %lld nodes", nodes);
+    case TPairVerdict::NoTour: return pair + Format("No tour exists (proved in %lld nodes)", nodes);
+    default: return std::nullopt;
+    }
+}
+
+std::string VerdictSummary(const char* APrefix, const TRunCounts& ACounts)
+{
+    return Format("%sVerdicts: %d found by the ladder, %d found by the complete search, %d no tour, %d undecided, "
+                  "%d impossible by colour",
+                  APrefix, ACounts.Verdict(TPairVerdict::Ladder), ACounts.Verdict(TPairVerdict::Complete),
+                  ACounts.Verdict(TPairVerdict::NoTour), ACounts.Verdict(TPairVerdict::Undecided),
+                  ACounts.Verdict(TPairVerdict::Colour));
+}
+
+// The answer to the program's question over the whole board.
+std::string Answer(const TRunCounts& ACounts)
+{
+    const int noTour = ACounts.Verdict(TPairVerdict::NoTour);
+    const int undecided = ACounts.Verdict(TPairVerdict::Undecided);
+    if (noTour > 0)
+        return Format("Answer: no, %d pairs of squares that the colour rule allows have no tour", noTour);
+    if (undecided > 0)
+        return Format("Answer: not known, %d pairs are undecided", undecided);
+    return "Answer: yes, a tour joins every pair of squares that the colour rule allows";
 }
 
 class TBatchTool {
@@ -117,6 +160,15 @@ private:
     int RunSignature();
     int RunPair();
     int RunBatch();
+    int RunCount();
+    // Whether a file can be made in AFile's folder, so that a long run does not
+    // end in a picture that cannot be written; says why not.
+    bool CanWriteInto(const std::string& AFile);
+    // Draws the results map of ARecords into the file --map names.
+    bool SaveMap(const std::vector<TPairRecord>& ARecords);
+    // Gives an unsolved pair its verdict by the complete search; false when a
+    // stop cut it short.
+    bool ProvePair(TPairRecord& ARecord);
     // Flushes the output; false (and the message said) when it could not be written.
     bool Delivered();
     int Finish(int AStatus);
@@ -153,6 +205,93 @@ int TBatchTool::Finish(int AStatus)
     return AStatus;
 }
 
+bool TBatchTool::ProvePair(TPairRecord& ARecord)
+{
+    switch (ARecord.Outcome) {
+    case TOutcome::Solved: ARecord.Verdict = TPairVerdict::Ladder; return true;
+    case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
+    case TOutcome::Unsolved: break;
+    }
+    TCompleteSearch search(TBoard::BoardSize);
+    const TVerdict verdict = search.Search(ARecord.Start, ARecord.End, Options.ProveLimit.value_or(0), Environment.Stop);
+    ARecord.Nodes = search.Nodes();
+    switch (verdict) {
+    case TVerdict::Found:
+        ARecord.Verdict = TPairVerdict::Complete;
+        ARecord.Tour.assign(search.Tour().begin(), search.Tour().end());
+        return true;
+    case TVerdict::NoTour: ARecord.Verdict = TPairVerdict::NoTour; return true;
+    case TVerdict::Undecided: ARecord.Verdict = TPairVerdict::Undecided; return true;
+    case TVerdict::Stopped: break;
+    }
+    return false;
+}
+
+bool TBatchTool::CanWriteInto(const std::string& AFile)
+{
+    const std::filesystem::path folder = std::filesystem::path(AFile).parent_path();
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    if (::access(name.c_str(), W_OK | X_OK) == 0)
+        return true;
+    Err << "quorvane-batch: cannot write the map into " << ShownArgument(name) << ": " << std::strerror(errno) << '\n';
+    return false;
+}
+
+bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
+{
+    std::string problem;
+    if (Environment.SaveMap(ARecords, *Options.Map, problem))
+        return true;
+    Err << "quorvane-batch: " << problem << '\n';
+    return false;
+}
+
+int TBatchTool::RunCount()
+{
+    const int size = Options.Size.value_or(TBoard::BoardSize);
+    if (size > MaxCountSize) {
+        Err << "quorvane-batch: option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
+               "too many tours to count (7 x 7 already has 165,575,218,320)\n";
+        return ExitBadUsage;
+    }
+    std::optional<TPoint> start, end;
+    for (const auto& [text, square] : {std::pair{&Options.CountStart, &start}, std::pair{&Options.CountEnd, &end}}) {
+        if (!*text)
+            continue;
+        std::string message;
+        *square = ParseSquare(Capitals(**text), size, ShownArgument(**text), message);
+        if (!*square) {
+            Err << AsLines(message) << '\n';
+            return ExitBadUsage;
+        }
+    }
+
+    const int threads = Options.Jobs.value_or(0);
+    const TTourCount count = end     ? CountPairTours(size, *start, *end, threads, Environment.Stop)
+                             : start ? CountToursFrom(size, *start, threads, Environment.Stop)
+                                     : CountAllTours(size, threads, Environment.Stop);
+    if (count.Stopped)
+        return Finish(ExitStopped);
+
+    switch (Options.Format.value_or(TFormat::Text)) {
+    case TFormat::Text:
+        for (const TPairCount& pair : count.Pairs)
+            Out << Format("From %s to %s: %lld tours", CellName(pair.Start.X, pair.Start.Y).c_str(),
+                          CellName(pair.End.X, pair.End.Y).c_str(), static_cast<long long>(pair.Tours))
+                << '\n';
+        Out << '\n' << Format("Total: %lld tours", static_cast<long long>(count.Total)) << '\n';
+        break;
+    case TFormat::Csv:
+        Out << "start,end,tours\n";
+        for (const TPairCount& pair : count.Pairs)
+            Out << CellName(pair.Start.X, pair.Start.Y) << ',' << CellName(pair.End.X, pair.End.Y) << ','
+                << pair.Tours << '\n';
+        break;
+    case TFormat::Json: Out << CountJson(size, count) << '\n'; break;
+    }
+    return Finish(ExitDone);
+}
+
 int TBatchTool::Run()
 {
     if (Options.Help) {
@@ -161,6 +300,18 @@ int TBatchTool::Run()
     }
     if (Options.Signature)
         return RunSignature();
+    if (Options.Count)
+        return RunCount();
+    if (Options.Size.value_or(TBoard::BoardSize) != TBoard::BoardSize) {
+        Err << "quorvane-batch: the search runs on the 8 x 8 board only; --size goes with --count\n";
+        return ExitBadUsage;
+    }
+    if (Options.Map && !Environment.SaveMap) {
+        Err << "quorvane-batch: option --map needs a build with pictures (Qt)\n";
+        return ExitBadUsage;
+    }
+    if (Options.Map && !CanWriteInto(*Options.Map))
+        return ExitOutputLost;
     if (Options.PairStart)
         return RunPair();
     return RunBatch();
@@ -198,26 +349,37 @@ int TBatchTool::RunPair()
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
     if (Stopped())
         return Finish(ExitStopped);
+    TPairRecord& record = jobs.Records.back();
+    if (Options.Prove && !ProvePair(record))
+        return Finish(ExitStopped);
+    const bool found = !record.Tour.empty();
 
-    if (const auto writer = MakeWriter(format, Budget)) {
+    if (const auto writer = MakeWriter(format, Budget, Options.Prove)) {
         writer->Begin(Out);
-        writer->Write(Out, jobs.Records.back());
+        writer->Write(Out, record);
         writer->End(Out);
+    } else if (const auto line = VerdictLine(jobs.Stats.Tried, record)) {
+        Out << *line << '\n';
     }
     if (Options.Board)
-        Out << BoardText(board);
-    if (Options.Moves && solved)
-        Out << MoveList(jobs.Records.back().Tour) << '\n';
+        Out << (solved || !found ? BoardText(board) : TourText(record.Tour, TBoard::BoardSize));
+    if (Options.Moves && found)
+        Out << MoveList(record.Tour) << '\n';
     if (!Delivered())
         return ExitOutputLost;
-    if (!solved) {
-        Err << (jobs.Records.back().Outcome == TOutcome::SameColour
-                    ? SameColourMessage(startCol, startRow, endCol, endRow)
-                    : NoTourMessage(board.MaxMoves))
-            << '\n';
-        return ExitNoTour;
-    }
-    return ExitDone;
+    if (found)
+        return ExitDone;
+    if (record.Outcome == TOutcome::SameColour)
+        Err << SameColourMessage(startCol, startRow, endCol, endRow) << '\n';
+    else if (record.Verdict == TPairVerdict::NoTour)
+        Err << Format("No tour from %s to %s exists: the complete search tried every continuation",
+                      start.c_str(), end.c_str()) << '\n';
+    else if (record.Verdict == TPairVerdict::Undecided)
+        Err << Format("No tour found from %s to %s: the complete search gave up after %lld nodes", start.c_str(),
+                      end.c_str(), static_cast<long long>(*record.Nodes)) << '\n';
+    else
+        Err << NoTourMessage(board.MaxMoves) << '\n';
+    return ExitNoTour;
 }
 
 int TBatchTool::RunBatch()
@@ -229,11 +391,13 @@ int TBatchTool::RunBatch()
         quadrants = {Options.Quadrant.value_or(1)};
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Budget);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Budget, Options.Prove);
     std::vector<TPairRecord> mapRecords;
 
     TPairRunner runner;
     runner.Budget = Budget;
+    runner.Prove = Options.Prove;
+    runner.NodeLimit = Options.ProveLimit.value_or(0);
     runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
     runner.Stop = Environment.Stop;
     const std::int64_t total = static_cast<std::int64_t>(quadrants.size()) * 16 * TBoard::SquareCount;
@@ -249,11 +413,14 @@ int TBatchTool::RunBatch()
         TRunCounts counts;
         const bool complete = runner.Run(pairs, [&](const TPairResult& AResult) {
             counts.Add(AResult.Record);
-            if (writer)
+            if (writer) {
                 writer->Write(Out, AResult.Record);
-            else
+            } else {
                 for (const std::string& line : AResult.Lines)
                     Out << line << '\n';
+                if (const auto line = VerdictLine(AResult.TourNumber, AResult.Record))
+                    Out << *line << '\n';
+            }
             if (Options.Map)
                 mapRecords.push_back(AResult.Record);
             progress.Show(++done, total, runner.Tries());
@@ -261,11 +428,12 @@ int TBatchTool::RunBatch()
         });
         if (!complete)
             break;
-        board.Tried += counts.Tried;
-        board.Solved += counts.Solved;
-        board.Unsolved += counts.Unsolved;
-        if (!writer)
+        board.Add(counts);
+        if (!writer) {
             Out << '\n' << Hyphens << '\n' << SummaryLine("", counts) << '\n';
+            if (Options.Prove)
+                Out << VerdictSummary("", counts) << '\n';
+        }
         if (!Delivered())
             break;
     }
@@ -274,10 +442,17 @@ int TBatchTool::RunBatch()
         return ExitOutputLost;
     if (Stopped())
         return Finish(ExitStopped);
-    if (writer)
+    if (writer) {
         writer->End(Out);
-    else if (Options.All)
+    } else if (Options.All) {
         Out << '\n' << Hyphens << '\n' << SummaryLine("Board: ", board) << '\n';
+        if (Options.Prove)
+            Out << VerdictSummary("Board: ", board) << '\n' << Answer(board) << '\n';
+    }
+    if (!Delivered())
+        return ExitOutputLost;
+    if (Options.Map && !SaveMap(mapRecords))
+        return ExitOutputLost;
     return Finish(ExitDone);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "records.h"
+
 #include <atomic>
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <vector>
 
 // Exit statuses of the batch tool.
 enum TExitStatus : int {
@@ -14,10 +18,16 @@ enum TExitStatus : int {
     ExitStopped = 130,    // interrupted (Ctrl+C)
 };
 
+// Draws the results map of ARecords into AFile (.svg or .png); on failure
+// AError says why, naming the file.
+using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
+                                     std::string& AError)>;
+
 // How the tool is run besides its arguments.
 struct TBatchEnvironment {
     const std::atomic<bool>* Stop = nullptr;  // set by an interrupt
     bool ErrIsTerminal = false;               // progress lines go to standard error
+    TMapSaver SaveMap;                        // none in a build without pictures
 };
 
 // The headless batch tool: AArgs are the command-line arguments without the

@@ -1,5 +1,8 @@
 #include "batch_output.h"
 #include "batch_tool.h"
+#ifdef QUORVANE_PICTURES
+#include "map_picture.h"
+#endif
 
 #include <atomic>
 #include <csignal>
@@ -33,5 +36,8 @@ int main(int argc, char** argv)
     TBatchEnvironment environment;
     environment.Stop = &Interrupted;
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
+#ifdef QUORVANE_PICTURES
+    environment.SaveMap = SaveMapPicture;
+#endif
     return RunBatchTool(args, out, std::cerr, environment);
 }

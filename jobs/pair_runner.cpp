@@ -1,5 +1,6 @@
 #include "pair_runner.h"
 
+#include "complete_search.h"
 #include "tour_jobs.h"
 
 #include <chrono>
@@ -36,22 +37,26 @@ private:
     const std::atomic<bool>& Quit;
 };
 
-// One thread's board and jobs.
+// One thread's board, jobs and complete search.
 struct TWorker {
     TCaptureHost Host;
     TBoard Board;
     TTourJobs Jobs;
+    TCompleteSearch Complete;
+    const std::atomic<bool>& Quit;
 
     TWorker(int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
         : Host(Board, AStop, AQuit)
         , Board(&Host)
         , Jobs(Board, Host)
+        , Complete(TBoard::BoardSize)
+        , Quit(AQuit)
     {
         Board.MaxMoves = ABudget;
     }
 
     // The pair as the batch runs it; nullopt when a stop cut it short.
-    std::optional<TPairResult> RunPair(const TBatchPair& APair)
+    std::optional<TPairResult> RunPair(const TBatchPair& APair, bool AProve, std::int64_t ANodeLimit)
     {
         Host.Lines.clear();
         Jobs.Records.clear();
@@ -60,7 +65,32 @@ struct TWorker {
         Jobs.FindTour(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y, Jobs.Stats);
         if (Board.Tag != 0)
             return std::nullopt;
-        return TPairResult{std::move(Jobs.Records.back()), std::move(Host.Lines)};
+        TPairResult result{std::move(Jobs.Records.back()), std::move(Host.Lines), APair.TourNumber};
+        if (AProve && !Prove(result.Record, ANodeLimit))
+            return std::nullopt;
+        return result;
+    }
+
+    // Gives ARecord its verdict; false when a stop cut the complete search short.
+    bool Prove(TPairRecord& ARecord, std::int64_t ANodeLimit)
+    {
+        switch (ARecord.Outcome) {
+        case TOutcome::Solved: ARecord.Verdict = TPairVerdict::Ladder; return true;
+        case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
+        case TOutcome::Unsolved: break;
+        }
+        const TVerdict verdict = Complete.Search(ARecord.Start, ARecord.End, ANodeLimit, &Quit);
+        ARecord.Nodes = Complete.Nodes();
+        switch (verdict) {
+        case TVerdict::Found:
+            ARecord.Verdict = TPairVerdict::Complete;
+            ARecord.Tour.assign(Complete.Tour().begin(), Complete.Tour().end());
+            return true;
+        case TVerdict::NoTour: ARecord.Verdict = TPairVerdict::NoTour; return true;
+        case TVerdict::Undecided: ARecord.Verdict = TPairVerdict::Undecided; return true;
+        case TVerdict::Stopped: break;
+        }
+        return false;
     }
 };
 
@@ -103,7 +133,7 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
             if (k >= count || quit.load())
                 return;
             const std::int64_t before = worker.Jobs.TotalTries;
-            std::optional<TPairResult> result = worker.RunPair(APairs[k]);
+            std::optional<TPairResult> result = worker.RunPair(APairs[k], Prove, NodeLimit);
             FTries += worker.Jobs.TotalTries - before;
             bool wake = false;
             {
@@ -131,6 +161,9 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
             awaited = k;
             while (!slots[k] && !cutShort[k]) {
                 ready.wait_for(guard, std::chrono::milliseconds(200));
+                // A complete search watches only the run's own flag.
+                if (stopped())
+                    quit = true;
                 if (OnProgress) {
                     guard.unlock();
                     OnProgress(static_cast<std::int64_t>(k), FTries.load());

@@ -20,6 +20,7 @@ struct TBatchPair {
 struct TPairResult {
     TPairRecord Record;
     std::vector<std::string> Lines;
+    int TourNumber = 0;
 };
 
 // The pairs of a quadrant batch (AQuadrant 1..4) in the order the window runs
@@ -36,6 +37,10 @@ public:
     int Budget = 100;
     int Threads = 1;
     const std::atomic<bool>* Stop = nullptr;
+    // Every pair the ladder leaves unsolved then goes to the complete search,
+    // which gives up after NodeLimit nodes (0: never); each record gets a verdict.
+    bool Prove = false;
+    std::int64_t NodeLimit = 0;
     std::function<void(std::int64_t AFinishedPairs, std::int64_t ATries)> OnProgress;
 
     // True when every pair was handed on.

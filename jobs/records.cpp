@@ -21,6 +21,18 @@ std::string_view AttemptName(TAttempt AAttempt)
     return Names[static_cast<std::size_t>(AAttempt)];
 }
 
+std::string_view VerdictName(TPairVerdict AVerdict)
+{
+    switch (AVerdict) {
+    case TPairVerdict::Ladder: return "ladder";
+    case TPairVerdict::Complete: return "complete";
+    case TPairVerdict::NoTour: return "no-tour";
+    case TPairVerdict::Colour: return "colour";
+    case TPairVerdict::Undecided: return "undecided";
+    }
+    return {};
+}
+
 std::vector<TPoint> ShownTour(const TBoard& ABoard)
 {
     const int n = TBoard::BoardSize;
@@ -48,20 +60,41 @@ std::string MoveList(const std::vector<TPoint>& ATour)
     return list;
 }
 
-std::string BoardText(const TBoard& ABoard)
+namespace {
+
+// Rows of AShown(col, row) texts, each right-aligned in two places, "." for none.
+template <typename TShown>
+std::string DrawnBoard(int ASize, const TShown& AShown)
 {
     std::string text;
-    for (int row = 0; row < TBoard::BoardSize; ++row) {
-        for (int col = 0; col < TBoard::BoardSize; ++col) {
-            const std::string_view shown = ABoard.ShownText(col, row);
+    for (int row = 0; row < ASize; ++row) {
+        for (int col = 0; col < ASize; ++col) {
+            const std::string shown = AShown(col, row);
             if (col > 0)
                 text += ' ';
-            if (shown.empty())
-                text += " .";
-            else
-                text.append(shown.size() < 2 ? 2 - shown.size() : 0, ' ').append(shown);
+            const std::string_view cell = shown.empty() ? std::string_view(".") : std::string_view(shown);
+            text.append(cell.size() < 2 ? 2 - cell.size() : 0, ' ').append(cell);
         }
         text += '\n';
     }
     return text;
+}
+
+}  // namespace
+
+std::string BoardText(const TBoard& ABoard)
+{
+    return DrawnBoard(TBoard::BoardSize,
+                      [&](int ACol, int ARow) { return std::string(ABoard.ShownText(ACol, ARow)); });
+}
+
+std::string TourText(const std::vector<TPoint>& ATour, int ASize)
+{
+    std::vector<int> numbers(static_cast<std::size_t>(ASize * ASize));
+    for (std::size_t k = 0; k < ATour.size(); ++k)
+        numbers[static_cast<std::size_t>(ATour[k].Y * ASize + ATour[k].X)] = static_cast<int>(k) + 1;
+    return DrawnBoard(ASize, [&](int ACol, int ARow) {
+        const int number = numbers[static_cast<std::size_t>(ARow * ASize + ACol)];
+        return number > 0 ? std::to_string(number) : std::string();
+    });
 }

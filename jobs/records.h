@@ -3,6 +3,7 @@
 #include "board.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ enum class TAttempt {
     Rotated270Reversed,
 };
 
+// What a proving run concluded of a pair: found by the ladder, found by the
+// complete search, no tour (proved), impossible by colour, or undecided (the
+// complete search reached its node limit).
+enum class TPairVerdict { Ladder, Complete, NoTour, Colour, Undecided };
+
 // What one pair of a run came to. Squares are 0-based and in the user's
 // orientation.
 struct TPairRecord {
@@ -31,13 +37,20 @@ struct TPairRecord {
     TAttempt Attempt = TAttempt::Plain;  // the rung that found the tour; only when solved
     std::int64_t Tries = 0;              // of that rung, as the log shows; only when solved
     std::int64_t TotalTries = 0;         // of every rung the pair ran
-    std::vector<TPoint> Tour;            // move 1 first; empty unless solved
+    std::vector<TPoint> Tour;            // move 1 first; empty unless a tour was found
+    // Set by a proving run only: its verdict, and the nodes of the complete
+    // search when it ran (then Tour holds the tour it found, if any).
+    std::optional<TPairVerdict> Verdict;
+    std::optional<std::int64_t> Nodes;
 };
 
 // "solved", "unsolved", "same-colour".
 std::string_view OutcomeName(TOutcome AOutcome);
 // "plain", "reversed", "rotated-90", "rotated-90-reversed", ... "rotated-270-reversed".
 std::string_view AttemptName(TAttempt AAttempt);
+
+// "ladder", "complete", "no-tour", "colour", "undecided".
+std::string_view VerdictName(TPairVerdict AVerdict);
 
 // The tour on ABoard as a person sees it, square of number 1 first; empty unless
 // every square shows a number.
@@ -47,3 +60,5 @@ std::string MoveList(const std::vector<TPoint>& ATour);
 // The board as shown, row 1 first, each number right-aligned in two places and
 // "." for a square without one, one line per row.
 std::string BoardText(const TBoard& ABoard);
+// ATour drawn as BoardText draws a board: move k on its k-th square.
+std::string TourText(const std::vector<TPoint>& ATour, int ASize);

@@ -240,3 +240,203 @@ TEST(ProgressLine, NeverShownWhenNotATerminal)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own question, answered for the whole board: the ladder leaves 40
+// pairs open at budget 100, and the complete search finds a tour for each.
+TEST(BatchTool, ProveAllAnswersYes)
+{
+    const TRun run = RunTool({"--all", "--prove"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[lines.size() - 3], "Board: Tried 2048, Solved 2008, Not solved 40");
+    EXPECT_EQ(lines[lines.size() - 2], "Board: Verdicts: 2008 found by the ladder, 40 found by the complete search, "
+                                       "0 no tour, 0 undecided, 2048 impossible by colour");
+    EXPECT_EQ(lines.back(), "Answer: yes, a tour joins every pair of squares that the colour rule allows");
+    // Each unsolved pair's line is followed by the complete search's.
+    static const std::regex found(R"(#(\d+): From ([A-H][1-8]) to ([A-H][1-8]) Found by the complete search in \d+ nodes)");
+    int decided = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::smatch m;
+        if (!std::regex_match(lines[k], m, found))
+            continue;
+        ++decided;
+        EXPECT_EQ(lines[k - 1], "#" + m.str(1) + ": From " + m.str(2) + " to " + m.str(3) + " Unsolved");
+    }
+    EXPECT_EQ(decided, 40);
+}
+
+TEST(BatchTool, ProvingCsvHasAVerdictForEveryPair)
+{
+    const TRun run = RunTool({"--quadrant", "1", "--prove", "--format", "csv"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), 1025U);
+    EXPECT_EQ(lines[0], "start,end,outcome,attempt,tries,total_tries,tour,verdict,nodes");
+    std::map<std::string, int> verdicts;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> f = Split(lines[k], ',');
+        ASSERT_EQ(f.size(), 9U) << lines[k];
+        ++verdicts[f[7]];
+        const std::string expected = f[2] == "solved" ? "ladder" : f[2] == "same-colour" ? "colour" : "complete";
+        EXPECT_EQ(f[7], expected) << lines[k];
+        EXPECT_EQ(f[8].empty(), f[7] != "complete") << "nodes only where the complete search ran: " << lines[k];
+        if (f[7] == "complete") {
+            EXPECT_TRUE(IsTour(Split(f[6], ' '), f[0], f[1])) << lines[k];
+        }
+    }
+    EXPECT_EQ(verdicts, (std::map<std::string, int>{{"colour", 512}, {"complete", 10}, {"ladder", 502}}));
+
+    const nlohmann::json doc = nlohmann::json::parse(RunTool({"--quadrant", "1", "--prove", "--format", "json"}).Out);
+    EXPECT_EQ(doc.at("summary").at("verdicts"),
+              nlohmann::json::parse(R"({"ladder": 502, "complete": 10, "no-tour": 0, "colour": 512, "undecided": 0})"));
+    EXPECT_EQ(doc.at("pairs")[0].at("verdict"), "colour");
+    EXPECT_TRUE(doc.at("pairs")[0].at("nodes").is_null());
+}
+
+TEST(BatchTool, ProvedPairShowsTheTourTheCompleteSearchFound)
+{
+    const TRun run = RunTool({"--pair", "B1", "C7", "--prove", "--moves"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0], "#1: From B1 to C7 Unsolved");
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(#1: From B1 to C7 Found by the complete search in \d+ nodes)")))
+        << lines[1];
+    EXPECT_TRUE(IsTour(Split(lines[2], ' '), "B1", "C7")) << lines[2];
+}
+
+TEST(BatchTool, NodeLimitLeavesAPairUndecided)
+{
+    const TRun run = RunTool({"--pair", "B1", "C7", "--prove", "--prove-limit", "5"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "#1: From B1 to C7 Unsolved\n") << "an undecided pair gets no verdict line";
+    EXPECT_TRUE(std::regex_match(run.Err, std::regex("No tour found from B1 to C7: the complete search gave up "
+                                                     "after \\d+ nodes\n")))
+        << run.Err;
+}
+
+struct TCountCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Total;  // the last line
+    std::size_t Pairs;
+    friend void PrintTo(const TCountCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class CountTest : public testing::TestWithParam<TCountCase> {};
+
+// Published figures: 1,728 directed open tours on 5 x 5, 304 of them from a
+// corner, 64 from the centre; on 6 x 6, 9,862 from a corner to a knight's move
+// away, as many as the board has closed tours.
+TEST_P(CountTest, CountsThePublishedFigures)
+{
+    const TRun run = RunTool(GetParam().Args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), GetParam().Pairs + 2);
+    EXPECT_EQ(lines.back(), GetParam().Total);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    long long sum = 0;
+    static const std::regex line(R"(From [A-F][1-6] to [A-F][1-6]: (\d+) tours)");
+    for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[k], m, line)) << lines[k];
+        sum += std::stoll(m.str(1));
+    }
+    EXPECT_EQ("Total: " + std::to_string(sum) + " tours", GetParam().Total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, CountTest,
+    testing::Values(TCountCase{"WholeFiveByFive", {"--count", "--size", "5"}, "Total: 1728 tours", 156},
+                    TCountCase{"FromTheCorner", {"--size", "5", "--count", "a1"}, "Total: 304 tours", 12},
+                    TCountCase{"FromTheCentre", {"--count", "C3", "--size", "5"}, "Total: 64 tours", 12},
+                    TCountCase{"CornerToKnightsMove", {"--count", "A1", "B3", "--size", "6"}, "Total: 9862 tours", 1},
+                    TCountCase{"CornerToTheOtherKnightsMove", {"--count", "A1", "C2", "--size", "6", "--jobs", "3"},
+                               "Total: 9862 tours", 1},
+                    TCountCase{"SameColourPair", {"--count", "A1", "C3", "--size", "6"}, "Total: 0 tours", 0}),
+    [](const testing::TestParamInfo<TCountCase>& info) { return info.param.Name; });
+
+TEST(BatchTool, CountAsCsvAndJson)
+{
+    EXPECT_EQ(RunTool({"--count", "A1", "B3", "--size", "6", "--format", "csv"}).Out, "start,end,tours\nA1,B3,9862\n");
+    const nlohmann::json doc = nlohmann::json::parse(RunTool({"--count", "A1", "--size", "5", "--format", "json"}).Out);
+    EXPECT_EQ(doc.at("size"), 5);
+    EXPECT_EQ(doc.at("total"), 304);
+    EXPECT_EQ(doc.at("pairs").size(), 12U);
+}
+
+struct TCountRefusalCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Named;
+    friend void PrintTo(const TCountRefusalCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class CountRefusalTest : public testing::TestWithParam<TCountRefusalCase> {};
+
+TEST_P(CountRefusalTest, RefusedWithOneMessage)
+{
+    const TRun run = RunTool(GetParam().Args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(GetParam().Named), std::string::npos) << run.Err;
+    EXPECT_EQ(Split(run.Err, '\n').size(), 1U) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, CountRefusalTest,
+    testing::Values(TCountRefusalCase{"EightByEight", {"--count"}, "165,575,218,320"},
+                    TCountRefusalCase{"SevenBySeven", {"--count", "--size", "7"}, "up to 6 x 6"},
+                    TCountRefusalCase{"SquareOffTheBoard", {"--count", "F1", "--size", "5"}, "Square F1 is not on the 5 x 5"},
+                    TCountRefusalCase{"RowZero", {"--count", "A0", "--size", "5"}, "Square A0"},
+                    TCountRefusalCase{"LeadingZero", {"--count", "A01", "--size", "5"}, "Square A01"},
+                    TCountRefusalCase{"WithAPair", {"--count", "--pair", "A1", "B3"}, "--count goes with"},
+                    TCountRefusalCase{"WithProve", {"--count", "--prove", "--size", "5"}, "--count goes with"},
+                    TCountRefusalCase{"ThreeSquares", {"--count", "A1", "B3", "C5", "--size", "6"}, "'C5'"},
+                    TCountRefusalCase{"SizeTooSmall", {"--size", "4"}, "invalid board size '4'"},
+                    TCountRefusalCase{"SizeTooLarge", {"--size", "17"}, "invalid board size '17'"},
+                    TCountRefusalCase{"ProveLimitAlone", {"--prove-limit", "10"}, "--prove-limit goes with --prove"},
+                    TCountRefusalCase{"ProveLimitZero", {"--prove", "--prove-limit", "0"}, "invalid node limit '0'"},
+                    TCountRefusalCase{"ProveTwice", {"--prove", "--prove"}, "--prove is given twice"}),
+    [](const testing::TestParamInfo<TCountRefusalCase>& info) { return info.param.Name; });
+
+TEST(BatchTool, MapGetsEveryRecordOfTheRun)
+{
+    for (const auto& [args, records] : {std::pair{std::vector<std::string>{"--quadrant", "4", "--map", "q.svg"}, 1024U},
+                                        std::pair{std::vector<std::string>{"--all", "--map", "all.PNG"}, 4096U}}) {
+        std::vector<TPairRecord> drawn;
+        std::string named;
+        TBatchEnvironment environment;
+        environment.SaveMap = [&](const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string&) {
+            drawn = ARecords;
+            named = AFile;
+            return true;
+        };
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatchTool(args, out, err, environment), 0) << err.str();
+        EXPECT_EQ(drawn.size(), records);
+        EXPECT_EQ(named, args.back());
+    }
+}
+
+TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
+{
+    TBatchEnvironment environment;
+    environment.SaveMap = [](const std::vector<TPairRecord>&, const std::string&, std::string& AError) {
+        AError = "Cannot save \"m.svg\": No space left on device";
+        return false;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatchTool(std::vector<std::string>{"--map", "m.svg"}, out, err, environment), 3);
+    EXPECT_EQ(err.str(), "quorvane-batch: Cannot save \"m.svg\": No space left on device\n");
+
+    const TRun withoutPictures = RunTool({"--map", "m.svg"});
+    EXPECT_EQ(withoutPictures.Status, 2) << "a build without Qt draws no map";
+    EXPECT_EQ(withoutPictures.Out, "");
+}
+
+}  // namespace

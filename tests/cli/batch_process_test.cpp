@@ -129,3 +129,47 @@ TEST(BatchProcess, InterruptEndsTheRunWithWholeLines)
 }
 
 }  // namespace
+
+namespace {
+
+std::string TempFolder()
+{
+    char name[] = "/tmp/quorvane-map-XXXXXX";
+    return mkdtemp(name) ? name : "";
+}
+
+// The map is drawn by the window's painter on the offscreen platform: no
+// display is needed, and nothing is left behind when the file cannot be made.
+TEST(BatchProcess, MapIsDrawnWithoutADisplay)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (const std::string name : {"map.svg", "map.png"}) {
+        const std::string file = folder + "/" + name;
+        const TProcess process = Start({"--quadrant", "2", "--map", file}, TStdout::Pipe);
+        ASSERT_GT(process.Pid, 0);
+        const std::string out = ReadAll(process.Out);
+        EXPECT_EQ(ReadAll(process.Err), "") << name;
+        EXPECT_EQ(Wait(process.Pid), 0) << name;
+        EXPECT_TRUE(out.ends_with("Tried 512, Solved 502, Not solved 10\n")) << name;
+        const int fd = open(file.c_str(), O_RDONLY);
+        const std::string picture = ReadAll(fd);
+        EXPECT_TRUE(name.ends_with("svg") ? picture.starts_with("<?xml") : picture.starts_with("\x89PNG")) << name;
+        unlink(file.c_str());
+    }
+
+    const std::string missing = folder + "/missing/map.svg";
+    const TProcess process = Start({"--all", "--map", missing}, TStdout::Pipe);
+    const std::string out = ReadAll(process.Out);
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: cannot write the map into " + folder
+                                        + "/missing: No such file or directory\n");
+    EXPECT_EQ(Wait(process.Pid), 3);
+    EXPECT_EQ(out, "") << "refused before the run";
+    EXPECT_NE(access((folder + "/missing").c_str(), F_OK), 0);
+    rmdir(folder.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "map_picture.h"
+
+#include "picture_file.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// Qt's notes about its own setting up (a runtime folder it makes for itself, and
+// the like) are no concern of the tool's user; its errors still show.
+void QuietNotes(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText)
+{
+    if (AType == QtCriticalMsg || AType == QtFatalMsg)
+        qt_message_output(AType, AContext, AText);
+}
+
+}  // namespace
+
+bool SaveMapPicture(const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string& AError)
+{
+    // The batch tool never shows a window: the offscreen platform draws the same.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietNotes);
+    int argc = 1;
+    char name[] = "quorvane-batch";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);
+    QString error;
+    if (SaveResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), error))
+        return true;
+    AError = error.toStdString();
+    return false;
+}
