@@ -166,9 +166,6 @@ private:
     bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
-    // Gives an unsolved pair its verdict by the complete search; false when a
-    // stop cut it short.
-    bool ProvePair(TPairRecord& ARecord);
     // Flushes the output; false (and the message said) when it could not be written.
     bool Delivered();
     int Finish(int AStatus);
@@ -203,28 +200,6 @@ int TBatchTool::Finish(int AStatus)
         return ExitStopped;
     }
     return AStatus;
-}
-
-bool TBatchTool::ProvePair(TPairRecord& ARecord)
-{
-    switch (ARecord.Outcome) {
-    case TOutcome::Solved: ARecord.Verdict = TPairVerdict::Ladder; return true;
-    case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
-    case TOutcome::Unsolved: break;
-    }
-    TCompleteSearch search(TBoard::BoardSize);
-    const TVerdict verdict = search.Search(ARecord.Start, ARecord.End, Options.ProveLimit.value_or(0), Environment.Stop);
-    ARecord.Nodes = search.Nodes();
-    switch (verdict) {
-    case TVerdict::Found:
-        ARecord.Verdict = TPairVerdict::Complete;
-        ARecord.Tour.assign(search.Tour().begin(), search.Tour().end());
-        return true;
-    case TVerdict::NoTour: ARecord.Verdict = TPairVerdict::NoTour; return true;
-    case TVerdict::Undecided: ARecord.Verdict = TPairVerdict::Undecided; return true;
-    case TVerdict::Stopped: break;
-    }
-    return false;
 }
 
 bool TBatchTool::CanWriteInto(const std::string& AFile)
@@ -350,7 +325,8 @@ int TBatchTool::RunPair()
     if (Stopped())
         return Finish(ExitStopped);
     TPairRecord& record = jobs.Records.back();
-    if (Options.Prove && !ProvePair(record))
+    TCompleteSearch search(TBoard::BoardSize);
+    if (Options.Prove && !ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop))
         return Finish(ExitStopped);
     const bool found = !record.Tour.empty();
 

@@ -66,35 +66,35 @@ struct TWorker {
         if (Board.Tag != 0)
             return std::nullopt;
         TPairResult result{std::move(Jobs.Records.back()), std::move(Host.Lines), APair.TourNumber};
-        if (AProve && !Prove(result.Record, ANodeLimit))
+        if (AProve && !ProveRecord(result.Record, Complete, ANodeLimit, &Quit))
             return std::nullopt;
         return result;
-    }
-
-    // Gives ARecord its verdict; false when a stop cut the complete search short.
-    bool Prove(TPairRecord& ARecord, std::int64_t ANodeLimit)
-    {
-        switch (ARecord.Outcome) {
-        case TOutcome::Solved: ARecord.Verdict = TPairVerdict::Ladder; return true;
-        case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
-        case TOutcome::Unsolved: break;
-        }
-        const TVerdict verdict = Complete.Search(ARecord.Start, ARecord.End, ANodeLimit, &Quit);
-        ARecord.Nodes = Complete.Nodes();
-        switch (verdict) {
-        case TVerdict::Found:
-            ARecord.Verdict = TPairVerdict::Complete;
-            ARecord.Tour.assign(Complete.Tour().begin(), Complete.Tour().end());
-            return true;
-        case TVerdict::NoTour: ARecord.Verdict = TPairVerdict::NoTour; return true;
-        case TVerdict::Undecided: ARecord.Verdict = TPairVerdict::Undecided; return true;
-        case TVerdict::Stopped: break;
-        }
-        return false;
     }
 };
 
 }  // namespace
+
+bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
+                 const std::atomic<bool>* AStop)
+{
+    switch (ARecord.Outcome) {
+    case TOutcome::Solved: ARecord.Verdict = TPairVerdict::Ladder; return true;
+    case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
+    case TOutcome::Unsolved: break;
+    }
+    const TVerdict verdict = ASearch.Search(ARecord.Start, ARecord.End, ANodeLimit, AStop);
+    ARecord.Nodes = ASearch.Nodes();
+    switch (verdict) {
+    case TVerdict::Found:
+        ARecord.Verdict = TPairVerdict::Complete;
+        ARecord.Tour.assign(ASearch.Tour().begin(), ASearch.Tour().end());
+        return true;
+    case TVerdict::NoTour: ARecord.Verdict = TPairVerdict::NoTour; return true;
+    case TVerdict::Undecided: ARecord.Verdict = TPairVerdict::Undecided; return true;
+    case TVerdict::Stopped: break;
+    }
+    return false;
+}
 
 std::vector<TBatchPair> QuadrantPairs(int AQuadrant)
 {

@@ -23,6 +23,14 @@ struct TPairResult {
     int TourNumber = 0;
 };
 
+class TCompleteSearch;
+
+// Gives ARecord, as the ladder left it, its verdict: the complete search (ASearch,
+// of the record's board size) decides a pair the ladder left unsolved, with
+// ANodeLimit nodes at most (0: no limit). False when AStop cut it short.
+bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
+                 const std::atomic<bool>* AStop);
+
 // The pairs of a quadrant batch (AQuadrant 1..4) in the order the window runs
 // them, numbered as it numbers them.
 std::vector<TBatchPair> QuadrantPairs(int AQuadrant);
