@@ -133,8 +133,8 @@ std::string AsLines(std::string AMessage)
 
 void WriteBoard(const TBoard& ABoard, std::ostream& AOut)
 {
-    for (int row = 0; row < TBoard::BoardSize; ++row) {
-        for (int col = 0; col < TBoard::BoardSize; ++col) {
+    for (int row = 0; row < ABoard.BoardSize; ++row) {
+        for (int col = 0; col < ABoard.BoardSize; ++col) {
             const std::string_view text = ABoard.ShownText(col, row);
             if (col > 0)
                 AOut << ' ';

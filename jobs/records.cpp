@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include <algorithm>
 #include <array>
 
 std::string_view OutcomeName(TOutcome AOutcome)
@@ -23,7 +24,7 @@ std::string_view AttemptName(TAttempt AAttempt)
 
 std::vector<TPoint> ShownTour(const TBoard& ABoard)
 {
-    const int n = TBoard::BoardSize;
+    const int n = ABoard.BoardSize;
     std::vector<TPoint> tour(static_cast<std::size_t>(n * n));
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col) {
@@ -50,16 +51,16 @@ std::string MoveList(const std::vector<TPoint>& ATour)
 
 std::string BoardText(const TBoard& ABoard)
 {
+    const std::size_t width = NumberText(ABoard.SquareCount).size();
     std::string text;
-    for (int row = 0; row < TBoard::BoardSize; ++row) {
-        for (int col = 0; col < TBoard::BoardSize; ++col) {
-            const std::string_view shown = ABoard.ShownText(col, row);
+    for (int row = 0; row < ABoard.BoardSize; ++row) {
+        for (int col = 0; col < ABoard.BoardSize; ++col) {
+            std::string_view shown = ABoard.ShownText(col, row);
+            if (shown.empty())
+                shown = ".";
             if (col > 0)
                 text += ' ';
-            if (shown.empty())
-                text += " .";
-            else
-                text.append(shown.size() < 2 ? 2 - shown.size() : 0, ' ').append(shown);
+            text.append(width - std::min(width, shown.size()), ' ').append(shown);
         }
         text += '\n';
     }

@@ -21,9 +21,9 @@ constexpr int NumberHeight = 16;
 TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent)
     : QWidget(AParent)
     , Board(ABoard)
-    , FCellSize((APlace.width() - TBoard::BoardSize) / TBoard::BoardSize - 1)
+    , FCellSize((APlace.width() - ABoard.BoardSize) / ABoard.BoardSize - 1)
 {
-    const int side = (FCellSize + 1) * TBoard::BoardSize + 3;
+    const int side = (FCellSize + 1) * Board.BoardSize + 3;
     setGeometry(APlace.left(), APlace.top(), side, side);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,7 +41,7 @@ QRect TBoardView::CellRect(int ACol, int ARow) const
 
 void TBoardView::MarkCell(int ACol, int ARow)
 {
-    FMarks |= std::uint64_t{1} << (ARow * TBoard::BoardSize + ACol);
+    FMarks |= std::uint64_t{1} << (ARow * Board.BoardSize + ACol);
 }
 
 void TBoardView::MarkAll()
@@ -56,7 +56,7 @@ void TBoardView::FlushMarks()
     } else {
         for (std::uint64_t marks = FMarks; marks != 0; marks &= marks - 1) {
             const int bit = std::countr_zero(marks);
-            update(CellRect(bit % TBoard::BoardSize, bit / TBoard::BoardSize));
+            update(CellRect(bit % Board.BoardSize, bit / Board.BoardSize));
         }
     }
     FMarks = 0;
@@ -68,8 +68,8 @@ void TBoardView::paintEvent(QPaintEvent* AEvent)
     QPainter painter(this);
     qDrawWinPanel(&painter, rect(), palette(), true);
     painter.fillRect(rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth), Silver);
-    for (int row = 0; row < TBoard::BoardSize; ++row)
-        for (int col = 0; col < TBoard::BoardSize; ++col)
+    for (int row = 0; row < Board.BoardSize; ++row)
+        for (int col = 0; col < Board.BoardSize; ++col)
             if (AEvent->rect().intersects(CellRect(col, row)))
                 DrawCell(painter, col, row);
 }
