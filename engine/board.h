@@ -34,6 +34,15 @@ public:
     virtual void BoardChanged() {}
 };
 
+// The core that SolveFast runs: the portable one, or one that uses the
+// processor's population count and SSE4.1 minimum search, taken when the
+// processor has them.
+enum class TSearchCore { Portable, X86Popcnt };
+TSearchCore SearchCore();
+// For tests and benchmarks: a core the processor lacks is not taken. Returns
+// the core now in use.
+TSearchCore SetSearchCore(TSearchCore ACore);
+
 // The decimal text of ANumber, 1 <= ANumber <= MaxBoardSize * MaxBoardSize.
 std::string_view NumberText(int ANumber);
 
@@ -102,6 +111,12 @@ public:
     // On false the board holds exactly the moves it held on entry. The readable
     // search, one call per step; the window runs it while it animates.
     bool Solve(int X, int Y);
+    // The same search as Solve, with the same tries, result and board, much
+    // faster: iterative, on bit sets, without a call per move. It runs while
+    // Delay is 0; when a pump sets a delay it hands the search on to the
+    // readable one at once. With a delay on entry, or constraints other than
+    // the end pin a launcher sets, it is Solve itself.
+    bool SolveFast(int X, int Y);
     // Continues the readable search from the path on the board, as if the calls
     // of Solve for moves AFrom up to MoveCount were under way: the last one just
     // past its pacing step, each one below trying the move above it.
