@@ -172,7 +172,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
     Host.SetMoveslbl({});
     Board.MakeMove(StartCol - 1, StartRow - 1);
-    const bool solved = Board.SolveFast(Board.Col, Board.Row);
+    const bool solved = ReadableSearch ? Board.Solve(Board.Col, Board.Row) : Board.SolveFast(Board.Col, Board.Row);
     TotalTries += Board.Tries;
     return solved;
 }

@@ -87,6 +87,9 @@ public:
     int StartCol = 0;  // 1-based square of move 1 of the current attempt
     int StartRow = 0;
     TStatsrec Stats;
+    // Run the readable search (Solve) instead of the fast one (SolveFast); the
+    // two give the same tries and tours, and tests and benchmarks compare them.
+    bool ReadableSearch = false;
     // Tries of every attempt run so far, for the signature and the benchmarks.
     std::int64_t TotalTries = 0;
     // One record per pair of the last command, in the order the pairs ran: the
