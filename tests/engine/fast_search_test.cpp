@@ -262,7 +262,7 @@ TEST_P(FastSearchSizeTest, SampledAttemptsMatchTheReadableSearch)
     for (const TPoint start : {TPoint{0, 0}, TPoint{2, 1}})
         for (int j = 0; j < n * n; ++j)
             pairs.push_back({start, {j % n, j / n}});
-    for (const int budget : {70, 400}) {
+    for (const int budget : {70, n * n * 3 / 2 + 20}) {
         int attempts = 0;
         EXPECT_EQ(CompareAttempts(n, budget, pairs, attempts), std::vector<std::string>{}) << "budget " << budget;
         EXPECT_GE(attempts, n * n / 2);
