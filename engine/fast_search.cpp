@@ -33,6 +33,8 @@ struct TSquareTables {
     // the board: the search's own square is never free, so it is never a candidate.
     std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
     std::array<std::array<std::uint64_t, 4>, TBoard::MaxSquareCount> Mask{};  // knight neighbours as bits
+    // Up to 8 x 8: the neighbours' masks in direction order, one cache line a square.
+    std::array<std::array<std::uint64_t, 8>, 64> NextMask{};
 };
 
 void Fill(TSquareTables& T, int N)
@@ -55,6 +57,10 @@ void Fill(TSquareTables& T, int N)
                 T.Mask[s][static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
         }
     }
+    if (N <= 8)
+        for (int s = 0; s < T.Count; ++s)
+            for (std::size_t k = 0; k < 8; ++k)
+                T.NextMask[static_cast<std::size_t>(s)][k] = T.Mask[T.Next[static_cast<std::size_t>(s)][k]][0];
 }
 
 const TSquareTables& TablesFor(int N)
