@@ -1,5 +1,8 @@
 #include "cell_input.h"
 
+#include "board.h"
+#include "format.h"
+
 #include <algorithm>
 
 namespace {
@@ -31,5 +34,34 @@ bool ParseCell(std::string_view AText, int& ACol, int& ARow, std::string& AMessa
     }
     ACol = AText[0] - 'A';
     ARow = AText[1] - '1';
+    return true;
+}
+
+bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::string& AMessage)
+{
+    if (ASize == DefaultBoardSize)
+        return ParseCell(AText, ACol, ARow, AMessage);
+    const std::string text(AText);
+    const char lastLetter = ColLetters[static_cast<std::size_t>(ASize - 1)];
+    const std::size_t characters = CharacterCount(AText);
+    if (characters < 2 || characters > (ASize >= 10 ? 3U : 2U)) {
+        AMessage = Format("Invalid location %s. Must be column 'A' to '%c'\r followed by row '1' to '%d'", text.c_str(),
+                          lastLetter, ASize);
+        return false;
+    }
+    // A letter of the board, then digits without a leading zero naming a row.
+    int row = 0;
+    bool valid = AText.size() == characters && AText[0] >= 'A' && AText[0] <= lastLetter && AText[1] != '0';
+    for (std::size_t i = 1; valid && i < AText.size(); ++i) {
+        valid = AText[i] >= '0' && AText[i] <= '9';
+        row = row * 10 + (AText[i] - '0');
+    }
+    if (!valid || row < 1 || row > ASize) {
+        AMessage = Format("Location %s is not valid, must be column 'A' to '%c'\r followed by row '1' to '%d'",
+                          text.c_str(), lastLetter, ASize);
+        return false;
+    }
+    ACol = AText[0] - 'A';
+    ARow = row - 1;
     return true;
 }
