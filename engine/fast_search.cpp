@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// The second core needs GCC's target pragma; elsewhere the portable one runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 #define QUORVANE_X86 1
 #else
@@ -127,7 +128,10 @@ namespace x86popcnt {
 bool ProcessorHasPopcnt()
 {
 #if QUORVANE_X86
-    static const bool has = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.1");
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.1");
+    }();
     return has;
 #else
     return false;
