@@ -108,6 +108,11 @@ struct TCellCodes {
     }
 };
 
+// The SSE4.1 core writes the knight offsets out as vectors, in this order.
+static_assert(KnightMoves[0] == TPoint{-2, -1} && KnightMoves[1] == TPoint{-2, 1} && KnightMoves[2] == TPoint{-1, -2}
+              && KnightMoves[3] == TPoint{-1, 2} && KnightMoves[4] == TPoint{1, 2} && KnightMoves[5] == TPoint{1, -2}
+              && KnightMoves[6] == TPoint{2, 1} && KnightMoves[7] == TPoint{2, -1});
+
 namespace portable {
 #define QUORVANE_SSE41 0
 #include "fast_core.inc"
