@@ -130,14 +130,20 @@ TRunSummary TPairRunner::Run(const std::vector<TPair>& APairs, const std::functi
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
+    // The pair the caller's thread waits for: only its worker wakes it.
+    constexpr std::size_t Nobody = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> awaited{Nobody};
     const auto work = [&] {
         TWorker worker(*this, FSize, FBudget);
         for (std::size_t i = next.fetch_add(1); i < APairs.size() && !StopRequested(); i = next.fetch_add(1)) {
             std::optional<TPairResult> result = worker.Run(APairs[i], tourNumbers[i]);
-            const std::lock_guard lock(mutex);
-            slots[i].Result = std::move(result);
-            slots[i].Done = true;
-            ready.notify_all();
+            {
+                const std::lock_guard lock(mutex);
+                slots[i].Result = std::move(result);
+                slots[i].Done = true;
+            }
+            if (awaited.load() == i)
+                ready.notify_one();
         }
     };
     // However the run ends, the workers are told to stop and are joined; only a
@@ -163,8 +169,11 @@ TRunSummary TPairRunner::Run(const std::vector<TPair>& APairs, const std::functi
         {
             std::unique_lock lock(mutex);
             // A stop request from a signal handler cannot notify: look now and then.
-            while (!slots[i].Done && !StopRequested())
+            while (!slots[i].Done && !StopRequested()) {
+                awaited.store(i);
                 ready.wait_for(lock, std::chrono::milliseconds(10));
+            }
+            awaited.store(Nobody);
             if (!slots[i].Done)
                 break;
             result = std::move(slots[i].Result);
