@@ -65,21 +65,10 @@ std::string ShownArgument(const std::string& AText)
 std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
                                   std::string& AMessage)
 {
-    if (ASize == 8) {
-        TPoint square;
-        if (!ParseCell(AText, square.X, square.Y, AMessage, AShown))
-            return std::nullopt;
-        return square;
-    }
-    const auto row = AText.size() >= 2 ? ParseWholeNumber(AText.substr(1), 1, ASize) : std::nullopt;
-    const int col = AText.empty() ? -1 : AText[0] - 'A';
-    if (!row || col < 0 || col >= ASize || AText[1] == '0') {
-        AMessage = "Square " + AShown + " is not on the " + std::to_string(ASize) + " x " + std::to_string(ASize)
-                   + " board: columns 'A' to '" + std::string(1, static_cast<char>('A' + ASize - 1))
-                   + "', rows 1 to " + std::to_string(ASize);
+    TPoint square;
+    if (!ParseCell(AText, ASize, square.X, square.Y, AMessage, AShown))
         return std::nullopt;
-    }
-    return TPoint{col, *row - 1};
+    return square;
 }
 
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
@@ -216,6 +205,6 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     if (o.Map && o.PairStart)
         return "option --map goes with --quadrant or --all";
     if (o.Jobs && o.PairStart)
-        return "option --jobs goes with --quadrant or --all";
+        return "option --jobs goes with --quadrant, --all or --count";
     return std::nullopt;
 }

@@ -35,8 +35,8 @@ struct TOptions {
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions);
 
 // A square named on the command line on an ASize x ASize board ("A1" .. "P16"),
-// or nullopt with the message for the user; AShown stands for the text in it. On
-// the 8 x 8 board the message is the window's own.
+// or nullopt with the window's message for the user; AShown stands for the text
+// in it.
 std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
                                   std::string& AMessage);
 

@@ -26,30 +26,42 @@ namespace {
 
 constexpr const char* Usage =
     "Usage:\n"
-    "  quorvane-batch [--budget N] [--quadrant Q | --all] [--format F] [--map FILE] [--jobs K]\n"
-    "  quorvane-batch [--budget N] --pair START END [--board] [--moves] [--format F]\n"
+    "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
+    "                 [--format F] [--map FILE] [--jobs K]\n"
+    "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
+    "                 [--board] [--moves] [--format F]\n"
+    "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help\n"
     "\n"
-    "Searches knight's tours on the 8 x 8 board as the Quorvane window does and\n"
-    "writes the lines of its log to standard output.\n"
+    "Searches knight's tours as the Quorvane window does and writes the lines of\n"
+    "its log to standard output.\n"
     "\n"
+    "  --size N        the board: N x N squares, 5 to 16 (default 8); squares are\n"
+    "                  named A1 to P16\n"
     "  --budget N      move attempts per search attempt, 1 to 2147483647 (default 100)\n"
-    "  --quadrant Q    run the batch of quadrant Q, 1 to 4 (default 1): 16 start\n"
-    "                  squares against all 64 end squares, ending in a summary\n"
-    "  --all           run quadrants 1 to 4 one after another, then a board summary\n"
+    "  --quadrant Q    run the batch of quadrant Q, 1 to 4 (default 1): the start\n"
+    "                  squares of one quarter against every end square, ending in a\n"
+    "                  summary (even boards only)\n"
+    "  --all           run quadrants 1 to 4 one after another, then a board summary;\n"
+    "                  an odd board runs whole\n"
     "  --pair S E      search one tour from square S to square E, such as A1 H7\n"
     "  --board         after a single tour, write the board as it is shown\n"
     "  --moves         after a single tour, write its squares in move order\n"
+    "  --prove         give every pair the search leaves unsolved to a complete\n"
+    "                  search, which finds a tour or proves that none exists\n"
+    "  --prove-limit N let the complete search give up after N nodes a pair\n"
+    "  --count         count every open tour exactly: of the whole board, from START\n"
+    "                  to every end square, or from START to END (boards up to 6 x 6)\n"
     "  --format F      text (the log, default), csv or json: one record per pair\n"
     "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
-    "  --jobs K        search the pairs of a batch on K threads (default: every core);\n"
-    "                  the output is the same for every K\n"
+    "  --jobs K        search on K threads (default: every core); the output is\n"
+    "                  the same for every K\n"
     "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
     "                  the tries of all their attempts and the time they took\n"
     "\n"
     "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments,\n"
-    "3 output that could not be written, 130 interrupted.\n";
+    "3 output or a picture that could not be written, 130 interrupted.\n";
 
 const char* const Hyphens = "-----------------------------";
 
@@ -101,11 +113,11 @@ std::string SummaryLine(const char* APrefix, const TRunCounts& ACounts)
     return Format("%sTried %d, Solved %d, Not solved %d", APrefix, ACounts.Tried, ACounts.Solved, ACounts.Unsolved);
 }
 
-std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ABudget, bool AProving)
+std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudget, bool AProving)
 {
     switch (AFormat) {
     case TFormat::Csv: return std::make_unique<TCsvWriter>(AProving);
-    case TFormat::Json: return std::make_unique<TJsonWriter>(TBoard::BoardSize, ABudget, AProving);
+    case TFormat::Json: return std::make_unique<TJsonWriter>(ASize, ABudget, AProving);
     case TFormat::Text: break;
     }
     return nullptr;
@@ -175,6 +187,7 @@ private:
     std::ostream& Out;
     std::ostream& Err;
     const TBatchEnvironment& Environment;
+    int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
     bool FLost = false;
 };
@@ -223,7 +236,7 @@ bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 
 int TBatchTool::RunCount()
 {
-    const int size = Options.Size.value_or(TBoard::BoardSize);
+    const int size = Size;
     if (size > MaxCountSize) {
         Err << "quorvane-batch: option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
                "too many tours to count (7 x 7 already has 165,575,218,320)\n";
@@ -277,8 +290,13 @@ int TBatchTool::Run()
         return RunSignature();
     if (Options.Count)
         return RunCount();
-    if (Options.Size.value_or(TBoard::BoardSize) != TBoard::BoardSize) {
-        Err << "quorvane-batch: the search runs on the 8 x 8 board only; --size goes with --count\n";
+    if (Options.Quadrant && Size % 2 != 0) {
+        Err << "quorvane-batch: a " << Size << " x " << Size
+            << " board has no quadrants: an odd board runs whole, with --all (see --help)\n";
+        return ExitBadUsage;
+    }
+    if (Options.Map && Size != DefaultBoardSize) {
+        Err << "quorvane-batch: option --map draws runs on the 8 x 8 board (see --help)\n";
         return ExitBadUsage;
     }
     if (Options.Map && !Environment.SaveMap) {
@@ -309,15 +327,15 @@ int TBatchTool::RunPair()
     std::string message;
     const std::string start = Capitals(*Options.PairStart);
     const std::string end = Capitals(*Options.PairEnd);
-    if (!ParseCell(start, startCol, startRow, message, ShownArgument(*Options.PairStart))
-        || !ParseCell(end, endCol, endRow, message, ShownArgument(*Options.PairEnd))) {
+    if (!ParseCell(start, Size, startCol, startRow, message, ShownArgument(*Options.PairStart))
+        || !ParseCell(end, Size, endCol, endRow, message, ShownArgument(*Options.PairEnd))) {
         Err << AsLines(message) << '\n';
         return ExitBadUsage;
     }
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     TStreamHost host(Out, format == TFormat::Text, Environment.Stop);
-    TBoard board(&host);
+    TBoard board(Size, &host);
     host.Board = &board;
     board.MaxMoves = Budget;
     TTourJobs jobs(board, host);
@@ -325,12 +343,12 @@ int TBatchTool::RunPair()
     if (Stopped())
         return Finish(ExitStopped);
     TPairRecord& record = jobs.Records.back();
-    TCompleteSearch search(TBoard::BoardSize);
+    TCompleteSearch search(Size);
     if (Options.Prove && !ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop))
         return Finish(ExitStopped);
     const bool found = !record.Tour.empty();
 
-    if (const auto writer = MakeWriter(format, Budget, Options.Prove)) {
+    if (const auto writer = MakeWriter(format, Size, Budget, Options.Prove)) {
         writer->Begin(Out);
         writer->Write(Out, record);
         writer->End(Out);
@@ -338,7 +356,7 @@ int TBatchTool::RunPair()
         Out << *line << '\n';
     }
     if (Options.Board)
-        Out << (solved || !found ? BoardText(board) : TourText(record.Tour, TBoard::BoardSize));
+        Out << (solved || !found ? BoardText(board) : TourText(record.Tour, Size));
     if (Options.Moves && found)
         Out << MoveList(record.Tour) << '\n';
     if (!Delivered())
@@ -346,7 +364,7 @@ int TBatchTool::RunPair()
     if (found)
         return ExitDone;
     if (record.Outcome == TOutcome::SameColour)
-        Err << SameColourMessage(startCol, startRow, endCol, endRow) << '\n';
+        Err << SameColourMessage(Size, startCol, startRow, endCol, endRow) << '\n';
     else if (record.Verdict == TPairVerdict::NoTour)
         Err << Format("No tour from %s to %s exists: the complete search tried every continuation",
                       start.c_str(), end.c_str()) << '\n';
@@ -360,23 +378,32 @@ int TBatchTool::RunPair()
 
 int TBatchTool::RunBatch()
 {
-    std::vector<int> quadrants;
-    if (Options.All)
-        quadrants = {1, 2, 3, 4};
+    // A whole even board runs as its four quadrants, each with its own numbering
+    // and summary; an odd board has no quadrants and runs as one batch.
+    std::vector<std::vector<TPair>> batches;
+    if (!Options.All)
+        batches.push_back(QuadrantPairs(Size, Options.Quadrant.value_or(1)));
+    else if (Size % 2 == 0)
+        for (int quadrant = 1; quadrant <= 4; ++quadrant)
+            batches.push_back(QuadrantPairs(Size, quadrant));
     else
-        quadrants = {Options.Quadrant.value_or(1)};
+        batches.push_back(BoardPairs(Size));
+    const bool quarters = Size % 2 == 0;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Budget, Options.Prove);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, Options.Prove);
     std::vector<TPairRecord> mapRecords;
 
     TPairRunner runner;
+    runner.Size = Size;
     runner.Budget = Budget;
     runner.Prove = Options.Prove;
     runner.NodeLimit = Options.ProveLimit.value_or(0);
     runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
     runner.Stop = Environment.Stop;
-    const std::int64_t total = static_cast<std::int64_t>(quadrants.size()) * 16 * TBoard::SquareCount;
+    std::int64_t total = 0;
+    for (const std::vector<TPair>& pairs : batches)
+        total += static_cast<std::int64_t>(pairs.size());
     std::int64_t done = 0;
     TProgressLine progress(Err, Environment.ErrIsTerminal);
     runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
@@ -384,8 +411,7 @@ int TBatchTool::RunBatch()
     if (writer)
         writer->Begin(Out);
     TRunCounts board;
-    for (const int quadrant : quadrants) {
-        const std::vector<TBatchPair> pairs = QuadrantPairs(quadrant);
+    for (const std::vector<TPair>& pairs : batches) {
         TRunCounts counts;
         const bool complete = runner.Run(pairs, [&](const TPairResult& AResult) {
             counts.Add(AResult.Record);
@@ -405,7 +431,7 @@ int TBatchTool::RunBatch()
         if (!complete)
             break;
         board.Add(counts);
-        if (!writer) {
+        if (!writer && quarters) {
             Out << '\n' << Hyphens << '\n' << SummaryLine("", counts) << '\n';
             if (Options.Prove)
                 Out << VerdictSummary("", counts) << '\n';

@@ -1,29 +1,54 @@
 #include "board.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace {
 
 TBoardHost HeadlessHost;
 
-bool IsOnBoard(int X, int Y)
-{
-    return X >= 0 && X < TBoard::BoardSize && Y >= 0 && Y < TBoard::BoardSize;
-}
+// "1" .. "256", each in a slot of four characters.
+constexpr auto NumberTexts = [] {
+    std::array<std::array<char, 4>, TBoard::MaxSquareCount + 1> texts{};
+    for (int number = 1; number <= TBoard::MaxSquareCount; ++number) {
+        std::array<char, 4>& text = texts[static_cast<std::size_t>(number)];
+        int length = number >= 100 ? 3 : number >= 10 ? 2 : 1;
+        text[3] = static_cast<char>(length);
+        for (int value = number; length > 0; value /= 10)
+            text[static_cast<std::size_t>(--length)] = static_cast<char>('0' + value % 10);
+    }
+    return texts;
+}();
 
 }  // namespace
 
-TBoard::TBoard(TBoardHost* AHost)
-    : FHost(AHost ? AHost : &HeadlessHost)
+std::string_view NumberText(int ANumber)
 {
+    const std::array<char, 4>& text = NumberTexts[static_cast<std::size_t>(ANumber)];
+    return {text.data(), static_cast<std::size_t>(text[3])};
+}
+
+TBoard::TBoard(TBoardHost* AHost)
+    : TBoard(DefaultBoardSize, AHost)
+{
+}
+
+TBoard::TBoard(int ASize, TBoardHost* AHost)
+    : BoardSize(ASize)
+    , SquareCount(ASize * ASize)
+    , FHost(AHost ? AHost : &HeadlessHost)
+{
+    if (ASize < MinBoardSize || ASize > MaxBoardSize)
+        throw std::invalid_argument("board size " + std::to_string(ASize) + " is not within 5 to 16");
 }
 
 std::string_view TBoard::ShownText(int ACol, int ARow) const
 {
     const TPoint square = RotatePoint(Rotation, BoardSize, ACol, ARow);
-    if (Squares[square.X][square.Y] <= 0)
+    const int move = Squares[square.X][square.Y];
+    if (move <= 0)
         return {};
-    return FCells[ACol][ARow];
+    return NumberText(Reversed ? SquareCount + 1 - move : move);
 }
 
 void TBoard::ClearSquares()

@@ -29,22 +29,45 @@ public:
     virtual void CellChanged(int /*ACol*/, int /*ARow*/) {}
     // Every square was emptied: any cell may now show something else.
     virtual void SquaresCleared() {}
+    // The fast search changed squares without a call per move: any cell may now
+    // show something else. It says so before each pump and when it ends.
+    virtual void BoardChanged() {}
 };
+
+// The core that SolveFast runs: the portable one, or one that uses the
+// processor's population count and SSE4.1 minimum search, taken when the
+// processor has them.
+enum class TSearchCore { Portable, X86Popcnt };
+TSearchCore SearchCore();
+// For tests and benchmarks: a core the processor lacks is not taken. Returns
+// the core now in use.
+TSearchCore SetSearchCore(TSearchCore ACore);
+
+// The decimal text of ANumber, 1 <= ANumber <= MaxBoardSize * MaxBoardSize.
+std::string_view NumberText(int ANumber);
 
 // The board of one search attempt: occupancy, path, constraints, the move rule,
 // the bounded Warnsdorff search, and the grid side the view paints (current cell
-// and cell texts, in display orientation).
+// and cell texts, in display orientation). Its size, 5 to 16, is fixed when it is
+// built; the arrays hold the largest board, so no attempt allocates.
 class TBoard {
 public:
-    static constexpr int BoardSize = 8;
-    static constexpr int SquareCount = BoardSize * BoardSize;
+    static constexpr int MaxSquareCount = MaxBoardSize * MaxBoardSize;
 
     // Without a host the board runs headless.
     explicit TBoard(TBoardHost* AHost = nullptr);
+    // A board of ASize x ASize squares, MinBoardSize <= ASize <= MaxBoardSize;
+    // any other size throws std::invalid_argument.
+    explicit TBoard(int ASize, TBoardHost* AHost = nullptr);
 
-    // Logical state; coordinates are 0-based, Squares is indexed [col][row].
-    std::array<std::array<int, BoardSize>, BoardSize> Squares{};  // move number, 0 = empty
-    std::array<TPoint, SquareCount + 1> Moves{};                  // Moves[k] = square of move k; [0] unused
+    // N and N * N; set by the constructor and never changed afterwards.
+    int BoardSize = DefaultBoardSize;
+    int SquareCount = DefaultBoardSize * DefaultBoardSize;
+
+    // Logical state; coordinates are 0-based, Squares is indexed [col][row], and
+    // only its first BoardSize columns and rows are in use (the rest stay 0).
+    std::array<std::array<int, MaxBoardSize>, MaxBoardSize> Squares{};  // move number, 0 = empty
+    std::array<TPoint, MaxSquareCount + 1> Moves{};                     // Moves[k] = square of move k; [0] unused
     int MoveCount = 0;
     // Moves placed by the search in this attempt. 64 bits, so that a budget near
     // the top of the 32-bit range can be passed without the count wrapping.
@@ -53,7 +76,7 @@ public:
     int CurMove = 0, CurCol = 0, CurRow = 0;  // scratch of IsLegalMove
     int PrevCol = 0, PrevRow = 0;             // current cell before the latest MakeMove
     int ConstraintCount = 0;
-    std::array<TConstraintRec, SquareCount + 1> Constraints{};  // entries 1..ConstraintCount in use
+    std::array<TConstraintRec, MaxSquareCount + 1> Constraints{};  // entries 1..ConstraintCount in use
     int HighestMove = 0;
     bool Reversed = false;  // shown numbers count from the other end
     int Rotation = 0;       // quarter turns between search and display orientation
@@ -63,12 +86,14 @@ public:
     int MaxMoves = 1000;  // budget of tried moves per attempt
 
     // Grid side: the current cell (search orientation) and the cell texts
-    // (display orientation, [col][row]).
+    // (display orientation, [col][row]) that MakeMove and UndoMove write. The fast
+    // search writes no cell texts: what a cell shows comes from ShownText.
     int Col = 0;
     int Row = 0;
     const std::string& Cells(int ACol, int ARow) const { return FCells[ACol][ARow]; }
-    // The text a person sees in display cell (ACol, ARow): its number while the
-    // square shown there is occupied, nothing otherwise (stale texts stay hidden).
+    // The text a person sees in display cell (ACol, ARow), taken from the square
+    // shown there: its number in the shown numbering while it is occupied,
+    // nothing otherwise.
     std::string_view ShownText(int ACol, int ARow) const;
 
     // Empties every square for a new attempt; the cell texts stay as they are.
@@ -83,13 +108,29 @@ public:
     int DisplayMoveNumber() const;
 
     // Extends the path from (X, Y), the square of the last move, to a full board.
-    // On false the board holds exactly the moves it held on entry.
+    // On false the board holds exactly the moves it held on entry. The readable
+    // search, one call per step; the window runs it while it animates.
     bool Solve(int X, int Y);
+    // The same search as Solve, with the same tries, result and board, much
+    // faster: iterative, on bit sets, without a call per move. It runs while
+    // Delay is 0; when a pump sets a delay it hands the search on to the
+    // readable one at once. With a delay on entry, or constraints other than
+    // the end pin a launcher sets, it is Solve itself.
+    bool SolveFast(int X, int Y);
+    // Continues the readable search from the path on the board, as if the calls
+    // of Solve for moves AFrom up to MoveCount were under way: the last one just
+    // past its pacing step, each one below trying the move above it.
+    bool ResumeSolve(int AFrom);
 
 private:
+    friend class TFastSearch;
+
+    bool SolveAfterPacing(int X, int Y);
+    bool TryCandidates(int X, int Y, const TPoint* AResumeAfter);
     void SetCellText(int ACol, int ARow, std::string_view AText);
     void ReportProgress();
+    bool IsOnBoard(int X, int Y) const { return X >= 0 && X < BoardSize && Y >= 0 && Y < BoardSize; }
 
     TBoardHost* FHost;
-    std::array<std::array<std::string, BoardSize>, BoardSize> FCells;
+    std::array<std::array<std::string, MaxBoardSize>, MaxBoardSize> FCells;
 };

@@ -17,13 +17,23 @@ inline constexpr std::array<TPoint, 8> KnightMoves{{
     {-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, 2}, {1, -2}, {2, 1}, {2, -1},
 }};
 
-inline constexpr std::string_view ColLetters = "ABCDEFGH";
+// The sizes of board the engine handles; the window shows the default.
+inline constexpr int MinBoardSize = 5;
+inline constexpr int MaxBoardSize = 16;
+inline constexpr int DefaultBoardSize = 8;
+
+// Columns are lettered, rows numbered from 1: "A1" .. "P16".
+inline constexpr std::string_view ColLetters = "ABCDEFGHIJKLMNOP";
 inline constexpr std::string_view RowDigits = "12345678";
 
-// "A1" for (0, 0), "H7" for (7, 6); 0 <= ACol < 8, 0 <= ARow < 8.
+// "A1" for (0, 0), "H7" for (7, 6), "P16" for (15, 15); 0 <= ACol, ARow < 16.
 inline std::string CellName(int ACol, int ARow)
 {
-    return {ColLetters[ACol], RowDigits[ARow]};
+    std::string name(1, ColLetters[ACol]);
+    if (ARow >= 9)
+        name += static_cast<char>('0' + (ARow + 1) / 10);
+    name += static_cast<char>('0' + (ARow + 1) % 10);
+    return name;
 }
 
 // (X, Y) turned clockwise by K quarter turns (K >= 0, taken modulo 4) on an N x N

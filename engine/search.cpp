@@ -24,7 +24,11 @@ bool TBoard::Solve(int X, int Y)
     } else if ((Tries & 4095) == 0) {
         FHost->ProcessMessages();
     }
+    return SolveAfterPacing(X, Y);
+}
 
+bool TBoard::SolveAfterPacing(int X, int Y)
+{
     // Step 2. Full board; accepted even when the budget was passed on the way.
     if (MoveCount == SquareCount)
         return true;
@@ -33,6 +37,11 @@ bool TBoard::Solve(int X, int Y)
     if (Tries > MaxMoves)
         return false;
 
+    return TryCandidates(X, Y, nullptr);
+}
+
+bool TBoard::TryCandidates(int X, int Y, const TPoint* AResumeAfter)
+{
     // Step 4. Candidates, in knight-table order.
     TCandidates cand;
     for (std::size_t k = 0; k < KnightMoves.size(); ++k) {
@@ -52,8 +61,14 @@ bool TBoard::Solve(int X, int Y)
     // Step 5. Warnsdorff order, nearest to move 1 among equals.
     OrderCandidates(cand);
 
-    // Step 6. Try loop; a stop request ends it before the next candidate.
-    for (const TCandidate& c : cand) {
+    // Step 6. Try loop; a stop request ends it before the next candidate. A
+    // resumed loop goes on after the candidate that was being tried.
+    std::size_t first = 0;
+    if (AResumeAfter)
+        while (first < cand.size() && (cand[first].X != AResumeAfter->X || cand[first].Y != AResumeAfter->Y))
+            ++first;
+    for (std::size_t k = AResumeAfter ? first + 1 : 0; k < cand.size(); ++k) {
+        const TCandidate& c = cand[k];
         if (Tag != 0)
             break;
         if (!IsLegalMove(c.X, c.Y))
@@ -67,6 +82,18 @@ bool TBoard::Solve(int X, int Y)
         UndoMove();
     }
     return false;
+}
+
+bool TBoard::ResumeSolve(int AFrom)
+{
+    const TPoint here = Moves[AFrom];
+    if (AFrom == MoveCount)
+        return SolveAfterPacing(here.X, here.Y);
+    const TPoint next = Moves[AFrom + 1];
+    if (ResumeSolve(AFrom + 1))
+        return true;
+    UndoMove();
+    return TryCandidates(here.X, here.Y, &next);
 }
 
 void TBoard::ReportProgress()

@@ -1,19 +1,28 @@
 #include "format.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 
 std::string Format(const char* APattern, ...)
 {
+    // One pass for the short texts the program writes; a second one only for a
+    // text longer than the buffer.
     va_list args;
     va_start(args, APattern);
-    va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, APattern, sizing);
-    va_end(sizing);
-
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, APattern, args);
+    va_list again;
+    va_copy(again, args);
+    std::array<char, 256> buffer;
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), APattern, args);
     va_end(args);
+
+    std::string text;
+    if (length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
+        text.assign(buffer.data(), static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        text.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(text.data(), text.size() + 1, APattern, again);
+    }
+    va_end(again);
     return text;
 }

@@ -45,27 +45,27 @@ struct TWorker {
     TCompleteSearch Complete;
     const std::atomic<bool>& Quit;
 
-    TWorker(int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
+    TWorker(int ASize, int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
         : Host(Board, AStop, AQuit)
-        , Board(&Host)
+        , Board(ASize, &Host)
         , Jobs(Board, Host)
-        , Complete(TBoard::BoardSize)
+        , Complete(ASize)
         , Quit(AQuit)
     {
         Board.MaxMoves = ABudget;
     }
 
     // The pair as the batch runs it; nullopt when a stop cut it short.
-    std::optional<TPairResult> RunPair(const TBatchPair& APair, bool AProve, std::int64_t ANodeLimit)
+    std::optional<TPairResult> RunPair(const TPair& APair, int ATourNumber, bool AProve, std::int64_t ANodeLimit)
     {
         Host.Lines.clear();
         Jobs.Records.clear();
-        Jobs.Stats.Tried = APair.TourNumber - 1;
+        Jobs.Stats.Tried = ATourNumber - 1;
         Jobs.WritePair(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y);
         Jobs.FindTour(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y, Jobs.Stats);
         if (Board.Tag != 0)
             return std::nullopt;
-        TPairResult result{std::move(Jobs.Records.back()), std::move(Host.Lines), APair.TourNumber};
+        TPairResult result{std::move(Jobs.Records.back()), std::move(Host.Lines), ATourNumber};
         if (AProve && !ProveRecord(result.Record, Complete, ANodeLimit, &Quit))
             return std::nullopt;
         return result;
@@ -96,26 +96,20 @@ bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t AN
     return false;
 }
 
-std::vector<TBatchPair> QuadrantPairs(int AQuadrant)
-{
-    const TPoint base = QuadrantBase(AQuadrant);
-    std::vector<TBatchPair> pairs;
-    pairs.reserve(16 * TBoard::SquareCount);
-    int searched = 0;
-    for (int i = 0; i < 16; ++i)
-        for (int j = 0; j < TBoard::SquareCount; ++j) {
-            const TPoint s{base.X + i % 4, base.Y + i / 4};
-            const TPoint e{j % TBoard::BoardSize, j / TBoard::BoardSize};
-            const bool sameColour = (s.X + s.Y) % 2 == (e.X + e.Y) % 2;
-            pairs.push_back({s, e, sameColour ? searched : ++searched});
-        }
-    return pairs;
-}
-
-bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult)
+bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult)
 {
     const auto stopped = [this] { return Stop && Stop->load(); };
     const std::size_t count = APairs.size();
+
+    // The tour number of each pair: the searched pairs counted in order, as one
+    // board's statistics count them (a same-colour pair shows the last one's).
+    std::vector<int> tourNumbers(count);
+    int searched = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (ColoursAllowTour(Size, APairs[k].Start, APairs[k].End))
+            ++searched;
+        tourNumbers[k] = searched;
+    }
 
     // Results wait in their slot until every pair before them was handed on.
     std::vector<std::optional<TPairResult>> slots(count);
@@ -127,13 +121,13 @@ bool TPairRunner::Run(const std::vector<TBatchPair>& APairs, const std::function
     std::size_t awaited = 0;  // the slot the calling thread waits for, under lock
 
     const auto work = [&] {
-        TWorker worker(Budget, Stop, quit);
+        TWorker worker(Size, Budget, Stop, quit);
         for (;;) {
             const std::size_t k = next.fetch_add(1);
             if (k >= count || quit.load())
                 return;
             const std::int64_t before = worker.Jobs.TotalTries;
-            std::optional<TPairResult> result = worker.RunPair(APairs[k], Prove, NodeLimit);
+            std::optional<TPairResult> result = worker.RunPair(APairs[k], tourNumbers[k], Prove, NodeLimit);
             FTries += worker.Jobs.TotalTries - before;
             bool wake = false;
             {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "tour_jobs.h"
 
 #include <atomic>
 #include <cstdint>
@@ -8,15 +9,8 @@
 #include <string>
 #include <vector>
 
-// One pair of a batch: its squares (0-based) and the tour number it gets when it
-// is searched (the count of searched pairs up to it within its batch).
-struct TBatchPair {
-    TPoint Start;
-    TPoint End;
-    int TourNumber = 0;
-};
-
-// What one pair came to: its record and the log lines the window would show.
+// What one pair came to: its record, the log lines the window would show, and
+// its tour number (the searched pairs counted up to it, as one board counts them).
 struct TPairResult {
     TPairRecord Record;
     std::vector<std::string> Lines;
@@ -31,17 +25,15 @@ class TCompleteSearch;
 bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
                  const std::atomic<bool>* AStop);
 
-// The pairs of a quadrant batch (AQuadrant 1..4) in the order the window runs
-// them, numbered as it numbers them.
-std::vector<TBatchPair> QuadrantPairs(int AQuadrant);
-
-// Runs the pairs of a batch on AThreads threads, each with a board and tour
-// jobs of its own, and hands every result to AOnResult on the calling thread, in
-// the order of APairs, whatever the threads' timing. The run ends early when
+// Runs the pairs of a batch on Threads threads, each with a board of Size and
+// tour jobs of its own, and hands every result to AOnResult on the calling
+// thread, in the order of APairs, whatever the threads' timing: the results are
+// those one board running the pairs in order gives, tour numbers included. The run ends early when
 // AOnResult returns false or AStop is set; a pair cut short is not handed on.
 // AOnProgress is called on the calling thread now and then while it waits.
 class TPairRunner {
 public:
+    int Size = DefaultBoardSize;
     int Budget = 100;
     int Threads = 1;
     const std::atomic<bool>* Stop = nullptr;
@@ -52,7 +44,7 @@ public:
     std::function<void(std::int64_t AFinishedPairs, std::int64_t ATries)> OnProgress;
 
     // True when every pair was handed on.
-    bool Run(const std::vector<TBatchPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult);
+    bool Run(const std::vector<TPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult);
 
     std::int64_t Tries() const { return FTries.load(); }
 

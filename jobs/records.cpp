@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include <algorithm>
 #include <array>
 
 std::string_view OutcomeName(TOutcome AOutcome)
@@ -35,7 +36,7 @@ std::string_view VerdictName(TPairVerdict AVerdict)
 
 std::vector<TPoint> ShownTour(const TBoard& ABoard)
 {
-    const int n = TBoard::BoardSize;
+    const int n = ABoard.BoardSize;
     std::vector<TPoint> tour(static_cast<std::size_t>(n * n));
     for (int row = 0; row < n; ++row)
         for (int col = 0; col < n; ++col) {
@@ -62,18 +63,20 @@ std::string MoveList(const std::vector<TPoint>& ATour)
 
 namespace {
 
-// Rows of AShown(col, row) texts, each right-aligned in two places, "." for none.
+// Rows of AShown(col, row) texts, "." for none, each right-aligned to the width
+// of the board's highest number.
 template <typename TShown>
 std::string DrawnBoard(int ASize, const TShown& AShown)
 {
+    const std::size_t width = NumberText(ASize * ASize).size();
     std::string text;
     for (int row = 0; row < ASize; ++row) {
         for (int col = 0; col < ASize; ++col) {
             const std::string shown = AShown(col, row);
+            const std::string_view cell = shown.empty() ? std::string_view(".") : std::string_view(shown);
             if (col > 0)
                 text += ' ';
-            const std::string_view cell = shown.empty() ? std::string_view(".") : std::string_view(shown);
-            text.append(cell.size() < 2 ? 2 - cell.size() : 0, ' ').append(cell);
+            text.append(width - std::min(width, cell.size()), ' ').append(cell);
         }
         text += '\n';
     }
@@ -84,7 +87,7 @@ std::string DrawnBoard(int ASize, const TShown& AShown)
 
 std::string BoardText(const TBoard& ABoard)
 {
-    return DrawnBoard(TBoard::BoardSize,
+    return DrawnBoard(ABoard.BoardSize,
                       [&](int ACol, int ARow) { return std::string(ABoard.ShownText(ACol, ARow)); });
 }
 

@@ -57,8 +57,9 @@ std::string_view VerdictName(TPairVerdict AVerdict);
 std::vector<TPoint> ShownTour(const TBoard& ABoard);
 // "A1 B3 C1 ...": the squares' names separated by blanks.
 std::string MoveList(const std::vector<TPoint>& ATour);
-// The board as shown, row 1 first, each number right-aligned in two places and
-// "." for a square without one, one line per row.
+// The board as shown, row 1 first, one line per row: each number right-aligned
+// to the width of N * N's digits (two places on 8 x 8, three from 10 x 10 on),
+// "." likewise for a square without one.
 std::string BoardText(const TBoard& ABoard);
 // ATour drawn as BoardText draws a board: move k on its k-th square.
 std::string TourText(const std::vector<TPoint>& ATour, int ASize);

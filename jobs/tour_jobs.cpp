@@ -28,17 +28,77 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
-std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+bool ColoursAllowTour(int ASize, TPoint AStart, TPoint AEnd)
 {
-    return Format("No tour from %s to %s: both squares are of the same colour, and an open tour "
-                  "needs squares of opposite colours",
-                  CellName(AStartCol, AStartRow).c_str(), CellName(AEndCol, AEndRow).c_str());
+    const int startColour = (AStart.X + AStart.Y) % 2;
+    const int endColour = (AEnd.X + AEnd.Y) % 2;
+    if (ASize % 2 == 0)
+        return startColour != endColour;
+    return startColour == 0 && endColour == 0 && AStart != AEnd;
 }
 
-TPoint QuadrantBase(int AQuadrant)
+std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+{
+    return SameColourMessage(DefaultBoardSize, AStartCol, AStartRow, AEndCol, AEndRow);
+}
+
+std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
+{
+    const std::string start = CellName(AStartCol, AStartRow);
+    const std::string end = CellName(AEndCol, AEndRow);
+    if (ASize % 2 == 0)
+        return Format("No tour from %s to %s: both squares are of the same colour, and an open tour "
+                      "needs squares of opposite colours",
+                      start.c_str(), end.c_str());
+    if (start == end)
+        return Format("No tour from %s to %s: an open tour needs two different squares", start.c_str(),
+                      end.c_str());
+    return Format("No tour from %s to %s: on a board of odd size an open tour starts and ends on "
+                  "squares of the corners' colour",
+                  start.c_str(), end.c_str());
+}
+
+std::string BatchSummary(const TStatsrec& AStats)
+{
+    return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
+}
+
+TPoint QuadrantBase(int AQuadrant, int ASize)
 {
     const int index = AQuadrant - 1;
-    return {(index % 2) * 4, (index / 2) * 4};
+    const int half = ASize / 2;
+    return {(index % 2) * half, (index / 2) * half};
+}
+
+std::vector<TPair> QuadrantPairs(int ASize, int AQuadrant)
+{
+    std::vector<TPair> pairs;
+    if (ASize % 2 != 0 || AQuadrant < 1 || AQuadrant > 4)
+        return pairs;
+    const int half = ASize / 2;
+    const TPoint base = QuadrantBase(AQuadrant, ASize);
+    pairs.reserve(static_cast<std::size_t>(half * half * ASize * ASize));
+    for (int i = 0; i < half * half; ++i)
+        for (int j = 0; j < ASize * ASize; ++j)
+            pairs.push_back({{base.X + i % half, base.Y + i / half}, {j % ASize, j / ASize}});
+    return pairs;
+}
+
+std::vector<TPair> BoardPairs(int ASize)
+{
+    std::vector<TPair> pairs;
+    if (ASize % 2 == 0) {
+        for (int quadrant = 1; quadrant <= 4; ++quadrant) {
+            const std::vector<TPair> quarter = QuadrantPairs(ASize, quadrant);
+            pairs.insert(pairs.end(), quarter.begin(), quarter.end());
+        }
+        return pairs;
+    }
+    pairs.reserve(static_cast<std::size_t>(ASize * ASize * ASize * ASize));
+    for (int i = 0; i < ASize * ASize; ++i)
+        for (int j = 0; j < ASize * ASize; ++j)
+            pairs.push_back({{i % ASize, i / ASize}, {j % ASize, j / ASize}});
+    return pairs;
 }
 
 std::int64_t SignatureTries()
@@ -87,7 +147,7 @@ void TTourJobs::ResetBoard(int ARotation, bool AReversed)
     Board.Delay = Host.SpeedbarMax() - Host.SpeedbarPosition();
     Board.HighestMove = 1;
     Board.ConstraintCount = 2;
-    for (int i = 1; i <= TBoard::SquareCount; ++i)
+    for (int i = 1; i <= Board.SquareCount; ++i)
         Board.Constraints[i].Move = 0;
     for (int i = 1; i <= 2; ++i) {
         Board.Constraints[i].Move = TableValue(MoveRow, i);
@@ -112,7 +172,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
     Host.SetMoveslbl({});
     Board.MakeMove(StartCol - 1, StartRow - 1);
-    const bool solved = Board.Solve(Board.Col, Board.Row);
+    const bool solved = ReadableSearch ? Board.Solve(Board.Col, Board.Row) : Board.SolveFast(Board.Col, Board.Row);
     TotalTries += Board.Tries;
     return solved;
 }
@@ -133,7 +193,7 @@ void TTourJobs::WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow
 {
     ConstraintTable[MoveRow * TableColumns + 1] = Decimal(1);
     WriteSquare(1, {AStartCol, AStartRow});
-    ConstraintTable[MoveRow * TableColumns + 2] = Decimal(TBoard::SquareCount);
+    ConstraintTable[MoveRow * TableColumns + 2] = Decimal(Board.SquareCount);
     WriteSquare(2, {AEndCol, AEndRow});
 }
 
@@ -146,9 +206,10 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     record.Start = S;
     record.End = E;
 
-    if ((AStartCol + AStartRow) % 2 == (AEndCol + AEndRow) % 2) {
+    if (!ColoursAllowTour(Board.BoardSize, S, E)) {
         ++AStats.SameColor;
-        AStats.Note = "Start and end squares must have opposite colours";
+        AStats.Note = Board.BoardSize % 2 == 0 ? "Start and end squares must have opposite colours"
+                                               : "Start and end squares must both have the corners' colour";
         record.Outcome = TOutcome::SameColour;
         Records.push_back(std::move(record));
         return false;
@@ -220,8 +281,8 @@ bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
     TPoint s = S;
     TPoint e = E;
     for (int i = 1; i <= 3; ++i) {
-        s = RotatePoint(1, TBoard::BoardSize, s.X, s.Y);
-        e = RotatePoint(1, TBoard::BoardSize, e.X, e.Y);
+        s = RotatePoint(1, Board.BoardSize, s.X, s.Y);
+        e = RotatePoint(1, Board.BoardSize, e.X, e.Y);
         const int degrees = i * 90;
 
         WriteTable(s, e);
@@ -253,30 +314,38 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
 
 void TTourJobs::FindAllInQuadrant(int AQuadrant)
 {
+    const std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
+    if (!pairs.empty())
+        RunBatch(pairs);
+}
+
+void TTourJobs::FindAllOnBoard()
+{
+    RunBatch(BoardPairs(Board.BoardSize));
+}
+
+void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
+{
     Stats.Tried = 0;
     Stats.Solved = 0;
     Stats.SameColor = 0;
     Stats.Unsolved = 0;
     Host.ClearMemo();
     Records.clear();
-    Records.reserve(16 * TBoard::SquareCount);
+    Records.reserve(APairs.size());
     Board.Tag = 0;
 
-    const TPoint base = QuadrantBase(AQuadrant);
-    for (int i = 0; i < 16 && Board.Tag != 2; ++i)
-        for (int j = 0; j < TBoard::SquareCount; ++j) {
-            const TPoint S{base.X + i % 4, base.Y + i / 4};
-            const TPoint E{j % TBoard::BoardSize, j / TBoard::BoardSize};
-            WritePair(S.X, S.Y, E.X, E.Y);
-            FindTour(S.X, S.Y, E.X, E.Y, Stats);
-            if (Board.Tag == 2)
-                break;
-        }
+    for (const TPair& pair : APairs) {
+        const TPoint S = pair.Start;
+        const TPoint E = pair.End;
+        WritePair(S.X, S.Y, E.X, E.Y);
+        FindTour(S.X, S.Y, E.X, E.Y, Stats);
+        if (Board.Tag == 2)
+            break;
+    }
 
-    Host.ShowMessage(Format("Tried %d, Solved %d, Not solved %d ", Stats.Tried, Stats.Solved,
-                            Stats.Unsolved));
+    Host.ShowMessage(BatchSummary(Stats) + " ");
     Host.AppendMemo({});
     Host.AppendMemo("-----------------------------");
-    Host.AppendMemo(Format("Tried %d, Solved %d, Not solved %d", Stats.Tried, Stats.Solved,
-                           Stats.Unsolved));
+    Host.AppendMemo(BatchSummary(Stats));
 }

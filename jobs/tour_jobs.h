@@ -35,12 +35,40 @@ public:
 // "No solution found after %d move attempts" for the given budget.
 std::string NoTourMessage(int AMaxMoves);
 
-// Why a pair of squares (0-based) was not searched: both are of the same colour,
-// and an open tour needs squares of opposite colours.
-std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+// The colour rule of an open tour on an ASize x ASize board: on an even board
+// the two ends differ in colour; on an odd board the tour has an odd number of
+// squares, so both ends have the corners' colour ((col + row) even). Two
+// different squares are needed either way.
+bool ColoursAllowTour(int ASize, TPoint AStart, TPoint AEnd);
 
-// Base square of picker quadrant 1..4: (0, 0), (4, 0), (0, 4), (4, 4).
-TPoint QuadrantBase(int AQuadrant);
+// Why a pair of squares (0-based) of the 8 x 8 board was not searched: both are
+// of the same colour, and an open tour needs squares of opposite colours.
+std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+// The same for a pair that ColoursAllowTour turns away on an ASize x ASize board.
+std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+
+// "Tried %d, Solved %d, Not solved %d": the last line of a batch.
+std::string BatchSummary(const TStatsrec& AStats);
+
+// One start and end square, 0-based.
+struct TPair {
+    TPoint Start;
+    TPoint End;
+    friend constexpr bool operator==(const TPair&, const TPair&) = default;
+};
+
+// Base square of quadrant 1..4 of an even ASize x ASize board: the top-left
+// quarter as shown, then top-right, bottom-left, bottom-right; on 8 x 8
+// (0, 0), (4, 0), (0, 4), (4, 4).
+TPoint QuadrantBase(int AQuadrant, int ASize = DefaultBoardSize);
+// The pairs of a quadrant batch in the order it runs them: the start squares of
+// the quarter row by row, each against every end square of the board, A1, B1,
+// ... row by row. Empty for an odd ASize or a quadrant outside 1..4.
+std::vector<TPair> QuadrantPairs(int ASize, int AQuadrant);
+// Every start square against every end square: on an even board the start
+// squares of quadrants 1, 2, 3 and 4, each quadrant's pairs as its batch runs
+// them; on an odd board the start squares row by row.
+std::vector<TPair> BoardPairs(int ASize);
 
 // The tries of every attempt of twelve fixed batches, quadrants 1 to 4 at budgets
 // 100, 1000 and 5000, added up: any change to the order or the bounds of the
@@ -59,15 +87,18 @@ public:
     int StartCol = 0;  // 1-based square of move 1 of the current attempt
     int StartRow = 0;
     TStatsrec Stats;
+    // Run the readable search (Solve) instead of the fast one (SolveFast); the
+    // two give the same tries and tours, and tests and benchmarks compare them.
+    bool ReadableSearch = false;
     // Tries of every attempt run so far, for the signature and the benchmarks.
     std::int64_t TotalTries = 0;
     // One record per pair of the last command, in the order the pairs ran: the
-    // single tour's one, or the batch's 1024, same-colour pairs included.
+    // single tour's one, or one for each pair of a batch, same-colour pairs included.
     std::vector<TPairRecord> Records;
 
     void ResetBoard(int ARotation, bool AReversed);
     bool RunAttempt(int ARotation, bool AReversed);
-    // Writes move 1 on the start and move 64 on the end square (0-based) into the table.
+    // Writes move 1 on the start and move N * N on the end square (0-based) into the table.
     void WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
     // Judges one pair (0-based squares) whose table the caller has written, and
     // adds its record to Records.
@@ -76,11 +107,15 @@ public:
     // The single-tour command after its input was read: clears the log, writes
     // the table and runs the driver on Stats.
     bool FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
-    // The quadrant batch: counters reset, log cleared, the 1024 pairs of quadrant
-    // 1..4 in order until a stop-everything request, the summary box and lines.
+    // The quadrant batch: counters reset, log cleared, the pairs of quadrant
+    // 1..4 (QuadrantPairs) in order until a stop-everything request, the summary
+    // box and lines. An odd board has no quadrants: then it does nothing.
     void FindAllInQuadrant(int AQuadrant);
+    // The same for every pair of the board (BoardPairs).
+    void FindAllOnBoard();
 
 private:
+    void RunBatch(const std::vector<TPair>& APairs);
     bool RunLadder(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryReversed(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryRotated(TPoint S, TPoint E, TStatsrec& AStats);

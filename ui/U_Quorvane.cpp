@@ -125,6 +125,7 @@ public:
     }
     void CellChanged(int ACol, int ARow) override { Form.BoardView->MarkCell(ACol, ARow); }
     void SquaresCleared() override { Form.BoardView->MarkAll(); }
+    void BoardChanged() override { Form.BoardView->MarkAll(); }
 
     int SpeedbarMax() const override { return Form.Speedbar->maximum(); }
     int SpeedbarPosition() const override { return Form.Speedbar->value(); }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int FrameWidth = 2;
-constexpr int LastMove = TBoard::BoardSize * TBoard::BoardSize;
 constexpr QColor Silver{192, 192, 192};
 constexpr QColor Black{0, 0, 0};
 constexpr QColor White{255, 255, 255};
@@ -100,13 +99,13 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
         APainter.drawEllipse(centre(path[i]), width / 2, width / 2);
 
     const auto mark = [&](TPoint ACell, int AMove) {
-        const int shown = ABoard.Reversed ? LastMove + 1 - AMove : AMove;
+        const int shown = ABoard.Reversed ? ABoard.SquareCount + 1 - AMove : AMove;
         if (shown == 1) {
             const qreal radius = AStyle.CellSize * 0.18;
             APainter.setPen(Qt::NoPen);
             APainter.setBrush(PathColour);
             APainter.drawEllipse(centre(ACell), radius, radius);
-        } else if (shown == LastMove) {
+        } else if (shown == ABoard.SquareCount) {
             const qreal radius = AStyle.CellSize * 0.24;
             APainter.setPen(pen);
             APainter.setBrush(Qt::NoBrush);
@@ -123,7 +122,7 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
 
 int BoardSide(int ACellSize)
 {
-    return (ACellSize + 1) * TBoard::BoardSize + 3;
+    return (ACellSize + 1) * DefaultBoardSize + 3;
 }
 
 QRect BoardCellRect(int ACellSize, int ACol, int ARow)
@@ -138,9 +137,9 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
     const int back = (4 - ABoard.Rotation % 4) % 4;
     std::vector<TPoint> path;
     path.reserve(static_cast<std::size_t>(std::max(ABoard.MoveCount, 0)));
-    for (int move = 1; move <= ABoard.MoveCount && move <= LastMove; ++move) {
+    for (int move = 1; move <= ABoard.MoveCount && move <= ABoard.SquareCount; ++move) {
         const TPoint square = ABoard.Moves[static_cast<std::size_t>(move)];
-        path.push_back(RotatePoint(back, TBoard::BoardSize, square.X, square.Y));
+        path.push_back(RotatePoint(back, ABoard.BoardSize, square.X, square.Y));
     }
     return path;
 }
@@ -153,8 +152,8 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
 
     // Fills, then the path, then names and numbers on top of it.
     const auto eachDirtyCell = [&](auto ADraw) {
-        for (int row = 0; row < TBoard::BoardSize; ++row)
-            for (int col = 0; col < TBoard::BoardSize; ++col)
+        for (int row = 0; row < ABoard.BoardSize; ++row)
+            for (int col = 0; col < ABoard.BoardSize; ++col)
                 if (ADirty.intersects(BoardCellRect(AStyle.CellSize, col, row)))
                     ADraw(col, row);
     };

@@ -8,7 +8,7 @@
 TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent)
     : QWidget(AParent)
     , Board(ABoard)
-    , FCellSize((APlace.width() - TBoard::BoardSize) / TBoard::BoardSize - 1)
+    , FCellSize((APlace.width() - ABoard.BoardSize) / ABoard.BoardSize - 1)
 {
     const int side = BoardSide(FCellSize);
     setGeometry(APlace.left(), APlace.top(), side, side);
@@ -41,7 +41,7 @@ void TBoardView::SetShowPath(bool AShow)
 
 void TBoardView::MarkCell(int ACol, int ARow)
 {
-    FMarks |= std::uint64_t{1} << (ARow * TBoard::BoardSize + ACol);
+    FMarks |= std::uint64_t{1} << (ARow * Board.BoardSize + ACol);
 }
 
 void TBoardView::MarkAll()
@@ -58,7 +58,7 @@ void TBoardView::FlushMarks()
     } else {
         for (std::uint64_t marks = FMarks; marks != 0; marks &= marks - 1) {
             const int bit = std::countr_zero(marks);
-            update(CellRect(bit % TBoard::BoardSize, bit / TBoard::BoardSize));
+            update(CellRect(bit % Board.BoardSize, bit / Board.BoardSize));
         }
     }
     FMarks = 0;

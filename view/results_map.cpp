@@ -14,7 +14,7 @@ constexpr int Margin = 12;
 constexpr int TitleHeight = 26;
 constexpr int LabelHeight = 14;
 constexpr int Pitch = 10;  // end cells are Pitch - 1 pixels with a white line between
-constexpr int SmallBoard = Pitch * TBoard::BoardSize;
+constexpr int SmallBoard = Pitch * DefaultBoardSize;
 constexpr int Gap = 12;
 constexpr int LegendGap = 16;
 constexpr int LegendLine = 18;
@@ -101,11 +101,11 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords)
             const QPoint corner = origin + QPoint((record.Start.X - minCol) * (SmallBoard + Gap),
                                                   (record.Start.Y - minRow) * (LabelHeight + SmallBoard + Gap));
             FBlocks.push_back({record.Start, QRect(corner + QPoint(0, LabelHeight), QSize(SmallBoard, SmallBoard)),
-                               std::vector<int>(TBoard::BoardSize * TBoard::BoardSize, -1)});
+                               std::vector<int>(DefaultBoardSize * DefaultBoardSize, -1)});
             block = FBlocks.end() - 1;
         }
-        if (record.End.X >= 0 && record.End.X < TBoard::BoardSize && record.End.Y >= 0 && record.End.Y < TBoard::BoardSize)
-            block->RecordOfEnd[static_cast<std::size_t>(record.End.Y * TBoard::BoardSize + record.End.X)] = static_cast<int>(i);
+        if (record.End.X >= 0 && record.End.X < DefaultBoardSize && record.End.Y >= 0 && record.End.Y < DefaultBoardSize)
+            block->RecordOfEnd[static_cast<std::size_t>(record.End.Y * DefaultBoardSize + record.End.X)] = static_cast<int>(i);
     }
     const int columns = maxCol - minCol + 1;
     const int rows = maxRow - minRow + 1;
@@ -126,8 +126,8 @@ const TResultsMap::TBlock* TResultsMap::BlockOf(TPoint AStart) const
 QRect TResultsMap::CellRect(TPoint AStart, TPoint AEnd) const
 {
     const TBlock* block = BlockOf(AStart);
-    if (!block || AEnd.X < 0 || AEnd.X >= TBoard::BoardSize || AEnd.Y < 0 || AEnd.Y >= TBoard::BoardSize
-        || block->RecordOfEnd[static_cast<std::size_t>(AEnd.Y * TBoard::BoardSize + AEnd.X)] < 0)
+    if (!block || AEnd.X < 0 || AEnd.X >= DefaultBoardSize || AEnd.Y < 0 || AEnd.Y >= DefaultBoardSize
+        || block->RecordOfEnd[static_cast<std::size_t>(AEnd.Y * DefaultBoardSize + AEnd.X)] < 0)
         return {};
     return {block->Area.left() + AEnd.X * Pitch, block->Area.top() + AEnd.Y * Pitch, Pitch - 1, Pitch - 1};
 }
@@ -137,9 +137,9 @@ const TPairRecord* TResultsMap::RecordAt(const QPointF& APoint) const
     for (const TBlock& block : FBlocks) {
         if (!QRectF(block.Area).contains(APoint))
             continue;
-        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, TBoard::BoardSize - 1);
-        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, TBoard::BoardSize - 1);
-        const int index = block.RecordOfEnd[static_cast<std::size_t>(row * TBoard::BoardSize + col)];
+        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, DefaultBoardSize - 1);
+        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, DefaultBoardSize - 1);
+        const int index = block.RecordOfEnd[static_cast<std::size_t>(row * DefaultBoardSize + col)];
         return index < 0 ? nullptr : &FRecords[static_cast<std::size_t>(index)];
     }
     return nullptr;
@@ -204,9 +204,9 @@ void TResultsMap::Paint(QPainter& APainter) const
         APainter.setPen(Qt::black);
         APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, SmallBoard, LabelHeight),
                           Qt::AlignLeft | Qt::AlignTop, QStringLiteral("From ") + Name(block.Start));
-        for (int row = 0; row < TBoard::BoardSize; ++row)
-            for (int col = 0; col < TBoard::BoardSize; ++col) {
-                const int index = block.RecordOfEnd[static_cast<std::size_t>(row * TBoard::BoardSize + col)];
+        for (int row = 0; row < DefaultBoardSize; ++row)
+            for (int col = 0; col < DefaultBoardSize; ++col) {
+                const int index = block.RecordOfEnd[static_cast<std::size_t>(row * DefaultBoardSize + col)];
                 const QColor colour = index < 0 ? NotRunColour : Colour(FRecords[static_cast<std::size_t>(index)]);
                 APainter.fillRect(QRect(block.Area.left() + col * Pitch, block.Area.top() + row * Pitch, Pitch - 1, Pitch - 1),
                                   colour);

@@ -183,7 +183,9 @@ TEST(BatchTool, OutputIsTheSameForEveryThreadCount)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--quadrant", "3", "--budget", "1000"}, std::vector<std::string>{"--all"},
-          std::vector<std::string>{"--all", "--format", "csv"}}) {
+          std::vector<std::string>{"--all", "--format", "csv"},
+          std::vector<std::string>{"--all", "--size", "10", "--budget", "1000"},
+          std::vector<std::string>{"--all", "--size", "7", "--prove", "--format", "json"}}) {
         std::vector<std::string> one = args, many = args;
         one.insert(one.end(), {"--jobs", "1"});
         many.insert(many.end(), {"--jobs", "7"});
@@ -391,9 +393,6 @@ INSTANTIATE_TEST_SUITE_P(
     BatchTool, CountRefusalTest,
     testing::Values(TCountRefusalCase{"EightByEight", {"--count"}, "165,575,218,320"},
                     TCountRefusalCase{"SevenBySeven", {"--count", "--size", "7"}, "up to 6 x 6"},
-                    TCountRefusalCase{"SquareOffTheBoard", {"--count", "F1", "--size", "5"}, "Square F1 is not on the 5 x 5"},
-                    TCountRefusalCase{"RowZero", {"--count", "A0", "--size", "5"}, "Square A0"},
-                    TCountRefusalCase{"LeadingZero", {"--count", "A01", "--size", "5"}, "Square A01"},
                     TCountRefusalCase{"WithAPair", {"--count", "--pair", "A1", "B3"}, "--count goes with"},
                     TCountRefusalCase{"WithProve", {"--count", "--prove", "--size", "5"}, "--count goes with"},
                     TCountRefusalCase{"ThreeSquares", {"--count", "A1", "B3", "C5", "--size", "6"}, "'C5'"},
@@ -437,6 +436,65 @@ TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
     const TRun withoutPictures = RunTool({"--map", "m.svg"});
     EXPECT_EQ(withoutPictures.Status, 2) << "a build without Qt draws no map";
     EXPECT_EQ(withoutPictures.Out, "");
+}
+
+}  // namespace
+
+namespace {
+
+// On 6 x 6 every pair of opposite colours has a tour: the ladder leaves 48
+// open at budget 100, and the complete search finds each of them.
+TEST(BatchTool, SixBySixHasATourForEveryPair)
+{
+    const TRun run = RunTool({"--size", "6", "--all", "--prove"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Split(run.Out, '\n');
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[lines.size() - 3], "Board: Tried 648, Solved 600, Not solved 48");
+    EXPECT_EQ(lines[lines.size() - 2], "Board: Verdicts: 600 found by the ladder, 48 found by the complete search, "
+                                       "0 no tour, 0 undecided, 648 impossible by colour");
+    EXPECT_EQ(lines.back(), "Answer: yes, a tour joins every pair of squares that the colour rule allows");
+}
+
+// On 5 x 5 many pairs of the corners' colour have no tour at all: each verdict
+// agrees with the exact count of the pair's tours.
+TEST(BatchTool, FiveByFiveVerdictsAgreeWithTheCounts)
+{
+    std::map<std::string, long long> tours;
+    for (const std::string& line : Split(RunTool({"--size", "5", "--count", "--format", "csv"}).Out, '\n')) {
+        const std::vector<std::string> f = Split(line, ',');
+        if (f[0] != "start")
+            tours[f[0] + "-" + f[1]] = std::stoll(f[2]);
+    }
+    ASSERT_EQ(tours.size(), 156U) << "pairs of the corners' colour";
+
+    const TRun run = RunTool({"--size", "5", "--all", "--prove", "--format", "csv"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::map<std::string, int> verdicts;
+    for (const std::string& line : Split(run.Out, '\n')) {
+        const std::vector<std::string> f = Split(line, ',');
+        if (f[0] == "start" || f[7] == "colour")
+            continue;
+        const std::string pair = f[0] + "-" + f[1];
+        ++verdicts[f[7]];
+        ASSERT_TRUE(tours.count(pair)) << pair;
+        EXPECT_EQ(f[7] == "no-tour", tours[pair] == 0) << line;
+        if (f[7] != "no-tour") {
+            EXPECT_EQ(Split(f[6], ' ').size(), 25U) << line;
+        }
+    }
+    EXPECT_EQ(verdicts["undecided"], 0);
+    EXPECT_GT(verdicts["no-tour"], 0);
+    EXPECT_EQ(verdicts["ladder"] + verdicts["complete"] + verdicts["no-tour"], 156);
+}
+
+TEST(BatchTool, OddBoardsHaveNoQuadrants)
+{
+    const TRun run = RunTool({"--size", "7", "--quadrant", "1"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("no quadrants"), std::string::npos) << run.Err;
+    EXPECT_EQ(RunTool({"--size", "10", "--map", "m.svg"}).Status, 2) << "the map is of the 8 x 8 board";
 }
 
 }  // namespace

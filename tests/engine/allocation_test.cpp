@@ -35,16 +35,24 @@ void operator delete(void* AMemory, std::size_t) noexcept
 
 namespace {
 
+// A board as the launcher leaves it, from B1 to C7 (thousands of tries,
+// forwards and back) or, on a larger board, from A1 to a square beside it.
+void StartAttempt(TBoard& ABoard, int AMaxMoves)
+{
+    const bool eight = ABoard.BoardSize == 8;
+    ABoard.MaxMoves = AMaxMoves;
+    ABoard.HighestMove = 1;
+    ABoard.ConstraintCount = 2;
+    ABoard.Constraints[1] = eight ? TConstraintRec{1, 2, 1} : TConstraintRec{1, 1, 1};
+    ABoard.Constraints[2] = eight ? TConstraintRec{64, 3, 7} : TConstraintRec{ABoard.SquareCount, 6, 1};
+    ABoard.MakeMove(ABoard.Constraints[1].Col - 1, ABoard.Constraints[1].Row - 1);
+}
+
 TEST(Allocation, SearchStepsAllocateNothing)
 {
     TBoardHost host;
     TBoard board(&host);
-    board.MaxMoves = 5000;
-    board.HighestMove = 1;
-    board.ConstraintCount = 2;
-    board.Constraints[1] = {1, 2, 1};
-    board.Constraints[2] = {64, 3, 7};  // B1 to C7: thousands of tries, forwards and back
-    board.MakeMove(1, 0);
+    StartAttempt(board, 5000);
 
     Allocations = 0;
     Counting = true;
@@ -52,6 +60,27 @@ TEST(Allocation, SearchStepsAllocateNothing)
     Counting = false;
     EXPECT_GT(board.Tries, 4000);
     EXPECT_EQ(Allocations, 0);
+}
+
+TEST(Allocation, FastSearchAllocatesNothingInEitherCore)
+{
+    const TSearchCore saved = SearchCore();
+    for (const TSearchCore core : {TSearchCore::Portable, TSearchCore::X86Popcnt})
+        for (const int size : {8, 11, 16}) {
+            SetSearchCore(core);
+            TBoardHost host;
+            TBoard board(size, &host);
+            StartAttempt(board, 9000);
+            const TPoint start = board.Moves[1];
+
+            Allocations = 0;
+            Counting = true;
+            board.SolveFast(start.X, start.Y);
+            Counting = false;
+            EXPECT_GT(board.Tries, size == 8 ? 8000 : 60) << size;
+            EXPECT_EQ(Allocations, 0) << "size " << size;
+        }
+    SetSearchCore(saved);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "cell_input.h"
+#include "knight.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -145,5 +147,57 @@ INSTANTIATE_TEST_SUITE_P(
                                      return text;
                                  }(), 10000}),
     [](const testing::TestParamInfo<TUnusualCase>& info) { return info.param.Name; });
+
+// Every board size: exactly its own square names are taken, each one back to
+// its square; every other text of up to three printable characters is refused
+// with the message for its length.
+TEST(CellInput, EverySizeTakesExactlyItsOwnSquareNames)
+{
+    for (int size = MinBoardSize; size <= MaxBoardSize; ++size) {
+        std::map<std::string, TPoint> names;
+        for (int col = 0; col < size; ++col)
+            for (int row = 0; row < size; ++row)
+                names[CellName(col, row)] = {col, row};
+        const std::string last = std::string(1, ColLetters[static_cast<std::size_t>(size - 1)]);
+        const std::string tail = " to '" + last + "'\r followed by row '1' to '" + std::to_string(size) + "'";
+        int taken = 0;
+        std::string text;
+        const auto check = [&] {
+            int col = -1, row = -1;
+            std::string message;
+            const auto known = names.find(text);
+            if (ParseCell(text, size, col, row, message)) {
+                ++taken;
+                EXPECT_TRUE(known != names.end() && known->second == (TPoint{col, row})) << size << ": " << text;
+            } else {
+                EXPECT_TRUE(known == names.end()) << size << ": " << text;
+                const bool wrongLength = text.size() < 2 || text.size() > (size >= 10 ? 3U : 2U);
+                const std::string expected = wrongLength ? "Invalid location " + text + ". Must be column 'A'" + tail
+                                                         : "Location " + text + " is not valid, must be column 'A'" + tail;
+                EXPECT_EQ(message, expected) << size;
+                EXPECT_EQ(col, -1);
+            }
+        };
+        for (char a = ' '; a <= '~'; ++a)
+            for (char b = ' '; b <= '~'; ++b) {
+                text = {a, b};
+                check();
+                if (a >= 'A' && a <= 'Q' && b >= '0' && b <= '9')
+                    for (char c = ' '; c <= '~'; ++c) {
+                        text = {a, b, c};
+                        check();
+                    }
+            }
+        EXPECT_EQ(taken, size * size) << size;
+    }
+    int col = 0, row = 0;
+    std::string message;
+    EXPECT_TRUE(ParseCell("P16", 16, col, row, message));
+    EXPECT_EQ((TPoint{col, row}), (TPoint{15, 15}));
+    EXPECT_FALSE(ParseCell("A01", 16, col, row, message));
+    EXPECT_FALSE(ParseCell("J10", 9, col, row, message));
+    EXPECT_EQ(message, "Invalid location J10. Must be column 'A' to 'I'\r followed by row '1' to '9'");
+    EXPECT_FALSE(ParseCell("\xEF\xBC\xA1\xEF\xBC\x91", 10, col, row, message)) << "full-width letters";
+}
 
 }  // namespace

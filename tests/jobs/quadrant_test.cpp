@@ -83,7 +83,7 @@ struct TCheckedBatch {
             || record.TotalTries < record.Tries)
             Problems.push_back(AText + ": the record says " + std::string(AttemptName(record.Attempt)) + " after "
                                + std::to_string(record.Tries) + " of " + std::to_string(record.TotalTries));
-        if (record.Tour.size() != TBoard::SquareCount) {
+        if (record.Tour.size() != static_cast<std::size_t>(F.Board.SquareCount)) {
             Problems.push_back(AText + ": the recorded tour has " + std::to_string(record.Tour.size()) + " squares");
             return;
         }

@@ -246,6 +246,26 @@ TEST(FindTour, RunsTheLadderAgainWhenTheBudgetWasRaised)
     EXPECT_EQ(ValidateTour(ShownBoard(f.Board), 1, 0, 2, 6), "");
 }
 
+// C2 to B8 fails on every rung at budget 100; at 1000 the plain attempt finds it
+// (146 tries) but the last rung still fails. Raised as the last rung starts, the
+// budget comes too late for the first ladder: only a second one finds the tour.
+TEST(FindTour, OnlyASecondLadderFindsTheTourWhenTheBudgetRoseInTheLastRung)
+{
+    TJobsFixture f(100);
+    f.Host.OnPump = [&](int) {
+        if (f.Host.Captions.back().ends_with("(rotated 270 & reversed)"))
+            f.Board.MaxMoves = 1000;
+    };
+    EXPECT_TRUE(Search(f, {2, 1}, {1, 7}));
+    EXPECT_EQ(f.Host.Memo, Lines{"#1: From C2 to B8 Solved in 146 move attempts"});
+    EXPECT_EQ(f.Host.Captions.size(), 8U) << "the second ladder's plain attempt has no caption of its own";
+    ASSERT_EQ(f.Jobs.Records.size(), 1U);
+    EXPECT_EQ(f.Jobs.Records[0].Attempt, ::TAttempt::Plain);
+    EXPECT_EQ(f.Jobs.Records[0].Tries, 146);
+    EXPECT_GT(f.Jobs.Records[0].TotalTries, 7 * 100 + 1000) << "the whole first ladder ran before";
+    EXPECT_EQ(ValidateTour(ShownBoard(f.Board), 2, 1, 1, 7), "");
+}
+
 TEST(FindSingleTour, ClearsTheLogAndCountsOnFromTheLastTour)
 {
     TJobsFixture f(100);

@@ -3,15 +3,15 @@
 #include <sstream>
 #include <stdexcept>
 
-TShownBoard ParseShownBoard(std::string_view AText)
+TShownBoard ParseShownBoard(std::string_view AText, int ASize)
 {
     TShownBoard shown{};
     std::istringstream in{std::string(AText)};
-    for (int row = 0; row < TBoard::BoardSize; ++row)
-        for (int col = 0; col < TBoard::BoardSize; ++col) {
+    for (int row = 0; row < ASize; ++row)
+        for (int col = 0; col < ASize; ++col) {
             std::string field;
             if (!(in >> field))
-                throw std::invalid_argument("a drawn board needs 64 fields");
+                throw std::invalid_argument("a drawn board needs " + std::to_string(ASize * ASize) + " fields");
             shown[col][row] = field == "." ? 0 : std::stoi(field);
         }
     return shown;
@@ -19,11 +19,12 @@ TShownBoard ParseShownBoard(std::string_view AText)
 
 void LoadPath(TBoard& ABoard, std::string_view AText)
 {
-    const TShownBoard drawn = ParseShownBoard(AText);
-    std::array<TPoint, TBoard::SquareCount + 1> squares{};
+    const int n = ABoard.BoardSize;
+    const TShownBoard drawn = ParseShownBoard(AText, n);
+    std::array<TPoint, TBoard::MaxSquareCount + 1> squares{};
     int count = 0;
-    for (int col = 0; col < TBoard::BoardSize; ++col)
-        for (int row = 0; row < TBoard::BoardSize; ++row)
+    for (int col = 0; col < n; ++col)
+        for (int row = 0; row < n; ++row)
             if (drawn[col][row] > 0) {
                 squares[drawn[col][row]] = {col, row};
                 ++count;
@@ -38,8 +39,8 @@ void LoadPath(TBoard& ABoard, std::string_view AText)
 TShownBoard ShownBoard(const TBoard& ABoard)
 {
     TShownBoard shown{};
-    for (int col = 0; col < TBoard::BoardSize; ++col)
-        for (int row = 0; row < TBoard::BoardSize; ++row) {
+    for (int col = 0; col < ABoard.BoardSize; ++col)
+        for (int row = 0; row < ABoard.BoardSize; ++row) {
             const std::string_view text = ABoard.ShownText(col, row);
             shown[col][row] = text.empty() ? 0 : std::stoi(std::string(text));
         }

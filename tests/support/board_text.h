@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-// Boards drawn as text: 8 rows, row "1" first, 8 whitespace-separated fields per
-// row, each a move number or "." for an empty square.
-using TShownBoard = std::array<std::array<int, TBoard::BoardSize>, TBoard::BoardSize>;  // [col][row]
+// Boards drawn as text: N rows, row "1" first, N whitespace-separated fields per
+// row, each a move number or "." for an empty square. A shown board holds the
+// largest board; only its first N columns and rows are in use, the rest stay 0.
+using TShownBoard = std::array<std::array<int, MaxBoardSize>, MaxBoardSize>;  // [col][row]
 
 // The tour the search finds from A1 to H7 without a single step back.
 inline constexpr const char* WorkedTourA1H7 =
@@ -22,11 +23,11 @@ inline constexpr const char* WorkedTourA1H7 =
     "38  7 18 13 56  9 20 11\n";
 
 // Puts the path drawn in AText on ABoard (moves 1..k, rotation 0, normal
-// numbering), as MakeMove would have placed it.
+// numbering), as MakeMove would have placed it. The drawing has ABoard's size.
 void LoadPath(TBoard& ABoard, std::string_view AText);
 
 // The numbers a person sees on ABoard, 0 where a cell shows none.
 TShownBoard ShownBoard(const TBoard& ABoard);
 
-// AText parsed as a drawn board.
-TShownBoard ParseShownBoard(std::string_view AText);
+// AText parsed as a drawn board of N x N fields, N from 5 to 16 (8 unless told).
+TShownBoard ParseShownBoard(std::string_view AText, int ASize = DefaultBoardSize);

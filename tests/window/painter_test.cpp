@@ -66,9 +66,9 @@ int PathAround(const QImage& AImage, const TBoardView& AView, TPoint ACell, int 
 std::vector<TPoint> WorkedTourCells()
 {
     const TShownBoard shown = ParseShownBoard(WorkedTourA1H7);
-    std::vector<TPoint> cells(TBoard::SquareCount);
-    for (int col = 0; col < TBoard::BoardSize; ++col)
-        for (int row = 0; row < TBoard::BoardSize; ++row)
+    std::vector<TPoint> cells(DefaultBoardSize * DefaultBoardSize);
+    for (int col = 0; col < DefaultBoardSize; ++col)
+        for (int row = 0; row < DefaultBoardSize; ++row)
             cells[static_cast<std::size_t>(shown[col][row] - 1)] = {col, row};
     return cells;
 }

@@ -54,9 +54,9 @@ QAction* ActionNamed(const QMenu* AMenu, const QString& AText)
 QString WorkedTourCopy()
 {
     const TShownBoard shown = ParseShownBoard(WorkedTourA1H7);
-    QStringList names(TBoard::SquareCount);
-    for (int col = 0; col < TBoard::BoardSize; ++col)
-        for (int row = 0; row < TBoard::BoardSize; ++row)
+    QStringList names(DefaultBoardSize * DefaultBoardSize);
+    for (int col = 0; col < DefaultBoardSize; ++col)
+        for (int row = 0; row < DefaultBoardSize; ++row)
             names[shown[col][row] - 1] = QString::fromLatin1(CellName(col, row));
     return names.join(QLatin1Char(' ')) + QLatin1Char('\n') + QString::fromLatin1(WorkedTourA1H7);
 }
