@@ -55,7 +55,7 @@ std::vector<TPair> AllowedPairs(int N, int AStride)
         for (int b = 0; b < N * N; ++b) {
             const TPoint start{a % N, a / N};
             const TPoint end{b % N, b / N};
-            if (TourColoursAllow(N, start, end) && index++ % AStride == 0)
+            if (ColoursAllowTour(N, start, end) && index++ % AStride == 0)
                 pairs.push_back({start, end});
         }
     return pairs;

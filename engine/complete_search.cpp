@@ -385,7 +385,7 @@ TVerdict TCompleteSearch::Search(TPoint AStart, TPoint AEnd, std::int64_t ANodeL
 {
     NodeCount = 0;
     HasTour = false;
-    if (!OnBoard(AStart) || !OnBoard(AEnd) || !TourColoursAllow(N, AStart, AEnd))
+    if (!OnBoard(AStart) || !OnBoard(AEnd) || !ColoursAllowTour(N, AStart, AEnd))
         return TVerdict::NoTour;
     Stop = AStop;
     Path[0] = static_cast<std::uint8_t>(Index(AStart));
@@ -431,7 +431,7 @@ TVerdict TCompleteSearch::CountTours(std::span<const TPoint> APrefix, std::optio
         used[Index(square)] = true;
         Path[i] = static_cast<std::uint8_t>(Index(square));
     }
-    if (AEnd && !TourColoursAllow(N, APrefix.front(), *AEnd))
+    if (AEnd && !ColoursAllowTour(N, APrefix.front(), *AEnd))
         return TVerdict::NoTour;
     Stop = AStop;
     return Dispatch(static_cast<int>(APrefix.size()), AEnd ? Index(*AEnd) : -1, TOrder::Count, ANodeLimit);
@@ -449,13 +449,3 @@ TCompleteResult CompleteSearch(int ASize, TPoint AStart, TPoint AEnd, std::int64
     return result;
 }
 
-bool TourColoursAllow(int ASize, TPoint AStart, TPoint AEnd)
-{
-    if (AStart == AEnd)
-        return false;
-    const bool startDark = (AStart.X + AStart.Y) % 2 != 0;
-    const bool endDark = (AEnd.X + AEnd.Y) % 2 != 0;
-    if (ASize % 2 == 0)
-        return startDark != endDark;
-    return !startDark && !endDark;
-}

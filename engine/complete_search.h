@@ -151,8 +151,3 @@ struct TCompleteResult {
 
 TCompleteResult CompleteSearch(int ASize, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit = 0,
                                const std::atomic<bool>* AStop = nullptr);
-
-// Whether the colour rule lets an open tour join the two squares: on an even
-// board they differ in colour, on an odd one both have the corners' colour; the
-// two squares must differ.
-bool TourColoursAllow(int ASize, TPoint AStart, TPoint AEnd);

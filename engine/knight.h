@@ -36,6 +36,19 @@ inline std::string CellName(int ACol, int ARow)
     return name;
 }
 
+// The colour rule of an open tour on an ASize x ASize board: on an even board
+// the two ends differ in colour; on an odd board the tour has an odd number of
+// squares, so both ends have the corners' colour ((col + row) even). Two
+// different squares are needed either way.
+constexpr bool ColoursAllowTour(int ASize, TPoint AStart, TPoint AEnd)
+{
+    const int startColour = (AStart.X + AStart.Y) % 2;
+    const int endColour = (AEnd.X + AEnd.Y) % 2;
+    if (ASize % 2 == 0)
+        return startColour != endColour;
+    return startColour == 0 && endColour == 0 && AStart != AEnd;
+}
+
 // (X, Y) turned clockwise by K quarter turns (K >= 0, taken modulo 4) on an N x N
 // board as shown, row 0 at the top: one turn takes A1 to H1 and H1 to H8.
 constexpr TPoint RotatePoint(int K, int N, int X, int Y)

@@ -128,7 +128,7 @@ TTourCount CountFrom(int ASize, const std::vector<TPoint>& AStarts, std::optiona
     for (const TPoint start : AStarts)
         for (int square = 0; square < ASize * ASize; ++square) {
             const TPoint end{square % ASize, square / ASize};
-            if ((AEnd && !(end == *AEnd)) || !TourColoursAllow(ASize, start, end))
+            if ((AEnd && !(end == *AEnd)) || !ColoursAllowTour(ASize, start, end))
                 continue;
             const std::int64_t tours = byStart[start.Y * ASize + start.X][square];
             count.Pairs.push_back({start, end, tours});
@@ -149,7 +149,7 @@ TTourCount CountPairTours(int ASize, TPoint AStart, TPoint AEnd, int AThreads, c
     CheckSize(ASize);
     CheckSquare(ASize, AStart);
     CheckSquare(ASize, AEnd);
-    if (!TourColoursAllow(ASize, AStart, AEnd))
+    if (!ColoursAllowTour(ASize, AStart, AEnd))
         return {};
     return CountFrom(ASize, {AStart}, AEnd, AThreads, AStop);
 }

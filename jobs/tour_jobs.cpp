@@ -28,15 +28,6 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
-bool ColoursAllowTour(int ASize, TPoint AStart, TPoint AEnd)
-{
-    const int startColour = (AStart.X + AStart.Y) % 2;
-    const int endColour = (AEnd.X + AEnd.Y) % 2;
-    if (ASize % 2 == 0)
-        return startColour != endColour;
-    return startColour == 0 && endColour == 0 && AStart != AEnd;
-}
-
 std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
 {
     return SameColourMessage(DefaultBoardSize, AStartCol, AStartRow, AEndCol, AEndRow);

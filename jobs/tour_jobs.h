@@ -35,12 +35,6 @@ public:
 // "No solution found after %d move attempts" for the given budget.
 std::string NoTourMessage(int AMaxMoves);
 
-// The colour rule of an open tour on an ASize x ASize board: on an even board
-// the two ends differ in colour; on an odd board the tour has an odd number of
-// squares, so both ends have the corners' colour ((col + row) even). Two
-// different squares are needed either way.
-bool ColoursAllowTour(int ASize, TPoint AStart, TPoint AEnd);
-
 // Why a pair of squares (0-based) of the 8 x 8 board was not searched: both are
 // of the same colour, and an open tour needs squares of opposite colours.
 std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow);

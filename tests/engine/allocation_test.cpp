@@ -1,9 +1,11 @@
-// A search at full speed allocates nothing while it runs: every operator new is
-// counted while the attempt is under way.
+// A running search allocates nothing, be it the readable one, the fast one or
+// the complete one: every operator new is counted while it is under way.
 #include "board.h"
+#include "complete_search.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -81,6 +83,28 @@ TEST(Allocation, FastSearchAllocatesNothingInEitherCore)
             EXPECT_EQ(Allocations, 0) << "size " << size;
         }
     SetSearchCore(saved);
+}
+
+TEST(CompleteAllocation, SearchAndCountAllocateNothing)
+{
+    const std::atomic<bool> stop{false};
+    TCompleteSearch search(16);
+    TCompleteSearch small(5);
+    TCompleteSearch counter(6);
+    const TPoint prefix[] = {{0, 0}, {1, 2}, {0, 4}};
+
+    Allocations = 0;
+    Counting = true;
+    const TVerdict found = search.Search({0, 0}, {15, 14}, 0, &stop);
+    const TVerdict none = small.Search({2, 2}, {0, 2});
+    const TVerdict counted = counter.CountTours(prefix, std::nullopt);
+    Counting = false;
+
+    EXPECT_EQ(found, TVerdict::Found);
+    EXPECT_EQ(none, TVerdict::NoTour);
+    EXPECT_EQ(counted, TVerdict::Found);
+    EXPECT_GT(search.Nodes() + small.Nodes() + counter.Nodes(), 10000);
+    EXPECT_EQ(Allocations, 0);
 }
 
 }  // namespace

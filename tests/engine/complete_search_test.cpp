@@ -78,7 +78,7 @@ TEST(CompleteSearch, FindsEveryPairOn6x6And7x7)
         int found = 0;
         for (const TPoint start : Squares(n))
             for (const TPoint end : Squares(n))
-                if (TourColoursAllow(n, start, end)) {
+                if (ColoursAllowTour(n, start, end)) {
                     EXPECT_EQ(SearchChecked(search, start, end), TVerdict::Found) << PairText(start, end);
                     ++found;
                 }
@@ -97,7 +97,7 @@ TEST(CompleteSearch, FindsToursOnEverySize)
         for (const TPoint start : {TPoint{0, 0}, TPoint{n / 2, n / 2 - 1 + n % 2}})
             for (int col = 0; col < n; ++col) {
                 const TPoint end{col, n - 1};
-                if (!TourColoursAllow(n, start, end))
+                if (!ColoursAllowTour(n, start, end))
                     continue;
                 EXPECT_EQ(SearchChecked(search, start, end), TVerdict::Found) << n << " x " << n << ", "
                                                                               << PairText(start, end);
@@ -116,7 +116,7 @@ TEST(CompleteSearch, AgreesWithTheExactCountOn5x5)
     int none = 0;
     for (const TPoint start : Squares(5))
         for (const TPoint end : Squares(5)) {
-            if (!TourColoursAllow(5, start, end))
+            if (!ColoursAllowTour(5, start, end))
                 continue;
             const TVerdict verdict = SearchChecked(search, start, end);
             const TPoint prefix[] = {start};
@@ -145,7 +145,7 @@ TEST(CompleteSearch, PlainOrderDecidesTheSame)
     plain.Ordered = false;
     for (const TPoint start : Squares(5))
         for (const TPoint end : Squares(5))
-            if (TourColoursAllow(5, start, end)) {
+            if (ColoursAllowTour(5, start, end)) {
                 EXPECT_EQ(SearchChecked(plain, start, end), ordered.Search(start, end)) << PairText(start, end);
             }
     TCompleteSearch plain6(6);
@@ -174,11 +174,11 @@ TEST(CompleteSearch, PairsTheColourRuleForbidsHaveNoTour)
         EXPECT_EQ(search.Search(c.Start, c.End), TVerdict::NoTour) << c.N << ", " << PairText(c.Start, c.End);
         EXPECT_EQ(search.Nodes(), 0);
         EXPECT_TRUE(search.Tour().empty());
-        EXPECT_FALSE(TourColoursAllow(c.N, c.Start, c.End));
+        EXPECT_FALSE(ColoursAllowTour(c.N, c.Start, c.End));
     }
-    EXPECT_TRUE(TourColoursAllow(8, {0, 0}, {7, 6}));
-    EXPECT_TRUE(TourColoursAllow(5, {0, 0}, {2, 2}));
-    EXPECT_TRUE(TourColoursAllow(5, {1, 1}, {4, 0}));
+    EXPECT_TRUE(ColoursAllowTour(8, {0, 0}, {7, 6}));
+    EXPECT_TRUE(ColoursAllowTour(5, {0, 0}, {2, 2}));
+    EXPECT_TRUE(ColoursAllowTour(5, {1, 1}, {4, 0}));
 }
 
 TEST(CompleteSearch, RefusesSizesOutsideItsRange)
@@ -250,7 +250,7 @@ TEST(CompleteSearch, CountsAgreeAcrossModesAndRules)
         for (const TPoint end : Squares(5)) {
             fixed.CountTours(prefix, end);
             EXPECT_EQ(fixed.Count(), byEnd[end.Y * 5 + end.X]) << PairText(start, end);
-            if (!TourColoursAllow(5, start, end)) {
+            if (!ColoursAllowTour(5, start, end)) {
                 EXPECT_EQ(fixed.Count(), 0);
             }
         }

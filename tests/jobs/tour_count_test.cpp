@@ -42,7 +42,7 @@ TEST(TourCount, Counts5x5AsPublished)
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < all.Pairs.size(); ++i) {
         const TPairCount& pair = all.Pairs[i];
-        EXPECT_TRUE(TourColoursAllow(5, pair.Start, pair.End)) << PairText(pair);
+        EXPECT_TRUE(ColoursAllowTour(5, pair.Start, pair.End)) << PairText(pair);
         if (i > 0) {
             const TPairCount& before = all.Pairs[i - 1];
             const auto key = [](const TPairCount& APair) {

@@ -1,6 +1,7 @@
 #include "tour_validator.h"
 
-#include <cstdlib>
+#include "path_validator.h"
+
 #include <vector>
 
 std::string ValidateTour(const TShownBoard& AShown, int ASize, TPoint AStart, TPoint AEnd)
@@ -25,17 +26,11 @@ std::string ValidateTour(const TShownBoard& AShown, int ASize, TPoint AStart, TP
             colOf[number] = col;
             rowOf[number] = row;
         }
-    for (int number = 1; number < last; ++number) {
-        const int dx = std::abs(colOf[number + 1] - colOf[number]);
-        const int dy = std::abs(rowOf[number + 1] - rowOf[number]);
-        if (!((dx == 1 && dy == 2) || (dx == 2 && dy == 1)))
-            return "step " + std::to_string(number) + " to " + std::to_string(number + 1) + " is not a knight's move";
-    }
-    if (colOf[1] != AStart.X || rowOf[1] != AStart.Y)
-        return "1 is not on the start square";
-    if (colOf[last] != AEnd.X || rowOf[last] != AEnd.Y)
-        return std::to_string(last) + " is not on the end square";
-    return {};
+    // Every number once: the path in move order, checked like any other.
+    std::vector<TPoint> path;
+    for (int number = 1; number <= last; ++number)
+        path.push_back({colOf[number], rowOf[number]});
+    return ValidatePath(n, path, AStart, AEnd);
 }
 
 std::string ValidateTour(const TShownBoard& AShown, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
