@@ -142,9 +142,23 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool
         }
     };
 
-    const int threads = Threads < 1 ? 1 : Threads;
+    // One thread needs no hand-over: the calling thread runs the pairs itself.
+    if (Threads <= 1) {
+        TWorker worker(Size, Budget, Stop, quit);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int64_t before = worker.Jobs.TotalTries;
+            const std::optional<TPairResult> result = worker.RunPair(APairs[k], tourNumbers[k], Prove, NodeLimit);
+            FTries += worker.Jobs.TotalTries - before;
+            if (!result || stopped() || !AOnResult(*result))
+                return false;
+            if (OnProgress)
+                OnProgress(static_cast<std::int64_t>(k) + 1, FTries.load());
+        }
+        return true;
+    }
+
     std::vector<std::jthread> pool;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < Threads; ++t)
         pool.emplace_back(work);
 
     bool complete = true;
