@@ -161,7 +161,7 @@ std::string CountJson(int ASize, const TTourCount& ACount)
 void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow)
 {
     using namespace std::chrono_literals;
-    if (!Enabled || ANow - Started < 1s || (FShownLength > 0 && ANow - FLastShown < 250ms))
+    if (!Enabled || ANow - Started < 1s || ANow - FLastShown < 250ms)
         return;
     const double seconds = std::chrono::duration<double>(ANow - Started).count();
     char text[128];
@@ -173,6 +173,12 @@ void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t A
     Err << '\r' << line << std::string(FShownLength > line.size() ? FShownLength - line.size() : 0, ' ') << std::flush;
     FShownLength = std::max(FShownLength, line.size());
     FLastShown = ANow;
+}
+
+void TProgressLine::BeforeOutput()
+{
+    if (SharesTerminal)
+        Clear();
 }
 
 void TProgressLine::Clear()

@@ -106,6 +106,11 @@ public:
 
     void Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow = TClock::now());
     void Clear();
+    // Called before anything is written to standard output: when that is the
+    // same terminal, the line makes way, to come back at the next Show.
+    void BeforeOutput();
+
+    bool SharesTerminal = false;  // standard output is a terminal too
 
 private:
     std::ostream& Err;

@@ -65,30 +65,38 @@ constexpr const char* Usage =
 
 const char* const Hyphens = "-----------------------------";
 
-// Writes each log line as it comes, and watches for an interrupt at every pump.
+// Writes each log line as it comes, and at every pump watches for an
+// interrupt and shows how far the search is.
 class TStreamHost : public TBoardHost, public TTourHost {
 public:
-    TStreamHost(std::ostream& AOut, bool AWriteLines, const std::atomic<bool>* AStop)
-        : Out(AOut), WriteLines(AWriteLines), Stop(AStop)
+    TStreamHost(std::ostream& AOut, bool AWriteLines, const std::atomic<bool>* AStop, TProgressLine& AProgress)
+        : Out(AOut), WriteLines(AWriteLines), Stop(AStop), Progress(AProgress)
     {
     }
     TBoard* Board = nullptr;
+    const std::int64_t* EarlierTries = nullptr;  // of the attempts before this one
 
     void ProcessMessages() override
     {
-        if (Board && Stop && Stop->load())
+        if (!Board)
+            return;
+        if (Stop && Stop->load())
             Board->Tag = 2;
+        Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override
     {
-        if (WriteLines)
-            Out << ALine << '\n';
+        if (!WriteLines)
+            return;
+        Progress.BeforeOutput();
+        Out << ALine << '\n';
     }
 
 private:
     std::ostream& Out;
     bool WriteLines;
     const std::atomic<bool>* Stop;
+    TProgressLine& Progress;
 };
 
 // The window's message, with its carriage return as a line break.
@@ -334,12 +342,16 @@ int TBatchTool::RunPair()
     }
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    TStreamHost host(Out, format == TFormat::Text, Environment.Stop);
+    TProgressLine progress(Err, Environment.ErrIsTerminal);
+    progress.SharesTerminal = Environment.OutIsTerminal;
+    TStreamHost host(Out, format == TFormat::Text, Environment.Stop, progress);
     TBoard board(Size, &host);
     host.Board = &board;
     board.MaxMoves = Budget;
     TTourJobs jobs(board, host);
+    host.EarlierTries = &jobs.TotalTries;
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
+    progress.Clear();
     if (Stopped())
         return Finish(ExitStopped);
     TPairRecord& record = jobs.Records.back();
@@ -406,6 +418,7 @@ int TBatchTool::RunBatch()
         total += static_cast<std::int64_t>(pairs.size());
     std::int64_t done = 0;
     TProgressLine progress(Err, Environment.ErrIsTerminal);
+    progress.SharesTerminal = Environment.OutIsTerminal;
     runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
 
     if (writer)
@@ -415,6 +428,7 @@ int TBatchTool::RunBatch()
         TRunCounts counts;
         const bool complete = runner.Run(pairs, [&](const TPairResult& AResult) {
             counts.Add(AResult.Record);
+            progress.BeforeOutput();
             if (writer) {
                 writer->Write(Out, AResult.Record);
             } else {
@@ -431,6 +445,7 @@ int TBatchTool::RunBatch()
         if (!complete)
             break;
         board.Add(counts);
+        progress.BeforeOutput();
         if (!writer && quarters) {
             Out << '\n' << Hyphens << '\n' << SummaryLine("", counts) << '\n';
             if (Options.Prove)

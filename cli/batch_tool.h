@@ -27,6 +27,7 @@ using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, c
 struct TBatchEnvironment {
     const std::atomic<bool>* Stop = nullptr;  // set by an interrupt
     bool ErrIsTerminal = false;               // progress lines go to standard error
+    bool OutIsTerminal = false;               // ... and make way for the output there
     TMapSaver SaveMap;                        // none in a build without pictures
 };
 

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     TBatchEnvironment environment;
     environment.Stop = &Interrupted;
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
+    environment.OutIsTerminal = isatty(STDOUT_FILENO) == 1;
 #ifdef QUORVANE_PICTURES
     environment.SaveMap = SaveMapPicture;
 #endif

@@ -232,6 +232,26 @@ TEST(ProgressLine, ShowsAfterASecondOnOneLineAndClearsIt)
                              + std::string(longest.size(), ' ') + "\r");
 }
 
+// On a terminal that standard output shares, the line makes way for the output
+// and comes back at most four times a second.
+TEST(ProgressLine, MakesWayForOutputOnTheSameTerminal)
+{
+    const TClock::time_point start{};
+    for (const bool shares : {false, true}) {
+        std::ostringstream err;
+        TProgressLine progress(err, true, start);
+        progress.SharesTerminal = shares;
+        progress.Show(1, 4, 10, start + std::chrono::seconds(2));
+        progress.BeforeOutput();
+        progress.Show(2, 4, 20, start + std::chrono::milliseconds(2100));
+        progress.Show(3, 4, 30, start + std::chrono::milliseconds(2300));
+        const std::string first = "\r1 of 4 pairs, 10 tries, 2 s";
+        const std::string wiped = "\r" + std::string(first.size() - 1, ' ') + "\r";
+        EXPECT_EQ(err.str(), shares ? first + wiped + "\r3 of 4 pairs, 30 tries, 2 s" : first + "\r3 of 4 pairs, 30 tries, 2 s")
+            << shares;
+    }
+}
+
 TEST(ProgressLine, NeverShownWhenNotATerminal)
 {
     std::ostringstream err;
