@@ -313,6 +313,10 @@ int TBatchTool::Run()
     }
     if (Options.Map && !CanWriteInto(*Options.Map))
         return ExitOutputLost;
+    if (std::string problem; Options.Map && Environment.PicturesReady && !Environment.PicturesReady(problem)) {
+        Err << "quorvane-batch: " << problem << '\n';
+        return ExitOutputLost;
+    }
     if (Options.PairStart)
         return RunPair();
     return RunBatch();

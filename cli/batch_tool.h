@@ -29,6 +29,9 @@ struct TBatchEnvironment {
     bool ErrIsTerminal = false;               // progress lines go to standard error
     bool OutIsTerminal = false;               // ... and make way for the output there
     TMapSaver SaveMap;                        // none in a build without pictures
+    // Whether SaveMap can draw at all, asked before a run that ends in a map;
+    // AError says why not.
+    std::function<bool(std::string& AError)> PicturesReady;
 };
 
 // The headless batch tool: AArgs are the command-line arguments without the

@@ -1,7 +1,7 @@
 #include "batch_output.h"
 #include "batch_tool.h"
 #ifdef QUORVANE_PICTURES
-#include "map_picture.h"
+#include "map_module.h"
 #endif
 
 #include <atomic>
@@ -38,7 +38,11 @@ int main(int argc, char** argv)
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.OutIsTerminal = isatty(STDOUT_FILENO) == 1;
 #ifdef QUORVANE_PICTURES
-    environment.SaveMap = SaveMapPicture;
+    environment.SaveMap = [](const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string& AError) {
+        const TSaveMapPicture save = LoadMapModule(AError);
+        return save && save(ARecords, AFile, AError);
+    };
+    environment.PicturesReady = [](std::string& AError) { return LoadMapModule(AError) != nullptr; };
 #endif
     return RunBatchTool(args, out, std::cerr, environment);
 }

@@ -16,7 +16,8 @@ void QuietNotes(QtMsgType AType, const QMessageLogContext& AContext, const QStri
 
 }  // namespace
 
-bool SaveMapPicture(const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string& AError)
+extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
+                                       std::string& AError)
 {
     // The batch tool never shows a window: the offscreen platform draws the same.
     qputenv("QT_QPA_PLATFORM", "offscreen");

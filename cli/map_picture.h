@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
-// The results map of ARecords drawn into AFile, PNG or SVG by its suffix, on
-// Qt's offscreen platform: no display is needed. Nothing is left under AFile
-// when it fails; AError then says why.
-bool SaveMapPicture(const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string& AError);
+// The picture of the results map lives in a module of its own, loaded only when
+// a map is asked for, so that the batch tool itself starts without Qt.
+inline constexpr const char* MapModuleName = "quorvane-map.so";
+inline constexpr const char* MapModuleEntry = "QuorvaneSaveMapPicture";
+
+// The module's entry: the results map of ARecords drawn into AFile, PNG or SVG
+// by its suffix, on Qt's offscreen platform (no display is needed). Nothing is
+// left under AFile when it fails; AError then says why.
+using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
+                                 std::string& AError);

@@ -173,3 +173,50 @@ TEST(BatchProcess, MapIsDrawnWithoutADisplay)
 }
 
 }  // namespace
+
+namespace {
+
+// A tool whose picture module is missing says so before it runs anything.
+TEST(BatchProcess, MissingPictureModuleStopsTheRunBeforeItStarts)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string tool = folder + "/quorvane-batch";
+    {
+        const int from = open(QUORVANE_BATCH, O_RDONLY);
+        const int to = open(tool.c_str(), O_WRONLY | O_CREAT, 0755);
+        ASSERT_GE(from, 0);
+        ASSERT_GE(to, 0);
+        char buffer[1 << 16];
+        for (ssize_t n; (n = read(from, buffer, sizeof buffer)) > 0;)
+            ASSERT_EQ(write(to, buffer, static_cast<std::size_t>(n)), n);
+        close(from);
+        close(to);
+    }
+    int err[2], out[2];
+    ASSERT_EQ(pipe(err), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        const std::string map = folder + "/map.svg";
+        execl(tool.c_str(), tool.c_str(), "--map", map.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    close(out[1]);
+    const std::string written = ReadAll(out[0]);
+    const std::string message = ReadAll(err[0]);
+    EXPECT_EQ(Wait(pid), 3);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(message.rfind("quorvane-batch: cannot draw pictures: ", 0), 0U) << message;
+    EXPECT_NE(access((folder + "/map.svg").c_str(), F_OK), 0);
+    unlink(tool.c_str());
+    rmdir(folder.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "map_picture.h"
+
+#include <string>
+
+// The picture module beside the tool (in the build) or in its library folder
+// (once installed), loaded on first use; nullptr with the reason in AError when
+// it cannot be had. The places are taken from where the tool itself lies, never
+// from the environment or the working folder.
+TSaveMapPicture LoadMapModule(std::string& AError);
