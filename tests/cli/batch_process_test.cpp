@@ -23,7 +23,7 @@ struct TProcess {
     int Err = -1;  // read end of standard error
 };
 
-TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout)
+TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, const char* AProgram = QUORVANE_BATCH)
 {
     int err[2], out[2] = {-1, -1};
     if (pipe(err) != 0 || pipe(out) != 0)
@@ -42,11 +42,11 @@ TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout)
             break;
         case TStdout::Pipe: dup2(out[1], STDOUT_FILENO); break;
         }
-        std::vector<char*> argv{const_cast<char*>(QUORVANE_BATCH)};
+        std::vector<char*> argv{const_cast<char*>(AProgram)};
         for (const std::string& arg : AArgs)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(QUORVANE_BATCH, argv.data());
+        execv(AProgram, argv.data());
         _exit(127);
     }
     close(err[1]);
@@ -172,10 +172,6 @@ TEST(BatchProcess, MapIsDrawnWithoutADisplay)
     rmdir(folder.c_str());
 }
 
-}  // namespace
-
-namespace {
-
 // A tool whose picture module is missing says so before it runs anything.
 TEST(BatchProcess, MissingPictureModuleStopsTheRunBeforeItStarts)
 {
@@ -196,22 +192,11 @@ TEST(BatchProcess, MissingPictureModuleStopsTheRunBeforeItStarts)
         close(from);
         close(to);
     }
-    int err[2], out[2];
-    ASSERT_EQ(pipe(err), 0);
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(err[1], STDERR_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        const std::string map = folder + "/map.svg";
-        execl(tool.c_str(), tool.c_str(), "--map", map.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(err[1]);
-    close(out[1]);
-    const std::string written = ReadAll(out[0]);
-    const std::string message = ReadAll(err[0]);
-    EXPECT_EQ(Wait(pid), 3);
+    const TProcess process = Start({"--map", folder + "/map.svg"}, TStdout::Pipe, tool.c_str());
+    ASSERT_GT(process.Pid, 0);
+    const std::string written = ReadAll(process.Out);
+    const std::string message = ReadAll(process.Err);
+    EXPECT_EQ(Wait(process.Pid), 3);
     EXPECT_EQ(written, "");
     EXPECT_EQ(message.rfind("quorvane-batch: cannot draw pictures: ", 0), 0U) << message;
     EXPECT_NE(access((folder + "/map.svg").c_str(), F_OK), 0);
