@@ -56,9 +56,10 @@ void BM_PaintBoard(benchmark::State& AState)
     TTourJobs jobs(board, host);
     jobs.FindSingleTour(0, 0, 7, 6);
     TBoardStyle style;
-    style.Font = QFont(QStringLiteral("DejaVu Sans"));
+    style.Font = Tf::WindowFont(11);
     style.ShowPath = AState.range(0) != 0;
-    QImage image(BoardSide(style.CellSize), BoardSide(style.CellSize), QImage::Format_RGB32);
+    const int side = BoardSide(style.CellSize, board.BoardSize);
+    QImage image(side, side, QImage::Format_RGB32);
     for (auto _ : AState) {
         QPainter painter(&image);
         PaintBoard(painter, board, style);

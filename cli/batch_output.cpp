@@ -63,9 +63,9 @@ std::string WriteFailureReason(const std::ostream& AOut)
 void TRunCounts::Add(const TPairRecord& ARecord)
 {
     switch (ARecord.Outcome) {
-    case TOutcome::Solved: ++Tried, ++Solved; break;
-    case TOutcome::Unsolved: ++Tried, ++Unsolved; break;
-    case TOutcome::SameColour: ++SameColour; break;
+    case TOutcome::Solved: ++Stats.Tried, ++Stats.Solved; break;
+    case TOutcome::Unsolved: ++Stats.Tried, ++Stats.Unsolved; break;
+    case TOutcome::SameColour: ++Stats.SameColor; break;
     }
     if (ARecord.Verdict)
         ++Verdicts[static_cast<std::size_t>(*ARecord.Verdict)];
@@ -73,10 +73,10 @@ void TRunCounts::Add(const TPairRecord& ARecord)
 
 void TRunCounts::Add(const TRunCounts& ACounts)
 {
-    Tried += ACounts.Tried;
-    Solved += ACounts.Solved;
-    Unsolved += ACounts.Unsolved;
-    SameColour += ACounts.SameColour;
+    Stats.Tried += ACounts.Stats.Tried;
+    Stats.Solved += ACounts.Stats.Solved;
+    Stats.Unsolved += ACounts.Stats.Unsolved;
+    Stats.SameColor += ACounts.Stats.SameColor;
     for (std::size_t k = 0; k < Verdicts.size(); ++k)
         Verdicts[k] += ACounts.Verdicts[k];
 }
@@ -132,10 +132,10 @@ void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
 void TJsonWriter::End(std::ostream& AOut)
 {
     nlohmann::ordered_json summary;
-    summary["tried"] = FCounts.Tried;
-    summary["solved"] = FCounts.Solved;
-    summary["unsolved"] = FCounts.Unsolved;
-    summary["same_colour"] = FCounts.SameColour;
+    summary["tried"] = FCounts.Stats.Tried;
+    summary["solved"] = FCounts.Stats.Solved;
+    summary["unsolved"] = FCounts.Stats.Unsolved;
+    summary["same_colour"] = FCounts.Stats.SameColor;
     if (Proving) {
         auto& verdicts = summary["verdicts"] = nlohmann::ordered_json::object();
         for (const TPairVerdict verdict : {TPairVerdict::Ladder, TPairVerdict::Complete, TPairVerdict::NoTour,

@@ -2,6 +2,7 @@
 
 #include "records.h"
 #include "tour_count.h"
+#include "tour_jobs.h"
 
 #include <array>
 #include <chrono>
@@ -47,10 +48,7 @@ public:
 
 // Counts of a run, for the summaries; the verdicts only of a proving run.
 struct TRunCounts {
-    int Tried = 0;
-    int Solved = 0;
-    int Unsolved = 0;
-    int SameColour = 0;
+    TStatsrec Stats;                // Note unused
     std::array<int, 5> Verdicts{};  // by TPairVerdict
     void Add(const TPairRecord& ARecord);
     void Add(const TRunCounts& ACounts);

@@ -118,7 +118,7 @@ std::string Capitals(std::string AText)
 
 std::string SummaryLine(const char* APrefix, const TRunCounts& ACounts)
 {
-    return Format("%sTried %d, Solved %d, Not solved %d", APrefix, ACounts.Tried, ACounts.Solved, ACounts.Unsolved);
+    return APrefix + BatchSummary(ACounts.Stats);
 }
 
 std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudget, bool AProving)
@@ -244,8 +244,7 @@ bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 
 int TBatchTool::RunCount()
 {
-    const int size = Size;
-    if (size > MaxCountSize) {
+    if (Size > MaxCountSize) {
         Err << "quorvane-batch: option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
                "too many tours to count (7 x 7 already has 165,575,218,320)\n";
         return ExitBadUsage;
@@ -255,7 +254,7 @@ int TBatchTool::RunCount()
         if (!*text)
             continue;
         std::string message;
-        *square = ParseSquare(Capitals(**text), size, ShownArgument(**text), message);
+        *square = ParseSquare(Capitals(**text), Size, ShownArgument(**text), message);
         if (!*square) {
             Err << AsLines(message) << '\n';
             return ExitBadUsage;
@@ -263,9 +262,9 @@ int TBatchTool::RunCount()
     }
 
     const int threads = Options.Jobs.value_or(0);
-    const TTourCount count = end     ? CountPairTours(size, *start, *end, threads, Environment.Stop)
-                             : start ? CountToursFrom(size, *start, threads, Environment.Stop)
-                                     : CountAllTours(size, threads, Environment.Stop);
+    const TTourCount count = end     ? CountPairTours(Size, *start, *end, threads, Environment.Stop)
+                             : start ? CountToursFrom(Size, *start, threads, Environment.Stop)
+                                     : CountAllTours(Size, threads, Environment.Stop);
     if (count.Stopped)
         return Finish(ExitStopped);
 
@@ -283,7 +282,7 @@ int TBatchTool::RunCount()
             Out << CellName(pair.Start.X, pair.Start.Y) << ',' << CellName(pair.End.X, pair.End.Y) << ','
                 << pair.Tours << '\n';
         break;
-    case TFormat::Json: Out << CountJson(size, count) << '\n'; break;
+    case TFormat::Json: Out << CountJson(Size, count) << '\n'; break;
     }
     return Finish(ExitDone);
 }

@@ -24,7 +24,6 @@ inline constexpr int DefaultBoardSize = 8;
 
 // Columns are lettered, rows numbered from 1: "A1" .. "P16".
 inline constexpr std::string_view ColLetters = "ABCDEFGHIJKLMNOP";
-inline constexpr std::string_view RowDigits = "12345678";
 
 // "A1" for (0, 0), "H7" for (7, 6), "P16" for (15, 15); 0 <= ACol, ARow < 16.
 inline std::string CellName(int ACol, int ARow)

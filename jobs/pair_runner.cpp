@@ -43,14 +43,15 @@ struct TWorker {
     TBoard Board;
     TTourJobs Jobs;
     TCompleteSearch Complete;
-    const std::atomic<bool>& Quit;
+    const std::atomic<bool>* CompleteStop;  // the one flag the complete search polls
 
-    TWorker(int ASize, int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit)
+    TWorker(int ASize, int ABudget, const std::atomic<bool>* AStop, const std::atomic<bool>& AQuit,
+            const std::atomic<bool>* ACompleteStop)
         : Host(Board, AStop, AQuit)
         , Board(ASize, &Host)
         , Jobs(Board, Host)
         , Complete(ASize)
-        , Quit(AQuit)
+        , CompleteStop(ACompleteStop)
     {
         Board.MaxMoves = ABudget;
     }
@@ -66,7 +67,7 @@ struct TWorker {
         if (Board.Tag != 0)
             return std::nullopt;
         TPairResult result{std::move(Jobs.Records.back()), std::move(Host.Lines), ATourNumber};
-        if (AProve && !ProveRecord(result.Record, Complete, ANodeLimit, &Quit))
+        if (AProve && !ProveRecord(result.Record, Complete, ANodeLimit, CompleteStop))
             return std::nullopt;
         return result;
     }
@@ -120,8 +121,10 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool
     std::atomic<bool> quit{false};
     std::size_t awaited = 0;  // the slot the calling thread waits for, under lock
 
+    // On the pool's threads the complete search polls the run's own flag, which
+    // the calling thread raises when it sees the caller's stop.
     const auto work = [&] {
-        TWorker worker(Size, Budget, Stop, quit);
+        TWorker worker(Size, Budget, Stop, quit, &quit);
         for (;;) {
             const std::size_t k = next.fetch_add(1);
             if (k >= count || quit.load())
@@ -144,7 +147,7 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool
 
     // One thread needs no hand-over: the calling thread runs the pairs itself.
     if (Threads <= 1) {
-        TWorker worker(Size, Budget, Stop, quit);
+        TWorker worker(Size, Budget, Stop, quit, Stop ? Stop : &quit);
         for (std::size_t k = 0; k < count; ++k) {
             const std::int64_t before = worker.Jobs.TotalTries;
             const std::optional<TPairResult> result = worker.RunPair(APairs[k], tourNumbers[k], Prove, NodeLimit);
@@ -169,7 +172,6 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool
             awaited = k;
             while (!slots[k] && !cutShort[k]) {
                 ready.wait_for(guard, std::chrono::milliseconds(200));
-                // A complete search watches only the run's own flag.
                 if (stopped())
                     quit = true;
                 if (OnProgress) {

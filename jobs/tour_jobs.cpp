@@ -28,11 +28,6 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
-std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
-{
-    return SameColourMessage(DefaultBoardSize, AStartCol, AStartRow, AEndCol, AEndRow);
-}
-
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
 {
     const std::string start = CellName(AStartCol, AStartRow);

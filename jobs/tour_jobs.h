@@ -35,10 +35,9 @@ public:
 // "No solution found after %d move attempts" for the given budget.
 std::string NoTourMessage(int AMaxMoves);
 
-// Why a pair of squares (0-based) of the 8 x 8 board was not searched: both are
-// of the same colour, and an open tour needs squares of opposite colours.
-std::string SameColourMessage(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
-// The same for a pair that ColoursAllowTour turns away on an ASize x ASize board.
+// Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
+// ASize board was not searched; on an even board: both are of the same colour,
+// and an open tour needs squares of opposite colours.
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
 
 // "Tried %d, Solved %d, Not solved %d": the last line of a batch.

@@ -542,8 +542,8 @@ void Tf::Find1BtnClick()
         if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
             // A same-colour pair was not searched at all: say why instead of
             // naming a budget that no move was tried against.
-            const bool sameColour = !ColoursAllowTour(Board.BoardSize, {startCol, startRow}, {endCol, endRow});
-            Message(FromUtf8(sameColour ? SameColourMessage(startCol, startRow, endCol, endRow)
+            const bool sameColour = Jobs.Records.back().Outcome == TOutcome::SameColour;
+            Message(FromUtf8(sameColour ? SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow)
                                         : NoTourMessage(Board.MaxMoves)));
         }
         StopBtn->hide();

@@ -120,9 +120,9 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
 
 }  // namespace
 
-int BoardSide(int ACellSize)
+int BoardSide(int ACellSize, int ASize)
 {
-    return (ACellSize + 1) * DefaultBoardSize + 3;
+    return (ACellSize + 1) * ASize + 3;
 }
 
 QRect BoardCellRect(int ACellSize, int ACol, int ARow)
@@ -146,7 +146,7 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty)
 {
-    const int side = BoardSide(AStyle.CellSize);
+    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
     DrawFrame(APainter, side, AStyle.Palette);
     APainter.fillRect(QRect(FrameWidth, FrameWidth, side - 2 * FrameWidth, side - 2 * FrameWidth), Silver);
 
@@ -168,6 +168,6 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
 {
-    const int side = BoardSide(AStyle.CellSize);
+    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
     PaintBoard(APainter, ABoard, AStyle, QRect(0, 0, side, side));
 }

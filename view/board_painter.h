@@ -22,9 +22,9 @@ struct TBoardStyle {
 // The colour of the path's line and of its end marks.
 inline constexpr QColor PathColour{220, 40, 40};
 
-// Side of the whole board, frame included: (cell + 1) * 8 + 3.
-int BoardSide(int ACellSize);
-// Display cell (ACol, ARow) in board coordinates; 0 <= ACol, ARow < 8.
+// Side of the whole board of ASize x ASize cells, frame included: (cell + 1) * ASize + 3.
+int BoardSide(int ACellSize, int ASize);
+// Display cell (ACol, ARow) in board coordinates; 0 <= ACol, ARow < the board's size.
 QRect BoardCellRect(int ACellSize, int ACol, int ARow);
 
 // The display cells of ABoard's moves 1..MoveCount in search order: the path as

@@ -10,7 +10,7 @@ TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* APare
     , Board(ABoard)
     , FCellSize((APlace.width() - ABoard.BoardSize) / ABoard.BoardSize - 1)
 {
-    const int side = BoardSide(FCellSize);
+    const int side = BoardSide(FCellSize, Board.BoardSize);
     setGeometry(APlace.left(), APlace.top(), side, side);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

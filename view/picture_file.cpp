@@ -88,7 +88,7 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
 
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError)
 {
-    const int side = BoardSide(AStyle.CellSize);
+    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
     return SavePicture(AFile, QSize(side, side), [&](QPainter& APainter) { PaintBoard(APainter, ABoard, AStyle); }, AError);
 }
 

@@ -102,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sizes, SameColourMessagesFollowTheSize)
 {
-    EXPECT_EQ(SameColourMessage(8, 0, 0, 7, 7), SameColourMessage(0, 0, 7, 7));
-    EXPECT_EQ(SameColourMessage(0, 0, 7, 7), "No tour from A1 to H8: both squares are of the same colour, and an "
+    EXPECT_EQ(SameColourMessage(8, 0, 0, 7, 7), "No tour from A1 to H8: both squares are of the same colour, and an "
                                              "open tour needs squares of opposite colours");
     EXPECT_EQ(SameColourMessage(5, 0, 0, 1, 0), "No tour from A1 to B1: on a board of odd size an open tour starts "
                                                 "and ends on squares of the corners' colour");

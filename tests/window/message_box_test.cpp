@@ -56,6 +56,14 @@ private:
 
 // A close request as the window system sends it: a close event posted to the
 // window's native handle, handled at the next pass of the event loop.
+// A single tour at full speed that budget 100 leaves unsolved: B1 to C7.
+void EnterUnsolvedPair(Tf& AForm)
+{
+    AForm.Speedbar->setValue(1000);
+    AForm.StartEdt->setText(QStringLiteral("B1"));
+    AForm.EndEdt->setText(QStringLiteral("C7"));
+}
+
 void PostClose(Tf& AForm)
 {
     QCoreApplication::postEvent(AForm.windowHandle(), new QCloseEvent);
@@ -103,9 +111,7 @@ private slots:
         Tf f;
         TBoxWatch watch(f);
         f.show();
-        f.Speedbar->setValue(1000);
-        f.StartEdt->setText(QStringLiteral("B1"));
-        f.EndEdt->setText(QStringLiteral("C7"));
+        EnterUnsolvedPair(f);
         QTest::mouseClick(f.Find1Btn, Qt::LeftButton);
         QCOMPARE(watch.Boxes.size(), 1);
         QCOMPARE(watch.Boxes.first().Text, QStringLiteral("No solution found after 100 move attempts"));
@@ -146,9 +152,7 @@ private slots:
             TBoxWatch watch(quiet);
             quiet.show();
             quiet.OnPump = [&] { ++singlePumps; };
-            quiet.Speedbar->setValue(1000);
-            quiet.StartEdt->setText(QStringLiteral("B1"));
-            quiet.EndEdt->setText(QStringLiteral("C7"));
+            EnterUnsolvedPair(quiet);
             QTest::mouseClick(quiet.Find1Btn, Qt::LeftButton);
             QCOMPARE(watch.Boxes.size(), 1);
             QVERIFY(singlePumps > 1);
@@ -157,9 +161,7 @@ private slots:
         Tf f;
         TBoxWatch watch(f);
         f.show();
-        f.Speedbar->setValue(1000);
-        f.StartEdt->setText(QStringLiteral("B1"));
-        f.EndEdt->setText(QStringLiteral("C7"));
+        EnterUnsolvedPair(f);
         int pumps = 0;
         bool posted = false;
         f.OnPump = [&] {
