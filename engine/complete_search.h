@@ -35,8 +35,8 @@ enum TPruneRule : unsigned {
 // top. The state has a fixed size: nothing is allocated while a search runs.
 class TCompleteSearch {
 public:
-    static constexpr int MinSize = 5;
-    static constexpr int MaxSize = 16;
+    static constexpr int MinSize = MinBoardSize;
+    static constexpr int MaxSize = MaxBoardSize;
     static constexpr int MaxSquares = MaxSize * MaxSize;
 
     // Builds the neighbour tables of the size; any other size than MinSize to

@@ -20,7 +20,7 @@ struct TPair {
 
 std::string PairText(TPoint AStart, TPoint AEnd)
 {
-    return SquareLabel(AStart) + " to " + SquareLabel(AEnd);
+    return CellName(AStart.X, AStart.Y) + " to " + CellName(AEnd.X, AEnd.Y);
 }
 
 // Searches one pair and, when it is found, checks the tour with the validator.
@@ -367,7 +367,6 @@ TEST(PathValidator, NamesEachFault)
     EXPECT_NE(ValidatePath(5, tour, {4, 4}, {4, 4}).find("start"), std::string::npos);
     EXPECT_NE(ValidatePath(5, tour, {0, 0}, {2, 2}).find("end"), std::string::npos);
 
-    EXPECT_EQ(SquareLabel({15, 15}), "P16");
     EXPECT_EQ(LabelledSquare("P16"), (TPoint{15, 15}));
     EXPECT_EQ(LabelledSquare("C3"), (TPoint{2, 2}));
 }

@@ -17,7 +17,7 @@ namespace {
 
 std::string PairText(const TPairCount& APair)
 {
-    return SquareLabel(APair.Start) + " to " + SquareLabel(APair.End);
+    return CellName(APair.Start.X, APair.Start.Y) + " to " + CellName(APair.End.X, APair.End.Y);
 }
 
 // The counts by pair, "A1-B3" -> tours.
@@ -25,7 +25,7 @@ std::map<std::string, std::int64_t> ByPair(const TTourCount& ACount)
 {
     std::map<std::string, std::int64_t> pairs;
     for (const TPairCount& pair : ACount.Pairs)
-        pairs[SquareLabel(pair.Start) + "-" + SquareLabel(pair.End)] = pair.Tours;
+        pairs[CellName(pair.Start.X, pair.Start.Y) + "-" + CellName(pair.End.X, pair.End.Y)] = pair.Tours;
     return pairs;
 }
 
@@ -64,7 +64,7 @@ TEST(TourCount, Counts5x5AsPublished)
     // The same figures from the whole board and from one start or one pair.
     const auto pairs = ByPair(all);
     for (const TPairCount& pair : corner.Pairs) {
-        EXPECT_EQ(pair.Tours, pairs.at(SquareLabel(pair.Start) + "-" + SquareLabel(pair.End))) << PairText(pair);
+        EXPECT_EQ(pair.Tours, pairs.at(CellName(pair.Start.X, pair.Start.Y) + "-" + CellName(pair.End.X, pair.End.Y))) << PairText(pair);
         const TTourCount one = CountPairTours(5, pair.Start, pair.End);
         ASSERT_EQ(one.Pairs.size(), 1U);
         EXPECT_EQ(one.Total, pair.Tours) << PairText(pair);
@@ -83,14 +83,14 @@ TEST(TourCount, PairFiguresShowTheBoardsSymmetry)
         const std::size_t dash = name.find('-');
         const TPoint start = LabelledSquare(name.substr(0, dash));
         const TPoint end = LabelledSquare(name.substr(dash + 1));
-        EXPECT_EQ(pairs.at(SquareLabel(end) + "-" + SquareLabel(start)), tours) << name << " backwards";
+        EXPECT_EQ(pairs.at(CellName(end.X, end.Y) + "-" + CellName(start.X, start.Y)), tours) << name << " backwards";
         for (int turn = 1; turn < 4; ++turn) {
             const TPoint s = RotatePoint(turn, 5, start.X, start.Y);
             const TPoint e = RotatePoint(turn, 5, end.X, end.Y);
-            EXPECT_EQ(pairs.at(SquareLabel(s) + "-" + SquareLabel(e)), tours) << name << " turned " << turn;
+            EXPECT_EQ(pairs.at(CellName(s.X, s.Y) + "-" + CellName(e.X, e.Y)), tours) << name << " turned " << turn;
         }
         // Mirrored left to right.
-        EXPECT_EQ(pairs.at(SquareLabel({4 - start.X, start.Y}) + "-" + SquareLabel({4 - end.X, end.Y})), tours)
+        EXPECT_EQ(pairs.at(CellName(4 - start.X, start.Y) + "-" + CellName(4 - end.X, end.Y)), tours)
             << name << " mirrored";
         nonZero += tours > 0;
     }
@@ -129,7 +129,7 @@ TEST(TourCount, CornerToNeighbourOn6x6IsTheClosedTourCount)
         ASSERT_EQ(count.Pairs.size(), 1U);
         EXPECT_EQ(count.Pairs[0].Start, (TPoint{0, 0}));
         EXPECT_EQ(count.Pairs[0].End, end);
-        EXPECT_EQ(count.Total, 9862) << SquareLabel(end);
+        EXPECT_EQ(count.Total, 9862) << CellName(end.X, end.Y);
     }
 }
 

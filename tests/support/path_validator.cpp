@@ -15,7 +15,7 @@ std::string ValidatePath(int N, std::span<const TPoint> APath, TPoint AStart, TP
             return "move " + std::to_string(i + 1) + " is off the board";
         const std::size_t index = static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(N) + static_cast<std::size_t>(p.X);
         if (seen[index])
-            return "move " + std::to_string(i + 1) + " enters " + SquareLabel(p) + " a second time";
+            return "move " + std::to_string(i + 1) + " enters " + CellName(p.X, p.Y) + " a second time";
         seen[index] = true;
         if (i > 0) {
             const int dx = std::abs(p.X - APath[i - 1].X);
@@ -29,11 +29,6 @@ std::string ValidatePath(int N, std::span<const TPoint> APath, TPoint AStart, TP
     if (!(APath.back() == AEnd))
         return "the last move is not on the end square";
     return {};
-}
-
-std::string SquareLabel(TPoint ASquare)
-{
-    return static_cast<char>('A' + ASquare.X) + std::to_string(ASquare.Y + 1);
 }
 
 TPoint LabelledSquare(std::string_view AName)

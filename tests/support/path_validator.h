@@ -12,8 +12,6 @@
 // valid tour, otherwise what is wrong.
 std::string ValidatePath(int N, std::span<const TPoint> APath, TPoint AStart, TPoint AEnd);
 
-// Square names of any size up to 16 x 16: a letter for the column from A, the
-// row number from 1 ("A1" is (0, 0), "P16" is (15, 15)).
-std::string SquareLabel(TPoint ASquare);
-// The square a name of SquareLabel's form stands for; the name must be well formed.
+// The square a name such as "A1" or "P16" stands for (as CellName writes it);
+// the name must be well formed.
 TPoint LabelledSquare(std::string_view AName);
