@@ -1,5 +1,7 @@
 #include "complete_search.h"
 
+#include "processor.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -71,15 +73,6 @@ template <int W> int CountIn(const TSet<W>& ASet)
     for (int w = 0; w < W; ++w)
         count += std::popcount(ASet[w]);
     return count;
-}
-
-bool ProcessorCountsBits()
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    return __builtin_cpu_supports("popcnt");
-#else
-    return false;
-#endif
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The fast search: the readable search of search.cpp, try for try, on bit sets
 // and without a call per move. See fast_core.inc for the search itself.
 #include "board.h"
+#include "processor.h"
 
 #include <algorithm>
 #include <array>
@@ -132,15 +133,7 @@ namespace x86popcnt {
 
 bool ProcessorHasPopcnt()
 {
-#if QUORVANE_X86
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.1");
-    }();
-    return has;
-#else
-    return false;
-#endif
+    return QUORVANE_X86 && ProcessorCountsBits() && ProcessorHasSse41();
 }
 
 std::atomic<TSearchCore>& CoreInUse()
