@@ -391,38 +391,6 @@ TEST(BatchTool, CountAsCsvAndJson)
     EXPECT_EQ(doc.at("pairs").size(), 12U);
 }
 
-struct TCountRefusalCase {
-    const char* Name;
-    std::vector<std::string> Args;
-    std::string Named;
-    friend void PrintTo(const TCountRefusalCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
-};
-
-class CountRefusalTest : public testing::TestWithParam<TCountRefusalCase> {};
-
-TEST_P(CountRefusalTest, RefusedWithOneMessage)
-{
-    const TRun run = RunTool(GetParam().Args);
-    EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find(GetParam().Named), std::string::npos) << run.Err;
-    EXPECT_EQ(Split(run.Err, '\n').size(), 1U) << run.Err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BatchTool, CountRefusalTest,
-    testing::Values(TCountRefusalCase{"EightByEight", {"--count"}, "165,575,218,320"},
-                    TCountRefusalCase{"SevenBySeven", {"--count", "--size", "7"}, "up to 6 x 6"},
-                    TCountRefusalCase{"WithAPair", {"--count", "--pair", "A1", "B3"}, "--count goes with"},
-                    TCountRefusalCase{"WithProve", {"--count", "--prove", "--size", "5"}, "--count goes with"},
-                    TCountRefusalCase{"ThreeSquares", {"--count", "A1", "B3", "C5", "--size", "6"}, "'C5'"},
-                    TCountRefusalCase{"SizeTooSmall", {"--size", "4"}, "invalid board size '4'"},
-                    TCountRefusalCase{"SizeTooLarge", {"--size", "17"}, "invalid board size '17'"},
-                    TCountRefusalCase{"ProveLimitAlone", {"--prove-limit", "10"}, "--prove-limit goes with --prove"},
-                    TCountRefusalCase{"ProveLimitZero", {"--prove", "--prove-limit", "0"}, "invalid node limit '0'"},
-                    TCountRefusalCase{"ProveTwice", {"--prove", "--prove"}, "--prove is given twice"}),
-    [](const testing::TestParamInfo<TCountRefusalCase>& info) { return info.param.Name; });
-
 TEST(BatchTool, MapGetsEveryRecordOfTheRun)
 {
     for (const auto& [args, records] : {std::pair{std::vector<std::string>{"--quadrant", "4", "--map", "q.svg"}, 1024U},

@@ -88,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"MovesWithoutPair", {"--moves"}, "--moves goes with --pair"},
                     TBadArgsCase{"BoardAsCsv", {"--pair", "A1", "H7", "--board", "--format", "csv"},
                                  "--board goes with the text format"},
-                    TBadArgsCase{"SignatureWithFormat", {"--signature", "--format", "csv"}, "--signature stands alone"}),
+                    TBadArgsCase{"SignatureWithFormat", {"--signature", "--format", "csv"}, "--signature stands alone"},
+                    TBadArgsCase{"EightByEight", {"--count"}, "165,575,218,320"},
+                    TBadArgsCase{"SevenBySeven", {"--count", "--size", "7"}, "up to 6 x 6"},
+                    TBadArgsCase{"WithAPair", {"--count", "--pair", "A1", "B3"}, "--count goes with"},
+                    TBadArgsCase{"WithProve", {"--count", "--prove", "--size", "5"}, "--count goes with"},
+                    TBadArgsCase{"ThreeSquares", {"--count", "A1", "B3", "C5", "--size", "6"}, "'C5'"},
+                    TBadArgsCase{"SizeTooSmall", {"--size", "4"}, "invalid board size '4'"},
+                    TBadArgsCase{"SizeTooLarge", {"--size", "17"}, "invalid board size '17'"},
+                    TBadArgsCase{"ProveLimitAlone", {"--prove-limit", "10"}, "--prove-limit goes with --prove"},
+                    TBadArgsCase{"ProveLimitZero", {"--prove", "--prove-limit", "0"}, "invalid node limit '0'"},
+                    TBadArgsCase{"ProveTwice", {"--prove", "--prove"}, "--prove is given twice"}),
     [](const testing::TestParamInfo<TBadArgsCase>& info) { return info.param.Name; });
 
 struct TBadSquareCase {
