@@ -69,4 +69,23 @@ void TBoardView::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
     PaintBoard(painter, Board, Style(), AEvent->rect());
+    // The focus shows on screen only, over the two-pixel frame; a saved picture
+    // is drawn by PaintBoard alone.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void TBoardView::focusInEvent(QFocusEvent* AEvent)
+{
+    QWidget::focusInEvent(AEvent);
+    update();
+}
+
+void TBoardView::focusOutEvent(QFocusEvent* AEvent)
+{
+    QWidget::focusOutEvent(AEvent);
+    update();
 }

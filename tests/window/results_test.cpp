@@ -135,7 +135,7 @@ private slots:
         QMenu* menu = RightClick(F->BoardView, F->BoardView->CellRect(3, 3).center());
         QVERIFY(menu != nullptr);
         QCOMPARE(menu, R->BoardMenu());
-        QCOMPARE(Texts(menu->actions()), (QStringList{"Show path", "Copy tour", "Save picture..."}));
+        QCOMPARE(Texts(menu->actions()), (QStringList{"Show &path", "&Copy tour", "Save &picture..."}));
         QVERIFY(R->ShowPathAction->isCheckable());
         QVERIFY(!R->ShowPathAction->isChecked());
         QVERIFY2(!R->CopyTourAction->isEnabled(), "no tour on the board yet");
@@ -324,13 +324,13 @@ private slots:
         QMenu* menu = RightClick(F->Memo1->viewport(), QPoint(20, 20));
         QVERIFY(menu != nullptr);
         const QStringList texts = Texts(menu->actions());
-        QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Save log...", "Results map..."}));
+        QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Save &log...", "Results &map..."}));
         // Qt's own items come first.
         QVERIFY2(texts.size() > 4, qPrintable(texts.join(QLatin1Char('|'))));
         const QStringList standard = Texts(F->Memo1->createStandardContextMenu()->actions());
         QCOMPARE(texts.mid(0, standard.size()), standard);
-        QCOMPARE(ActionNamed(menu, QStringLiteral("Results map..."))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-        QVERIFY(ActionNamed(menu, QStringLiteral("Results map..."))->isShortcutVisibleInContextMenu());
+        QCOMPARE(ActionNamed(menu, QStringLiteral("Results &map..."))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(ActionNamed(menu, QStringLiteral("Results &map..."))->isShortcutVisibleInContextMenu());
         menu->close();
     }
 
@@ -341,7 +341,7 @@ private slots:
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("log.txt"));
         QMenu* menu = R->CreateMemoMenu(QPoint(5, 5));
-        ActionNamed(menu, QStringLiteral("Save log..."))->trigger();
+        ActionNamed(menu, QStringLiteral("Save &log..."))->trigger();
         delete menu;
         QCOMPARE(Asked, QStringList{QStringLiteral("Save log")});
         QCOMPARE(Boxes, QStringList{});
