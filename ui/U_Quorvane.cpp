@@ -416,9 +416,8 @@ void Tf::SaveSettings()
     Settings.SetValue(TSetting::BoardSize, Board.BoardSize);
     Settings.SetValue(TSetting::StartSquare, StartEdt->text());
     Settings.SetValue(TSetting::EndSquare, EndEdt->text());
-    // A batch runs with the slider at its maximum: the user's speed is the one stored.
-    if (!FRunning)
-        Settings.SetValue(TSetting::Speed, Speedbar->value());
+    // A batch runs with the slider at its maximum: the speed kept is the user's.
+    Settings.SetValue(TSetting::Speed, FRunning ? FUserSpeed : Speedbar->value());
     Settings.SetValue(TSetting::ShowPath, Results->ShowPathAction->isChecked());
     Settings.SetValue(TSetting::WindowGeometry, saveGeometry());
 }
@@ -574,6 +573,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     if (FRunning)
         return;
     FRunning = true;
+    FUserSpeed = Speedbar->value();
     const QPointer<QWidget> focused = focusWidget();
     Find1Btn->setEnabled(false);
     FindAllBtn->setEnabled(false);

@@ -127,6 +127,7 @@ private:
     bool FRunning = false;
     bool FClosing = false;
     int FBatchQuadrant = 0;  // of the batch running, 0 for the whole board
+    int FUserSpeed = 0;      // the slider's position when the running command started
     QElapsedTimer FSincePump;
     QTimer FWake;
 };

@@ -57,7 +57,7 @@ TMainMenu::TMainMenu(Tf& AForm)
     , Form(AForm)
 {
     TResultsActions& results = *Form.Results;
-    QuitAction->setShortcut(QKeySequence::Quit);
+    QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     KeyboardAction->setShortcut(QKeySequence::HelpContents);
     ContextMenuAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     ContextMenuAction->setShortcutContext(Qt::ApplicationShortcut);

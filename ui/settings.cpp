@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,13 @@ struct TEntry {
 bool AnyValue(const QVariant&, const TSettings&)
 {
     return true;
+}
+
+// Geometry that a window can take: tried on a window never shown.
+bool IsGeometry(const QVariant& AValue, const TSettings&)
+{
+    QWidget probe;
+    return probe.restoreGeometry(AValue.toByteArray());
 }
 
 bool IsSquare(const QVariant& AValue, const TSettings& ASettings)
@@ -48,10 +56,8 @@ const std::array<TEntry, 9> Entries{{
     {TSetting::Speed, "search/speed", 900,
      [](const QVariant& AValue, const TSettings&) { return AValue.toInt() >= 0 && AValue.toInt() <= 1000; }},
     {TSetting::ShowPath, "board/showPath", false, AnyValue},
-    {TSetting::WindowGeometry, "window/geometry", QByteArray(),
-     [](const QVariant& AValue, const TSettings&) { return !AValue.toByteArray().isEmpty(); }},
-    {TSetting::MapGeometry, "resultsMap/geometry", QByteArray(),
-     [](const QVariant& AValue, const TSettings&) { return !AValue.toByteArray().isEmpty(); }},
+    {TSetting::WindowGeometry, "window/geometry", QByteArray(), IsGeometry},
+    {TSetting::MapGeometry, "resultsMap/geometry", QByteArray(), IsGeometry},
     {TSetting::LastFolder, "files/lastFolder", QString(),
      [](const QVariant& AValue, const TSettings&) {
          const QString folder = AValue.toString();

@@ -72,9 +72,11 @@ void TBoardView::paintEvent(QPaintEvent* AEvent)
     // The focus shows on screen only, over the two-pixel frame; a saved picture
     // is drawn by PaintBoard alone.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        const QColor highlight = palette().color(QPalette::Highlight);
+        const int side = width();
+        for (const QRect& edge : {QRect(0, 0, side, 2), QRect(0, side - 2, side, 2), QRect(0, 0, 2, side),
+                                  QRect(side - 2, 0, 2, side)})
+            painter.fillRect(edge, highlight);
     }
 }
 
