@@ -194,9 +194,12 @@ void TResultsActions::Saved(bool AOk, const QString& AFile, const QString& AErro
 
 void TResultsActions::SavePicture()
 {
+    // Named after the pair the board shows: the last one searched.
     const std::vector<TPairRecord>& records = Form.Jobs.Records;
-    const QString name = records.empty() ? QStringLiteral("board.png")
-                                         : QStringLiteral("tour-%1-%2.png").arg(Name(records.back().Start), Name(records.back().End));
+    const auto shown = std::find_if(records.rbegin(), records.rend(),
+                                    [](const TPairRecord& ARecord) { return ARecord.Outcome != TOutcome::SameColour; });
+    const QString name = shown == records.rend() ? QStringLiteral("board.png")
+                                                 : QStringLiteral("tour-%1-%2.png").arg(Name(shown->Start), Name(shown->End));
     const QString file = Ask(QStringLiteral("Save picture"), PictureFilters, name);
     if (file.isEmpty())
         return;

@@ -272,6 +272,9 @@ private slots:
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
         results.SaveResultsAction->trigger();
         QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/quadrant-1-budget-100.csv"));
+        // After a batch the board shows its last searched pair, not the same-colour one after it.
+        results.SavePictureAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/tour-D4-G8.png"));
         results.ResultsMapAction->trigger();
         results.MapWindow()->SaveAction->trigger();
         QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/quadrant-1-budget-100.png"));
