@@ -1,5 +1,7 @@
 #include "results_map_window.h"
 
+#include "tour_jobs.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QFontInfo>
@@ -138,7 +140,18 @@ bool TResultsMapWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 QSize TResultsMapWindow::ReadableSize() const
 {
-    const QSize natural = View->Map().Size();
+    // Before any batch, sized for a quadrant's map, so that the first batch reads as well.
+    QSize natural = View->Map().Size();
+    if (View->Map().Records().empty()) {
+        std::vector<TPairRecord> quadrant;
+        for (const TPair& pair : QuadrantPairs(DefaultBoardSize, 1)) {
+            TPairRecord record;
+            record.Start = pair.Start;
+            record.End = pair.End;
+            quadrant.push_back(std::move(record));
+        }
+        natural = TResultsMap(std::move(quadrant)).Size();
+    }
     const qreal scale = std::max(1.0, qreal(QFontInfo(font()).pixelSize()) / TResultsMap::SmallestTextHeight);
     const QSize map(qCeil(natural.width() * scale), qCeil(natural.height() * scale));
     const QMargins margins = layout()->contentsMargins();

@@ -694,8 +694,17 @@ private slots:
 
     // Opened at a size where the map's smallest label is as high as the
     // window's text; closing and opening again keeps the size the user gave it.
+    void resultsMapOpensReadable_data()
+    {
+        QTest::addColumn<bool>("openedFirst");
+        QTest::newRow("opened after the batch") << false;
+        QTest::newRow("opened before any batch") << true;
+    }
     void resultsMapOpensReadable()
     {
+        QFETCH(bool, openedFirst);
+        if (openedFirst)
+            R->ResultsMapAction->trigger();
         RunQuadrant(1);
         R->ResultsMapAction->trigger();
         TResultsMapWindow* map = R->MapWindow();
