@@ -1,7 +1,9 @@
 #include "map_picture.h"
 
+#include "board_painter.h"
 #include "picture_file.h"
 
+#include <QFont>
 #include <QGuiApplication>
 
 namespace {
@@ -26,6 +28,8 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
     char name[] = "quorvane-batch";
     char* argv[] = {name, nullptr};
     const QGuiApplication application(argc, argv);
+    // The window's face, where it is installed, for the picture's every text.
+    QGuiApplication::setFont(QFont(QString::fromLatin1(PictureFace)));
     QString error;
     if (SaveResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), error))
         return true;

@@ -28,6 +28,12 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
+std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries)
+{
+    return Format("Search from %s to %s stopped after %lld move attempts", Name(AStart).c_str(), Name(AEnd).c_str(),
+                  static_cast<long long>(ATries));
+}
+
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
 {
     const std::string start = CellName(AStartCol, AStartRow);
@@ -234,8 +240,8 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
                                    Name(TableSquare(2)).c_str()) + AStats.Note);
     } else {
         ++AStats.Unsolved;
-        Host.AppendMemo(Format("#%d: From %s to %s Unsolved", AStats.Tried, Name(S).c_str(),
-                               Name(E).c_str()));
+        Host.AppendMemo(Format("#%d: From %s to %s %s", AStats.Tried, Name(S).c_str(), Name(E).c_str(),
+                               FSingleTour && Board.Tag != 0 ? "Stopped" : "Unsolved"));
     }
     return solved;
 }
@@ -295,7 +301,10 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
     Host.ClearMemo();
     Records.clear();
     WritePair(AStartCol, AStartRow, AEndCol, AEndRow);
-    return FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
+    FSingleTour = true;
+    const bool solved = FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
+    FSingleTour = false;
+    return solved;
 }
 
 void TTourJobs::FindAllInQuadrant(int AQuadrant)
@@ -330,6 +339,7 @@ void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
             break;
     }
 
+    Host.BatchEnded();
     Host.ShowMessage(BatchSummary(Stats) + " ");
     Host.AppendMemo({});
     Host.AppendMemo("-----------------------------");

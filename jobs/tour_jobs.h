@@ -30,10 +30,16 @@ public:
     virtual void ClearMemo() {}
     virtual void AppendMemo(std::string_view /*Line*/) {}
     virtual void ShowMessage(std::string_view /*Text*/) {}
+    // A batch's records are complete; its summary box and lines follow.
+    virtual void BatchEnded() {}
 };
 
 // "No solution found after %d move attempts" for the given budget.
 std::string NoTourMessage(int AMaxMoves);
+
+// "Search from %s to %s stopped after %d move attempts": a single tour that the
+// user stopped, with the tries of every attempt it ran.
+std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries);
 
 // Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
 // ASize board was not searched; on an even board: both are of the same colour,
@@ -98,7 +104,8 @@ public:
     bool FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow, TStatsrec& AStats);
 
     // The single-tour command after its input was read: clears the log, writes
-    // the table and runs the driver on Stats.
+    // the table and runs the driver on Stats. A stopped search is logged as
+    // "Stopped" instead of "Unsolved".
     bool FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
     // The quadrant batch: counters reset, log cleared, the pairs of quadrant
     // 1..4 (QuadrantPairs) in order until a stop-everything request, the summary
@@ -120,4 +127,5 @@ private:
     TBoard& Board;
     TTourHost& Host;
     TAttempt FLastAttempt = TAttempt::Plain;  // the rung RunAttempt ran last
+    bool FSingleTour = false;                 // FindSingleTour is running
 };

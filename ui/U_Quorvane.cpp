@@ -2,6 +2,7 @@
 
 #include "board_view.h"
 #include "cell_input.h"
+#include "main_menu.h"
 #include "results_actions.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QValidator>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -102,7 +105,7 @@ QGroupBox* MakeGroupBox(QWidget* AParent, const QString& ATitle, const QRect& AG
 // as the layout was drawn for.
 QFont Tf::WindowFont(int APixelHeight)
 {
-    QFont font(QStringLiteral("PT Sans"));
+    QFont font(QString::fromLatin1(PictureFace));
     font.setPixelSize(APixelHeight);
     return font;
 }
@@ -142,6 +145,11 @@ public:
         Flush();
         Form.Message(FromUtf8(AText));
     }
+    void BatchEnded() override
+    {
+        Flush();
+        Form.Results->BatchEnded(Form.FBatchQuadrant);
+    }
 
     // Brings the controls up to date with everything written since the last call.
     void Flush()
@@ -151,6 +159,8 @@ public:
         if (!MemoLines.isEmpty()) {
             Form.Memo1->appendPlainText(MemoLines.join(QLatin1Char('\n')));
             MemoLines.clear();
+            // The program's lines are no edit of the user's: Undo never takes them away.
+            Form.Memo1->document()->clearUndoRedoStacks();
         }
         Form.BoardView->FlushMarks();
     }
@@ -194,12 +204,28 @@ Tf::~Tf() = default;
 
 void Tf::BuildLayout()
 {
+    // One face for every window, menu, box and dialog of the program.
+    QFont face = QApplication::font();
+    face.setFamilies({QString::fromLatin1(PictureFace)});
+    QApplication::setFont(face);
     setWindowTitle(QString::fromUtf8(Caption));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), QIcon(QStringLiteral(":/icons/quorvane.svg"))));
     setFont(WindowFont(11));
-    resize(DesignWidth, DesignHeight);
-    setMinimumSize(DesignWidth, DesignHeight);
 
-    StaticText1 = new QLabel(QString::fromUtf8(Notice), this);
+    // The menu bar takes its height above the laid-out client area.
+    MenuBar = new QMenuBar(this);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setMinimumSize(DesignWidth, DesignHeight);
+    ClientArea->installEventFilter(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->setMenuBar(MenuBar);
+    frame->addWidget(ClientArea);
+    QWidget* const client = ClientArea;
+
+    StaticText1 = new QLabel(QString::fromUtf8(Notice), client);
     QFont noticeFont = WindowFont(13);
     noticeFont.setBold(true);
     noticeFont.setUnderline(true);
@@ -208,10 +234,10 @@ void Tf::BuildLayout()
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     StaticText1->setCursor(Qt::PointingHandCursor);
 
-    Moveslbl = MakeLabel(this, QStringLiteral("Total moves tried: "), 480, 593);
-    Gamelevel = MakeLabel(this, QStringLiteral("Curent tour being tested"), 480, 616);
+    Moveslbl = MakeLabel(client, QStringLiteral("Total moves tried: "), 480, 593);
+    Gamelevel = MakeLabel(client, QStringLiteral("Curent tour being tested"), 480, 616);
 
-    SolvingPanel = new QFrame(this);
+    SolvingPanel = new QFrame(client);
     SolvingPanel->setGeometry(24, 364, 353, 257);
     SolvingPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SolvingPanel->setLineWidth(1);
@@ -271,7 +297,7 @@ void Tf::BuildLayout()
     StringGrid1->setCurrentCell(0, 0);
     FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new QPlainTextEdit(client);
     Memo1->setGeometry(24, 16, 417, 337);
     Memo1->setFont(WindowFont(13));
     QPalette memoPalette = Memo1->palette();
@@ -286,11 +312,11 @@ void Tf::BuildLayout()
         lines << QString::fromUtf8(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
-    Panel1 = new QFrame(this);
+    Panel1 = new QFrame(client);
     Panel1->setGeometry(480, 8, 513, 505);
     Panel1->hide();
 
-    RadioGroup1 = MakeGroupBox(this, QStringLiteral("Max moves  before counting a tour as unsolvable"),
+    RadioGroup1 = MakeGroupBox(client, QStringLiteral("Max moves  before counting a tour as unsolvable"),
                                {480, 528, 265, 57});
     // Widen the box if its caption runs wider than the layout's box, so that
     // the whole caption shows.
@@ -357,7 +383,7 @@ void Tf::BuildLayout()
 
 void Tf::FormCreate()
 {
-    BoardView = new TBoardView(Board, Panel1->geometry(), this);
+    BoardView = new TBoardView(Board, Panel1->geometry(), ClientArea);
     BoardView->setObjectName(QStringLiteral("Board"));
     setTabOrder(RadioItems[2], BoardView);
     Jobs.ResetBoard(0, false);
@@ -365,11 +391,40 @@ void Tf::FormCreate()
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
     Results = std::make_unique<TResultsActions>(*this);
+    Menu = std::make_unique<TMainMenu>(*this);
+    resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
+    LoadSettings();
+}
+
+// What no stored setting changes stays as laid out; the speed is set when the
+// window is first shown, as the activation sets it.
+void Tf::LoadSettings()
+{
+    StartEdt->setText(Settings.String(TSetting::StartSquare));
+    EndEdt->setText(Settings.String(TSetting::EndSquare));
+    for (QRadioButton* item : RadioItems)
+        if (item->text().toInt() == Settings.Int(TSetting::Budget))
+            item->setChecked(true);
+    Results->ShowPathAction->setChecked(Settings.Bool(TSetting::ShowPath));
+}
+
+void Tf::SaveSettings()
+{
+    for (QRadioButton* item : RadioItems)
+        if (item->isChecked())
+            Settings.SetValue(TSetting::Budget, item->text().toInt());
+    Settings.SetValue(TSetting::BoardSize, Board.BoardSize);
+    Settings.SetValue(TSetting::StartSquare, StartEdt->text());
+    Settings.SetValue(TSetting::EndSquare, EndEdt->text());
+    // A batch runs with the slider at its maximum: the speed kept is the user's.
+    Settings.SetValue(TSetting::Speed, FRunning ? FUserSpeed : Speedbar->value());
+    Settings.SetValue(TSetting::ShowPath, Results->ShowPathAction->isChecked());
+    Settings.SetValue(TSetting::WindowGeometry, saveGeometry());
 }
 
 void Tf::FormActivate()
 {
-    Speedbar->setValue(900);
+    Speedbar->setValue(Settings.Int(TSetting::Speed));
     BoardView->update();
     for (int i = 0; i < 4; ++i)
         StringGrid1->item(i / 2, i % 2)->setText(QString::number(i + 1));
@@ -382,7 +437,8 @@ void Tf::showEvent(QShowEvent* AEvent)
     if (FActivated)
         return;
     FActivated = true;
-    PlaceOnScreen();
+    if (!Settings.IsStored(TSetting::WindowGeometry) || !restoreGeometry(Settings.Bytes(TSetting::WindowGeometry)))
+        PlaceOnScreen();
     FormActivate();
 }
 
@@ -403,6 +459,7 @@ void Tf::PlaceOnScreen()
 
 void Tf::closeEvent(QCloseEvent* AEvent)
 {
+    SaveSettings();
     Board.Tag = 2;
     FClosing = true;
     AEvent->accept();
@@ -410,6 +467,8 @@ void Tf::closeEvent(QCloseEvent* AEvent)
 
 bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (AWatched == ClientArea && AEvent->type() == QEvent::Resize)
+        PlaceAnchoredControls();
     if (AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         auto* button = qobject_cast<QPushButton*>(AWatched);
@@ -422,19 +481,15 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
-void Tf::resizeEvent(QResizeEvent* AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    PlaceAnchoredControls();
-}
-
 // Bottom-anchored controls keep their distance from the bottom edge; the footer
 // spans the full width; the placeholder follows all four edges.
 void Tf::PlaceAnchoredControls()
 {
-    const int grownWidth = width() - DesignWidth;
-    const int grownHeight = height() - DesignHeight;
-    StaticText1->setGeometry(0, height() - 20, width(), 20);
+    const int width = ClientArea->width();
+    const int height = ClientArea->height();
+    const int grownWidth = width - DesignWidth;
+    const int grownHeight = height - DesignHeight;
+    StaticText1->setGeometry(0, height - 20, width, 20);
     SolvingPanel->move(24, 364 + grownHeight);
     Moveslbl->move(480, 593 + grownHeight);
     Panel1->resize(513 + grownWidth, 505 + grownHeight);
@@ -518,6 +573,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     if (FRunning)
         return;
     FRunning = true;
+    FUserSpeed = Speedbar->value();
     const QPointer<QWidget> focused = focusWidget();
     Find1Btn->setEnabled(false);
     FindAllBtn->setEnabled(false);
@@ -541,10 +597,15 @@ void Tf::Find1BtnClick()
         stopallBtn->show();
         if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
             // A same-colour pair was not searched at all: say why instead of
-            // naming a budget that no move was tried against.
-            const bool sameColour = Jobs.Records.back().Outcome == TOutcome::SameColour;
-            Message(FromUtf8(sameColour ? SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow)
-                                        : NoTourMessage(Board.MaxMoves)));
+            // naming a budget that no move was tried against. A stopped search
+            // says so instead of reading as a failure.
+            const TPairRecord& record = Jobs.Records.back();
+            if (record.Outcome == TOutcome::SameColour)
+                Message(FromUtf8(SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow)));
+            else if (Board.Tag != 0)
+                Message(FromUtf8(StoppedMessage(record.Start, record.End, record.TotalTries)));
+            else
+                Message(FromUtf8(NoTourMessage(Board.MaxMoves)));
         }
         StopBtn->hide();
         stopallBtn->hide();
@@ -563,7 +624,10 @@ void Tf::FindAllBtnClick()
         const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
                                  ? text[0].unicode() - '0'
                                  : 1;
+        FBatchQuadrant = quadrant;
         Jobs.FindAllInQuadrant(quadrant);
+        FHost->Flush();
+        Results->BatchLogged();
         StopBtn->hide();
         stopallBtn->hide();
         Speedbar->setValue(900);

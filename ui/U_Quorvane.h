@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "settings.h"
 #include "tour_jobs.h"
 
 #include <QElapsedTimer>
@@ -14,12 +15,14 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
 class TBoardView;
+class TMainMenu;
 class TResultsActions;
 
 // The one window of the program: the board, the log, the speed slider, the
@@ -33,6 +36,9 @@ public:
     Tf();
     ~Tf() override;
 
+    // The menu bar, above the client area that holds the laid-out controls.
+    QMenuBar* MenuBar;
+    QWidget* ClientArea;
     // Controls, named as the handlers and the tests know them.
     QLabel* StaticText1;
     QLabel* Moveslbl;
@@ -57,12 +63,14 @@ public:
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
 
+    TSettings Settings;
     TBoard Board;
     TTourJobs Jobs;
     // The menus, shortcuts and results map on these controls. Declared after the
     // board and the jobs it reads, so it goes before them, and before the closing
     // window's last events.
     std::unique_ptr<TResultsActions> Results;
+    std::unique_ptr<TMainMenu> Menu;
 
     // Shows one modal message box with the text as it stands (plain text); a
     // carriage return in it starts a second line. Tests replace it to read the
@@ -92,7 +100,6 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(class QShowEvent* AEvent) override;
     void closeEvent(class QCloseEvent* AEvent) override;
-    void resizeEvent(class QResizeEvent* AEvent) override;
 
 private:
     void BuildLayout();
@@ -100,6 +107,9 @@ private:
     void FormActivate();
     void PlaceAnchoredControls();
     void PlaceOnScreen();
+    // The stored choices onto the controls, and back at closing.
+    void LoadSettings();
+    void SaveSettings();
     // Lets Tab reach the budget choice only on its checked item.
     void UpdateBudgetTabStop();
     void UpdateSpeedTip();
@@ -116,6 +126,8 @@ private:
     bool FActivated = false;
     bool FRunning = false;
     bool FClosing = false;
+    int FBatchQuadrant = 0;  // of the batch running, 0 for the whole board
+    int FUserSpeed = 0;      // the slider's position when the running command started
     QElapsedTimer FSincePump;
     QTimer FWake;
 };

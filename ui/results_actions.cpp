@@ -1,21 +1,29 @@
 #include "results_actions.h"
 
 #include "U_Quorvane.h"
+#include "batch_output.h"
 #include "board_view.h"
 #include "picture_file.h"
 #include "results_map_window.h"
+#include "settings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -30,6 +38,8 @@ QString Name(TPoint ASquare)
 }
 
 const QStringList PictureFilters{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")};
+const QStringList ResultFilters{QStringLiteral("CSV table (*.csv)"), QStringLiteral("JSON document (*.json)")};
+const QStringList LogFilters{QStringLiteral("Text (*.txt)")};
 
 // "png" for "PNG picture (*.png)".
 QString SuffixOf(const QString& AFilter)
@@ -39,12 +49,13 @@ QString SuffixOf(const QString& AFilter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString DialogFileName(QWidget* AParent, const QString& ACaption, const QStringList& AFilters)
+QString DialogFileName(QWidget* AParent, const QString& ACaption, const QStringList& AFilters, const QString& AProposed)
 {
     QFileDialog dialog(AParent, ACaption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(AFilters);
     dialog.setDefaultSuffix(SuffixOf(AFilters.value(0)));
+    dialog.selectFile(AProposed);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& AFilter) { dialog.setDefaultSuffix(SuffixOf(AFilter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -77,14 +88,15 @@ QAction* MakeAction(QObject* AParent, const QString& AText, const QKeySequence& 
 
 TResultsActions::TResultsActions(Tf& AForm)
     : QObject(nullptr)
-    , ShowPathAction(MakeAction(this, QStringLiteral("Show path")))
-    , CopyTourAction(MakeAction(this, QStringLiteral("Copy tour"), QKeySequence::Copy))
-    , SavePictureAction(MakeAction(this, QStringLiteral("Save picture..."), QKeySequence::Save))
-    , SaveLogAction(MakeAction(this, QStringLiteral("Save log...")))
-    , ResultsMapAction(MakeAction(this, QStringLiteral("Results map..."), QKeySequence(Qt::CTRL | Qt::Key_M)))
+    , ShowPathAction(MakeAction(this, QStringLiteral("Show &path")))
+    , CopyTourAction(MakeAction(this, QStringLiteral("&Copy tour"), QKeySequence::Copy))
+    , SavePictureAction(MakeAction(this, QStringLiteral("Save &picture..."), QKeySequence::Save))
+    , SaveLogAction(MakeAction(this, QStringLiteral("Save &log..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+    , ResultsMapAction(MakeAction(this, QStringLiteral("Results &map..."), QKeySequence(Qt::CTRL | Qt::Key_M)))
+    , SaveResultsAction(MakeAction(this, QStringLiteral("Save &results...")))
     , AskFileName([this](const QString& ACaption, const QStringList& AFilters) {
         QWidget* parent = QApplication::activeWindow();
-        return DialogFileName(parent ? parent : &Form, ACaption, AFilters);
+        return DialogFileName(parent ? parent : &Form, ACaption, AFilters, FSuggested);
     })
     , Form(AForm)
     , FBoardMenu(new QMenu(AForm.BoardView))
@@ -92,13 +104,13 @@ TResultsActions::TResultsActions(Tf& AForm)
     ShowPathAction->setCheckable(true);
     ShowPathAction->setChecked(false);
     CopyTourAction->setEnabled(false);
+    SaveResultsAction->setEnabled(false);
 
     // Ctrl+C copies the tour only while the board has the focus: elsewhere it is
     // the edit boxes' and the log's own copy.
     CopyTourAction->setShortcutContext(Qt::WidgetShortcut);
     Form.BoardView->addAction(CopyTourAction);
-    Form.addAction(SavePictureAction);
-    Form.addAction(ResultsMapAction);
+    Form.addActions({SavePictureAction, SaveLogAction, ResultsMapAction});
 
     FBoardMenu->addAction(ShowPathAction);
     FBoardMenu->addAction(CopyTourAction);
@@ -119,11 +131,11 @@ TResultsActions::TResultsActions(Tf& AForm)
     connect(CopyTourAction, &QAction::triggered, this, &TResultsActions::CopyTour);
     connect(SavePictureAction, &QAction::triggered, this, &TResultsActions::SavePicture);
     connect(SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveLog);
+    connect(SaveResultsAction, &QAction::triggered, this, &TResultsActions::SaveResults);
     connect(ResultsMapAction, &QAction::triggered, this, &TResultsActions::ShowResultsMap);
 
-    // Connected after the window's own handlers, so these run once the command
+    // Connected after the window's own handler, so this runs once the command
     // has finished.
-    connect(Form.FindAllBtn, &QPushButton::clicked, this, &TResultsActions::BatchFinished);
     connect(Form.Find1Btn, &QPushButton::clicked, this, &TResultsActions::RefreshCopyTour);
     // Every change of the board reaches the screen through a repaint.
     Form.BoardView->installEventFilter(this);
@@ -137,6 +149,8 @@ bool TResultsActions::eventFilter(QObject* AWatched, QEvent* AEvent)
         RefreshCopyTour();
     if (AWatched == &Form && AEvent->type() == QEvent::Close && FMapWindow)
         FMapWindow->close();
+    if (AWatched == FMapWindow && AEvent->type() == QEvent::Hide)
+        Form.Settings.SetValue(TSetting::MapGeometry, FMapWindow->saveGeometry());
     return QObject::eventFilter(AWatched, AEvent);
 }
 
@@ -162,37 +176,121 @@ void TResultsActions::CopyTour()
     QApplication::clipboard()->setText(FromUtf8(MoveList(tour) + '\n' + BoardText(Form.Board)));
 }
 
-QString TResultsActions::AskPictureName(const QString& ACaption)
+QString TResultsActions::Ask(const QString& ACaption, const QStringList& AFilters, const QString& AName)
 {
-    return AskFileName ? AskFileName(ACaption, PictureFilters) : QString();
+    const QString folder = Form.Settings.String(TSetting::LastFolder);
+    FSuggested = folder.isEmpty() ? AName : QDir(folder).filePath(AName);
+    return AskFileName ? AskFileName(ACaption, AFilters) : QString();
+}
+
+void TResultsActions::Saved(bool AOk, const QString& AFile, const QString& AError)
+{
+    if (!AOk) {
+        Form.ShowMessage(AError);
+        return;
+    }
+    Form.Settings.SetValue(TSetting::LastFolder, QFileInfo(AFile).absolutePath());
 }
 
 void TResultsActions::SavePicture()
 {
-    const QString file = AskPictureName(QStringLiteral("Save picture"));
+    // Named after the pair the board shows: the last one searched.
+    const std::vector<TPairRecord>& records = Form.Jobs.Records;
+    const auto shown = std::find_if(records.rbegin(), records.rend(),
+                                    [](const TPairRecord& ARecord) { return ARecord.Outcome != TOutcome::SameColour; });
+    const QString name = shown == records.rend() ? QStringLiteral("board.png")
+                                                 : QStringLiteral("tour-%1-%2.png").arg(Name(shown->Start), Name(shown->End));
+    const QString file = Ask(QStringLiteral("Save picture"), PictureFilters, name);
     if (file.isEmpty())
         return;
     QString error;
-    if (!SaveBoardPicture(Form.Board, Form.BoardView->Style(), file, error))
-        Form.ShowMessage(error);
+    Saved(SaveBoardPicture(Form.Board, Form.BoardView->Style(), file, error), file, error);
 }
 
 void TResultsActions::SaveLog()
 {
-    const QString file = AskFileName ? AskFileName(QStringLiteral("Save log"), {QStringLiteral("Text (*.txt)")}) : QString();
+    const QString file = Ask(QStringLiteral("Save log"), LogFilters, QStringLiteral("quorvane-log.txt"));
     if (file.isEmpty())
         return;
     QString error;
-    if (!SaveText(file, Form.Memo1->toPlainText() + QLatin1Char('\n'), error))
-        Form.ShowMessage(error);
+    Saved(SaveText(file, Form.Memo1->toPlainText() + QLatin1Char('\n'), error), file, error);
 }
 
-void TResultsActions::BatchFinished()
+void TResultsActions::SaveBatchLog()
+{
+    const QString file = Ask(QStringLiteral("Save log of the batch"), LogFilters, BatchFileName() + QStringLiteral("-log.txt"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    Saved(SaveText(file, FBatchLog + QLatin1Char('\n'), error), file, error);
+}
+
+// In the batch tool's formats, chosen by the name's suffix.
+void TResultsActions::SaveResults()
+{
+    const QString file = Ask(QStringLiteral("Save results"), ResultFilters, BatchFileName() + QStringLiteral(".csv"));
+    if (file.isEmpty())
+        return;
+    const bool json = file.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+    if (!json && !file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        Form.ShowMessage(QStringLiteral("Cannot save \"%1\": the name must end in .csv or .json").arg(file));
+        return;
+    }
+    const bool proving = std::any_of(FLastBatch.begin(), FLastBatch.end(),
+                                     [](const TPairRecord& ARecord) { return ARecord.Verdict.has_value(); });
+    std::unique_ptr<TRecordWriter> writer;
+    if (json)
+        writer = std::make_unique<TJsonWriter>(Form.Board.BoardSize, FBatchBudget, proving);
+    else
+        writer = std::make_unique<TCsvWriter>(proving);
+    std::ostringstream out;
+    writer->Begin(out);
+    for (const TPairRecord& record : FLastBatch)
+        writer->Write(out, record);
+    writer->End(out);
+    QString error;
+    Saved(SaveText(file, FromUtf8(out.str()), error), file, error);
+}
+
+QString TResultsActions::BatchFileName() const
+{
+    const QString what = FBatchQuadrant > 0 ? QStringLiteral("quadrant-%1").arg(FBatchQuadrant)
+                                            : QStringLiteral("board-%1").arg(Form.Board.BoardSize);
+    return what + QStringLiteral("-budget-%1").arg(FBatchBudget);
+}
+
+QString TResultsActions::BatchTitle() const
+{
+    if (FLastBatch.empty())
+        return QStringLiteral("Results map: no batch has run yet");
+    const QString what = FBatchQuadrant > 0
+                             ? QStringLiteral("quadrant %1").arg(FBatchQuadrant)
+                             : QStringLiteral("the whole %1 x %1 board").arg(Form.Board.BoardSize);
+    return QStringLiteral("Results map: %1, budget %2").arg(what).arg(FBatchBudget);
+}
+
+void TResultsActions::BatchEnded(int AQuadrant)
 {
     FLastBatch = Form.Jobs.Records;
-    if (FMapWindow)
+    FBatchQuadrant = AQuadrant;
+    FBatchBudget = Form.Board.MaxMoves;
+    FBatchLog.clear();
+    SaveResultsAction->setEnabled(true);
+    if (FMapWindow) {
         FMapWindow->View->SetRecords(FLastBatch);
+        FMapWindow->setWindowTitle(BatchTitle());
+        FMapWindow->SaveAction->setEnabled(true);
+        FMapWindow->SaveLogAction->setEnabled(false);
+        FMapWindow->View->repaint();
+    }
     RefreshCopyTour();
+}
+
+void TResultsActions::BatchLogged()
+{
+    FBatchLog = Form.Memo1->toPlainText();
+    if (FMapWindow)
+        FMapWindow->SaveLogAction->setEnabled(true);
 }
 
 void TResultsActions::ShowResultsMap()
@@ -201,8 +299,15 @@ void TResultsActions::ShowResultsMap()
         FMapWindow = new TResultsMapWindow(&Form);
         FMapWindow->View->SetRecords(FLastBatch);
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
+        FMapWindow->setWindowTitle(BatchTitle());
+        FMapWindow->SaveAction->setEnabled(!FLastBatch.empty());
+        FMapWindow->SaveLogAction->setEnabled(!FBatchLog.isEmpty());
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);
-        FMapWindow->resize(FMapWindow->sizeHint());
+        connect(FMapWindow->SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveBatchLog);
+        if (!Form.Settings.IsStored(TSetting::MapGeometry)
+            || !FMapWindow->restoreGeometry(Form.Settings.Bytes(TSetting::MapGeometry)))
+            FMapWindow->resize(FMapWindow->ReadableSize());
+        FMapWindow->installEventFilter(this);
     }
     FMapWindow->show();
     FMapWindow->raise();
@@ -211,17 +316,18 @@ void TResultsActions::ShowResultsMap()
 
 void TResultsActions::SaveMap()
 {
-    const QString file = AskPictureName(QStringLiteral("Save results map"));
+    if (FLastBatch.empty())
+        return;
+    const QString file = Ask(QStringLiteral("Save results map"), PictureFilters, BatchFileName() + QStringLiteral(".png"));
     if (file.isEmpty())
         return;
     QString error;
-    if (!SaveResultsMap(FMapWindow ? FMapWindow->View->Map().Records() : FLastBatch, file, error))
-        Form.ShowMessage(error);
+    Saved(SaveResultsMap(FLastBatch, file, error), file, error);
 }
 
 void TResultsActions::RunPair(const TPairRecord& ARecord)
 {
-    if (Form.IsRunning())
+    if (Form.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
         return;
     Form.StartEdt->setText(Name(ARecord.Start));
     Form.EndEdt->setText(Name(ARecord.End));

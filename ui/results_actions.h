@@ -16,9 +16,11 @@ class Tf;
 
 // What a person can see and keep of a run, put onto the window's controls: the
 // board's menu ("Show path", "Copy tour", "Save picture..."), the log's menu
-// (Qt's own items, "Save log...", "Results map...") and the results map window
-// of the last batch. It only reads the board, the log and the records; a pair
-// chosen on the map runs through the window's own "Find 1 tour".
+// (Qt's own items, "Save log...", "Results map..."), the last batch's results
+// as CSV or JSON, and the results map window of the last batch. It only reads
+// the board, the log and the records; a searchable pair chosen on the map runs
+// through the window's own "Find 1 tour", and the batch's log stays savable
+// from the map.
 class TResultsActions : public QObject {
 public:
     explicit TResultsActions(Tf& AForm);
@@ -26,13 +28,19 @@ public:
     QAction* ShowPathAction;     // check item, off at start
     QAction* CopyTourAction;     // Ctrl+C on the focused board
     QAction* SavePictureAction;  // Ctrl+S
-    QAction* SaveLogAction;
+    QAction* SaveLogAction;      // Ctrl+Shift+S
     QAction* ResultsMapAction;   // Ctrl+M
+    QAction* SaveResultsAction;  // the last batch as CSV or JSON; off until a batch has run
 
     // Asks where to save: a caption, the name filters (the first is the default,
     // its suffix added to a name typed without one). An empty answer cancels.
-    // Tests replace it to answer without a dialog.
+    // The question proposes SuggestedFile(). Tests replace it to answer without
+    // a dialog.
     std::function<QString(const QString& ACaption, const QStringList& AFilters)> AskFileName;
+    // The file the current question proposes: a name for what is saved
+    // ("tour-A1-H7.png", "quadrant-1-budget-100.csv", "quorvane-log.txt") in
+    // the folder last saved to.
+    const QString& SuggestedFile() const { return FSuggested; }
 
     QMenu* BoardMenu() const { return FBoardMenu; }
     // The log's menu for a click at APosition of its viewport: Qt's standard
@@ -43,25 +51,46 @@ public:
     // The records of the last quadrant batch, kept when the next command replaces
     // the window's own.
     const std::vector<TPairRecord>& LastBatch() const { return FLastBatch; }
+    // The log of the last batch as it stood at its end.
+    const QString& BatchLog() const { return FBatchLog; }
 
     void CopyTour();
     void SavePicture();
     void SaveLog();
+    void SaveResults();
     void ShowResultsMap();
     void SaveMap();
-    // Puts the pair into the edit boxes and runs "Find 1 tour".
+    void SaveBatchLog();
+    // Puts a searchable pair into the edit boxes and runs "Find 1 tour"; a pair
+    // that cannot have a tour (the start square, a same-colour square) does nothing.
     void RunPair(const TPairRecord& ARecord);
+    void RefreshCopyTour();
+
+    // A batch of quadrant AQuadrant (0: the whole board) has its records, before
+    // its summary box: the map shows them.
+    void BatchEnded(int AQuadrant);
+    // The same batch has written its summary lines: its log is kept.
+    void BatchLogged();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void RefreshCopyTour();
-    void BatchFinished();
-    QString AskPictureName(const QString& ACaption);
+    // Asks with ACaption and AFilters, proposing AName in the last folder; an
+    // empty answer cancels.
+    QString Ask(const QString& ACaption, const QStringList& AFilters, const QString& AName);
+    // Keeps the folder of a file saved, and reports a failure.
+    void Saved(bool AOk, const QString& AFile, const QString& AError);
+    // "quadrant-1-budget-100" for the last batch.
+    QString BatchFileName() const;
+    QString BatchTitle() const;
 
     Tf& Form;
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
     std::vector<TPairRecord> FLastBatch;
+    QString FBatchLog;
+    int FBatchQuadrant = 0;
+    int FBatchBudget = 0;
+    QString FSuggested;
 };

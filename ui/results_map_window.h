@@ -38,12 +38,24 @@ private:
 };
 
 // A window of its own for the map of the last batch: non-modal, resizable, with
-// a button and Ctrl+S that save the map as a picture.
+// buttons that save the map as a picture (also Ctrl+S) and the batch's log as it
+// stood at the end of the batch. Both stay off until a batch has run. Escape
+// closes it; Enter or Return clicks the focused button.
 class TResultsMapWindow : public QWidget {
 public:
     explicit TResultsMapWindow(QWidget* AParent);
 
     TResultsMapView* View;
     QPushButton* SaveBtn;
+    QPushButton* SaveLogBtn;
     QAction* SaveAction;
+    QAction* SaveLogAction;
+    QAction* CloseAction;  // Escape
+
+    // The size at which every label of the map is at least as high as this
+    // window's text, within the screen's free area.
+    QSize ReadableSize() const;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 };

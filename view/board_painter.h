@@ -19,6 +19,9 @@ struct TBoardStyle {
     bool ShowPath = false;
 };
 
+// The face of every text in the program's windows and pictures.
+inline constexpr const char* PictureFace = "PT Sans";
+
 // The colour of the path's line and of its end marks.
 inline constexpr QColor PathColour{220, 40, 40};
 

@@ -69,4 +69,25 @@ void TBoardView::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
     PaintBoard(painter, Board, Style(), AEvent->rect());
+    // The focus shows on screen only, over the two-pixel frame; a saved picture
+    // is drawn by PaintBoard alone.
+    if (hasFocus()) {
+        const QColor highlight = palette().color(QPalette::Highlight);
+        const int side = width();
+        for (const QRect& edge : {QRect(0, 0, side, 2), QRect(0, side - 2, side, 2), QRect(0, 0, 2, side),
+                                  QRect(side - 2, 0, 2, side)})
+            painter.fillRect(edge, highlight);
+    }
+}
+
+void TBoardView::focusInEvent(QFocusEvent* AEvent)
+{
+    QWidget::focusInEvent(AEvent);
+    update();
+}
+
+void TBoardView::focusOutEvent(QFocusEvent* AEvent)
+{
+    QWidget::focusOutEvent(AEvent);
+    update();
 }

@@ -37,6 +37,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     const TBoard& Board;

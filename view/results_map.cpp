@@ -1,5 +1,7 @@
 #include "results_map.h"
 
+#include "board_painter.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
@@ -51,7 +53,7 @@ QString AttemptText(TAttempt AAttempt)
 
 QFont MapFont(int APixelHeight, bool ABold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QString::fromLatin1(PictureFace));
     font.setPixelSize(APixelHeight);
     font.setBold(ABold);
     return font;
@@ -176,6 +178,8 @@ QString TResultsMap::Describe(const TPairRecord& ARecord)
         return QStringLiteral("%1: not solved after %2 move attempts").arg(pair).arg(ARecord.TotalTries);
     case TOutcome::SameColour: break;
     }
+    if (ARecord.Start == ARecord.End)
+        return pair + QStringLiteral(": the start square");
     return pair + QStringLiteral(": same colour, not searched");
 }
 
@@ -199,7 +203,7 @@ void TResultsMap::Paint(QPainter& APainter) const
                                                  .arg(unsolved);
     APainter.drawText(QRect(Margin, Margin, FSize.width() - 2 * Margin, TitleHeight), Qt::AlignLeft | Qt::AlignTop, title);
 
-    APainter.setFont(MapFont(11));
+    APainter.setFont(MapFont(SmallestTextHeight));
     for (const TBlock& block : FBlocks) {
         APainter.setPen(Qt::black);
         APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, SmallBoard, LabelHeight),

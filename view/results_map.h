@@ -45,6 +45,9 @@ public:
     // One line about a pair: squares, outcome, rung and tries.
     static QString Describe(const TPairRecord& ARecord);
 
+    // The pixel height of the map's smallest text at its natural size.
+    static constexpr int SmallestTextHeight = 11;
+
 private:
     struct TBlock {
         TPoint Start;

@@ -224,6 +224,33 @@ TEST(Batch, StopCurrentFailsOnePairAndGoesOn)
     EXPECT_NE(std::find(f.Host.Memo.begin(), f.Host.Memo.end(), "#5: From A1 to A2 Unsolved"), f.Host.Memo.end());
 }
 
+// The window shows a batch's records as soon as they are complete, before the
+// summary box and lines.
+TEST(Batch, EndsBeforeItsSummary)
+{
+    struct THost : TRecordingHost {
+        const TTourJobs* Jobs = nullptr;
+        std::vector<std::string> Ends;
+        void BatchEnded() override
+        {
+            Ends.push_back(std::to_string(Jobs->Records.size()) + " records, " + std::to_string(Memo.size()) +
+                           " lines, " + std::to_string(Messages.size()) + " boxes");
+        }
+    } host;
+    TBoard board(&host);
+    board.MaxMoves = 100;
+    TTourJobs jobs(board, host);
+    host.Jobs = &jobs;
+    host.OnPump = [&](int APump) {
+        if (APump == 1)
+            board.Tag = 2;
+    };
+    jobs.FindAllInQuadrant(1);
+    EXPECT_EQ(host.Ends, std::vector<std::string>{"2 records, 1 lines, 0 boxes"});
+    EXPECT_EQ(host.Messages.size(), 1U);
+    EXPECT_EQ(host.Memo.size(), 4U);
+}
+
 TEST(Batch, CountersStartAgainWithEveryBatch)
 {
     TJobsFixture f(100);

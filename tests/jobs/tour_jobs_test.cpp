@@ -208,6 +208,35 @@ TEST(FindTour, StopCurrentFailsTheRemainingAttemptsAtOnce)
     EXPECT_EQ(ShownBoard(f.Board), shown);
 }
 
+// The single-tour command says that the user stopped it; the driver alone, as a
+// batch runs it, keeps "Unsolved" (above).
+TEST(FindSingleTour, AStopIsLoggedAsStopped)
+{
+    for (const int request : {1, 2}) {
+        TJobsFixture f(100);
+        f.Host.Position = 999;
+        f.Host.OnPump = [&](int APump) {
+            if (APump == 30)
+                f.Board.Tag = request;
+        };
+        EXPECT_FALSE(f.Jobs.FindSingleTour(0, 0, 7, 6));
+        EXPECT_EQ(f.Host.Memo, Lines{"#1: From A1 to H7 Stopped"}) << "request " << request;
+        EXPECT_EQ(f.Jobs.Records.back().TotalTries, 29);
+        EXPECT_EQ(StoppedMessage({0, 0}, {7, 6}, 29), "Search from A1 to H7 stopped after 29 move attempts");
+
+        // The next single tour, not stopped, fails as before, and a batch's stop
+        // is no single tour's.
+        f.Host.OnPump = nullptr;
+        f.Host.Position = 1000;
+        EXPECT_FALSE(f.Jobs.FindSingleTour(1, 0, 2, 6));
+        EXPECT_EQ(f.Host.Memo, Lines{"#2: From B1 to C7 Unsolved"});
+        f.Jobs.WritePair(1, 0, 2, 6);
+        f.Host.OnPump = [&](int) { f.Board.Tag = 1; };
+        EXPECT_FALSE(f.Jobs.FindTour(1, 0, 2, 6, f.Jobs.Stats));
+        EXPECT_EQ(f.Host.Memo.back(), "#3: From B1 to C7 Unsolved");
+    }
+}
+
 TEST(FindTour, StopAllLeavesTheBoardOfTheStoppedAttempt)
 {
     TJobsFixture f(100);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -281,8 +282,11 @@ private slots:
         QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
         QVERIFY2(clock.elapsed() < 5000, "the tour was not stopped");
         QVERIFY(shown);
-        QCOMPARE(F->Memo1->toPlainText(), QStringLiteral("#1: From B1 to C7 Unsolved"));
-        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 5000 move attempts")});
+        // A stop is no failure: the log and the box say that the search was stopped.
+        QCOMPARE(F->Memo1->toPlainText(), QStringLiteral("#1: From B1 to C7 Stopped"));
+        const std::int64_t tries = F->Jobs.Records.back().TotalTries;
+        QVERIFY2(tries < 5, "stopped within the first pauses");
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Search from B1 to C7 stopped after %1 move attempts").arg(tries)});
         QVERIFY(!F->StopBtn->isVisible());
         QVERIFY(!F->stopallBtn->isVisible());
         QVERIFY(!F->IsRunning());

@@ -14,21 +14,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -59,6 +66,46 @@ QString WorkedTourCopy()
         for (int row = 0; row < DefaultBoardSize; ++row)
             names[shown[col][row] - 1] = QString::fromLatin1(CellName(col, row));
     return names.join(QLatin1Char(' ')) + QLatin1Char('\n') + QString::fromLatin1(WorkedTourA1H7);
+}
+
+// A knight's tour of the 8 x 8 board from AStart to AEnd, in move order, read
+// off a copied move list; empty if it is none.
+std::vector<TPoint> TourOf(const QString& AMoves, TPoint AStart, TPoint AEnd)
+{
+    std::vector<TPoint> tour;
+    std::set<std::pair<int, int>> seen;
+    for (const QString& name : AMoves.split(QLatin1Char(' '))) {
+        if (name.size() != 2)
+            return {};
+        const TPoint square{name[0].unicode() - 'A', name[1].unicode() - '1'};
+        if (!tour.empty()) {
+            const int dx = std::abs(square.X - tour.back().X), dy = std::abs(square.Y - tour.back().Y);
+            if (dx * dy != 2)
+                return {};
+        }
+        if (!seen.insert({square.X, square.Y}).second)
+            return {};
+        tour.push_back(square);
+    }
+    if (tour.size() != 64 || !(tour.front() == AStart) || !(tour.back() == AEnd))
+        return {};
+    return tour;
+}
+
+// ATour drawn as the copy draws the board: row 1 first, move k on the k-th square.
+QString Drawn(const std::vector<TPoint>& ATour)
+{
+    int numbers[8][8] = {};
+    for (std::size_t k = 0; k < ATour.size(); ++k)
+        numbers[ATour[k].Y][ATour[k].X] = static_cast<int>(k) + 1;
+    QString text;
+    for (const auto& row : numbers) {
+        QStringList cells;
+        for (int number : row)
+            cells << QStringLiteral("%1").arg(number, 2);
+        text += cells.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return text;
 }
 
 QByteArray ReadAll(const QString& AFile)
@@ -92,6 +139,20 @@ class TResultsTest : public QObject {
         F->StringGrid1->setCurrentCell((AQuadrant - 1) / 2, (AQuadrant - 1) % 2);
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
         Boxes.clear();
+    }
+
+    // The first pair of the batch that ATest picks.
+    TPairRecord PairOfBatch(const std::function<bool(const TPairRecord&)>& ATest)
+    {
+        for (const TPairRecord& record : R->LastBatch())
+            if (ATest(record))
+                return record;
+        return {};
+    }
+
+    QPoint CentreOfCell(TResultsMapView* AView, TPoint AStart, TPoint AEnd)
+    {
+        return AView->MapToWidget().map(QRectF(AView->Map().CellRect(AStart, AEnd)).center()).toPoint();
     }
 
     // Right-clicks AWidget and returns the menu that pops up, still open.
@@ -135,7 +196,7 @@ private slots:
         QMenu* menu = RightClick(F->BoardView, F->BoardView->CellRect(3, 3).center());
         QVERIFY(menu != nullptr);
         QCOMPARE(menu, R->BoardMenu());
-        QCOMPARE(Texts(menu->actions()), (QStringList{"Show path", "Copy tour", "Save picture..."}));
+        QCOMPARE(Texts(menu->actions()), (QStringList{"Show &path", "&Copy tour", "Save &picture..."}));
         QVERIFY(R->ShowPathAction->isCheckable());
         QVERIFY(!R->ShowPathAction->isChecked());
         QVERIFY2(!R->CopyTourAction->isEnabled(), "no tour on the board yet");
@@ -324,13 +385,13 @@ private slots:
         QMenu* menu = RightClick(F->Memo1->viewport(), QPoint(20, 20));
         QVERIFY(menu != nullptr);
         const QStringList texts = Texts(menu->actions());
-        QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Save log...", "Results map..."}));
+        QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Save &log...", "Results &map..."}));
         // Qt's own items come first.
         QVERIFY2(texts.size() > 4, qPrintable(texts.join(QLatin1Char('|'))));
         const QStringList standard = Texts(F->Memo1->createStandardContextMenu()->actions());
         QCOMPARE(texts.mid(0, standard.size()), standard);
-        QCOMPARE(ActionNamed(menu, QStringLiteral("Results map..."))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-        QVERIFY(ActionNamed(menu, QStringLiteral("Results map..."))->isShortcutVisibleInContextMenu());
+        QCOMPARE(ActionNamed(menu, QStringLiteral("Results &map..."))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(ActionNamed(menu, QStringLiteral("Results &map..."))->isShortcutVisibleInContextMenu());
         menu->close();
     }
 
@@ -341,7 +402,7 @@ private slots:
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("log.txt"));
         QMenu* menu = R->CreateMemoMenu(QPoint(5, 5));
-        ActionNamed(menu, QStringLiteral("Save log..."))->trigger();
+        ActionNamed(menu, QStringLiteral("Save &log..."))->trigger();
         delete menu;
         QCOMPARE(Asked, QStringList{QStringLiteral("Save log")});
         QCOMPARE(Boxes, QStringList{});
@@ -467,6 +528,271 @@ private slots:
         map->SaveAction->trigger();
         QCOMPARE(Boxes.size(), 1);
         QVERIFY2(Boxes[0].startsWith(QStringLiteral("Cannot save \"%1\": ").arg(Answer)), qPrintable(Boxes[0]));
+        QVERIFY(!QFile::exists(Answer));
+    }
+
+    // Every copy test above uses a pair the plain attempt solves: these tours
+    // were found reversed or on a turned board, and the copy still runs from
+    // the user's start square to the user's end square.
+    void copyTourOfATurnedOrReversedSearch_data()
+    {
+        QTest::addColumn<int>("attempt");
+        QTest::newRow("reversed") << int(TAttempt::Reversed);
+        QTest::newRow("rotated 90") << int(TAttempt::Rotated90);
+        QTest::newRow("rotated 90 reversed") << int(TAttempt::Rotated90Reversed);
+        QTest::newRow("rotated 180") << int(TAttempt::Rotated180);
+    }
+    void copyTourOfATurnedOrReversedSearch()
+    {
+        QFETCH(int, attempt);
+        RunQuadrant(1);
+        const TPairRecord pair = PairOfBatch([&](const TPairRecord& ARecord) {
+            return ARecord.Outcome == TOutcome::Solved && int(ARecord.Attempt) == attempt;
+        });
+        QCOMPARE(pair.Outcome, TOutcome::Solved);
+        FindOne(QString::fromLatin1(CellName(pair.Start.X, pair.Start.Y)),
+                QString::fromLatin1(CellName(pair.End.X, pair.End.Y)));
+        QCOMPARE(int(F->Jobs.Records.back().Attempt), attempt);
+        QCOMPARE(F->Board.Reversed, attempt % 2 == 1);
+        QCOMPARE(F->Board.Rotation, attempt / 2);
+        QApplication::processEvents();
+        F->BoardView->setFocus();
+        QTest::keyClick(F->BoardView, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        const QString moves = copied.section(QLatin1Char('\n'), 0, 0);
+        const std::vector<TPoint> tour = TourOf(moves, pair.Start, pair.End);
+        QVERIFY2(!tour.empty(), qPrintable(moves));
+        QCOMPARE(tour, pair.Tour);  // the batch found the same tour
+        QCOMPARE(copied, moves + QLatin1Char('\n') + Drawn(tour));
+        // The board on screen numbers the same squares.
+        for (std::size_t k = 0; k < tour.size(); ++k)
+            QCOMPARE(F->Board.ShownText(tour[k].X, tour[k].Y), std::to_string(k + 1));
+    }
+
+    // A double-click on the map never loses the batch: a pair that cannot have
+    // a tour does nothing; a searchable pair runs as "Find 1 tour", and the map
+    // still shows the batch and saves its log.
+    void doubleClickInTheMap_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("the start square") << QStringLiteral("A1") << QStringLiteral("A1") << false;
+        QTest::newRow("a same-colour square") << QStringLiteral("A1") << QStringLiteral("C1") << false;
+        QTest::newRow("the start square of B3") << QStringLiteral("B3") << QStringLiteral("B3") << false;
+        QTest::newRow("a searchable pair") << QStringLiteral("A1") << QStringLiteral("H7") << true;
+        QTest::newRow("a pair not solved") << QStringLiteral("B1") << QStringLiteral("C7") << true;
+    }
+    void doubleClickInTheMap()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, runs);
+        RunQuadrant(1);
+        const QString batchLog = F->Memo1->toPlainText();
+        QCOMPARE(batchLog.count(QLatin1Char('\n')) + 1, 512 + 13 + 3);  // every pair's lines and the summary
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QVERIFY(map->SaveLogBtn->isEnabled());
+        int col = 0, row = 0, endCol = 0, endRow = 0;
+        QVERIFY(F->ParseCell(start, col, row) && F->ParseCell(end, endCol, endRow));
+        F->Speedbar->setValue(F->Speedbar->maximum());
+        QTest::mouseDClick(map->View, Qt::LeftButton, {}, CentreOfCell(map->View, {col, row}, {endCol, endRow}));
+
+        if (runs) {
+            QCOMPARE(F->StartEdt->text(), start);
+            QCOMPARE(F->EndEdt->text(), end);
+            QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
+            QVERIFY(F->Memo1->toPlainText().startsWith(QStringLiteral("#513: From %1 to %2 ").arg(start, end)));
+            QCOMPARE(Boxes, QStringList(F->Jobs.Records[0].Outcome == TOutcome::Solved
+                                            ? QStringList{}
+                                            : QStringList{QStringLiteral("No solution found after 100 move attempts")}));
+        } else {
+            QCOMPARE(F->Jobs.Records.size(), std::size_t(1024));
+            QCOMPARE(F->Memo1->toPlainText(), batchLog);
+            QCOMPARE(Boxes, QStringList{});
+        }
+        QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 1, budget 100"));
+
+        // The batch's log as it stood at its end, from the map's button.
+        QTemporaryDir dir;
+        Answer = dir.filePath(QStringLiteral("batch.txt"));
+        QTest::mouseClick(map->SaveLogBtn, Qt::LeftButton);
+        QCOMPARE(Asked.last(), QStringLiteral("Save log of the batch"));
+        QCOMPARE(QString::fromUtf8(ReadAll(Answer)), batchLog + QLatin1Char('\n'));
+        QVERIFY(batchLog.endsWith(QStringLiteral("-----------------------------\nTried 512, Solved 502, Not solved 10")));
+    }
+
+    // Before any batch the map has nothing to save; after one, its title names
+    // the batch.
+    void resultsMapBeforeAndAfterABatch()
+    {
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: no batch has run yet"));
+        QVERIFY(!map->SaveBtn->isEnabled());
+        QVERIFY(!map->SaveAction->isEnabled());
+        QVERIFY(!map->SaveLogBtn->isEnabled());
+        QTest::keyClick(map, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Asked, QStringList{});
+
+        RunQuadrant(3);
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 3, budget 100"));
+        QVERIFY(map->SaveBtn->isEnabled());
+        QVERIFY(map->SaveLogBtn->isEnabled());
+        F->RadioItems[1]->click();
+        RunQuadrant(2);
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 2, budget 1000"));
+    }
+
+    // The map shows the batch as soon as it ends, while its summary box is up.
+    void resultsMapUpdatedBeforeTheSummaryBox()
+    {
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        std::size_t shown = 0;
+        QString title;
+        F->ShowMessage = [&](const QString& AText) {
+            Boxes << AText;
+            shown = map->View->Map().Records().size();
+            title = map->windowTitle();
+        };
+        RunQuadrant(1);
+        QCOMPARE(shown, std::size_t(1024));
+        QCOMPARE(title, QStringLiteral("Results map: quadrant 1, budget 100"));
+    }
+
+    void resultsMapKeys()
+    {
+        RunQuadrant(1);
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        map->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(map));
+        QTemporaryDir dir;
+        Answer = dir.filePath(QStringLiteral("map.png"));
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QFile::remove(Answer);
+            map->SaveBtn->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(map->SaveBtn, Qt::Key(key));
+            QVERIFY(QFile::exists(Answer));
+        }
+        QCOMPARE(Asked, (QStringList{"Save results map", "Save results map"}));
+        map->SaveLogBtn->setFocus(Qt::TabFocusReason);
+        Answer = dir.filePath(QStringLiteral("log.txt"));
+        QTest::keyClick(map->SaveLogBtn, Qt::Key_Return);
+        QVERIFY(QFile::exists(Answer));
+
+        QTest::keyClick(map, Qt::Key_Escape);
+        QVERIFY(!map->isVisible());
+        QVERIFY(F->isVisible());
+    }
+
+    // Opened at a size where the map's smallest label is as high as the
+    // window's text; closing and opening again keeps the size the user gave it.
+    void resultsMapOpensReadable_data()
+    {
+        QTest::addColumn<bool>("openedFirst");
+        QTest::newRow("opened after the batch") << false;
+        QTest::newRow("opened before any batch") << true;
+    }
+    void resultsMapOpensReadable()
+    {
+        QFETCH(bool, openedFirst);
+        if (openedFirst)
+            R->ResultsMapAction->trigger();
+        RunQuadrant(1);
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        const int text = QFontInfo(map->font()).pixelSize();
+        QVERIFY(text >= 11);
+        QVERIFY2(TResultsMap::SmallestTextHeight * map->View->MapToWidget().m11() >= text - 0.01,
+                 qPrintable(QStringLiteral("%1 x %2 for text of %3 px").arg(map->width()).arg(map->height()).arg(text)));
+        QVERIFY(map->width() > 406 && map->height() > 316);
+        map->resize(map->width() + 40, map->height() + 30);
+        const QSize chosen = map->size();
+        map->close();
+        R->ResultsMapAction->trigger();
+        QCOMPARE(map->size(), chosen);
+    }
+
+    void hoverOnTheStartSquare()
+    {
+        RunQuadrant(1);
+        R->ResultsMapAction->trigger();
+        TResultsMapView* view = R->MapWindow()->View;
+        QVERIFY(QTest::qWaitForWindowExposed(R->MapWindow()));
+        const QPoint a3 = CentreOfCell(view, {0, 2}, {0, 2});
+        QHelpEvent help(QEvent::ToolTip, a3, view->mapToGlobal(a3));
+        QApplication::sendEvent(view, &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("A3 to A3: the start square"));
+        const auto legend = view->Map().Legend();
+        QVERIFY(std::any_of(legend.begin(), legend.end(),
+                            [](const TResultsMap::TLegendEntry& AEntry) { return AEntry.Text == QStringLiteral("The start square"); }));
+    }
+
+    // The log is the program's output: Undo takes none of it away, and
+    // the user's own typing after it can still be undone.
+    void undoLeavesTheProgramsLines()
+    {
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        const QString log = F->Memo1->toPlainText();
+        QVERIFY(!F->Memo1->document()->isUndoAvailable());
+        F->Memo1->setFocus();
+        QTest::keyClick(F->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F->Memo1->toPlainText(), log);
+        F->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(F->Memo1, QStringLiteral(" ok"));
+        QCOMPARE(F->Memo1->toPlainText(), log + QStringLiteral(" ok"));
+        QTest::keyClick(F->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F->Memo1->toPlainText(), log);
+        QTest::keyClick(F->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(F->Memo1->toPlainText(), log);
+    }
+
+    // The last batch in the batch tool's own formats, byte for byte.
+    void saveResultsAsTheBatchToolWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << QStringLiteral("results.csv") << QStringLiteral("csv");
+        QTest::newRow("json") << QStringLiteral("results.JSON") << QStringLiteral("json");
+    }
+    void saveResultsAsTheBatchToolWrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QVERIFY(!R->SaveResultsAction->isEnabled());
+        F->RadioItems[1]->click();
+        RunQuadrant(2);
+        QVERIFY(R->SaveResultsAction->isEnabled());
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));  // the batch stays the one saved
+        QTemporaryDir dir;
+        Answer = dir.filePath(name);
+        R->SaveResultsAction->trigger();
+        QCOMPARE(Asked, QStringList{QStringLiteral("Save results")});
+        QCOMPARE(R->SuggestedFile(), QStringLiteral("quadrant-2-budget-1000.csv"));
+        QCOMPARE(Boxes, QStringList{});
+
+        QProcess tool;
+        tool.start(QStringLiteral(QUORVANE_BATCH),
+                   {QStringLiteral("--quadrant"), QStringLiteral("2"), QStringLiteral("--budget"), QStringLiteral("1000"),
+                    QStringLiteral("--format"), format});
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QByteArray expected = tool.readAllStandardOutput();
+        QVERIFY(expected.size() > 1000);
+        QCOMPARE(ReadAll(Answer), expected);
+
+        Boxes.clear();
+        Answer = dir.filePath(QStringLiteral("results.txt"));
+        R->SaveResultsAction->trigger();
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Cannot save \"%1\": the name must end in .csv or .json").arg(Answer)});
         QVERIFY(!QFile::exists(Answer));
     }
 };

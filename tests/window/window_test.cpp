@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,7 +129,10 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
-        QCOMPARE(F->size(), QSize(1016, 673));
+        // The menu bar stands above the designed client area.
+        QCOMPARE(F->ClientArea->size(), QSize(1016, 673));
+        QCOMPARE(F->ClientArea->pos(), QPoint(0, F->MenuBar->height()));
+        QCOMPARE(F->size(), QSize(1016, 673 + F->MenuBar->height()));
         const QWidget* widget = F->findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
@@ -136,7 +140,7 @@ private slots:
 
     void resizeMovesBottomAnchoredControls()
     {
-        F->resize(1116, 773);
+        F->resize(1116, 773 + F->MenuBar->height());
         QCOMPARE(F->SolvingPanel->pos(), QPoint(24, 464));
         QCOMPARE(F->Moveslbl->pos(), QPoint(480, 693));
         QCOMPARE(F->StaticText1->geometry(), QRect(0, 753, 1116, 20));
@@ -148,9 +152,10 @@ private slots:
 
     void cannotBeMadeSmallerThanDesigned()
     {
-        QCOMPARE(F->minimumSize(), QSize(1016, 673));
+        QCOMPARE(F->minimumSize(), QSize(1016, 673 + F->MenuBar->height()));
         F->resize(700, 500);
-        QCOMPARE(F->size(), QSize(1016, 673));
+        QCOMPARE(F->size(), QSize(1016, 673 + F->MenuBar->height()));
+        QCOMPARE(F->ClientArea->size(), QSize(1016, 673));
         QVERIFY(F->SolvingPanel->geometry().top() > F->Memo1->geometry().bottom());
         QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 507, 507));
     }
@@ -424,7 +429,7 @@ private slots:
         QTimer::singleShot(50, qApp, [this] { F->close(); });
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QVERIFY(!F->isVisible());
-        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Unsolved")});
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Stopped")});
         QVERIFY(Boxes.isEmpty());
     }
 

@@ -1,0 +1,343 @@
+// The settings that last between runs, kept in a temporary folder: the round
+// trip through a restart, the defaults without a file and with a corrupt one,
+// values that cannot be trusted, the names and folder a save proposes, and
+// --reset-settings.
+#include "U_Quorvane.h"
+#include "board_view.h"
+#include "results_actions.h"
+#include "results_map_window.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(TSetting)
+
+namespace {
+
+// What a window shows of the settings once it is up.
+struct TStartState {
+    int Speed;
+    int Budget;
+    QString Start;
+    QString End;
+    bool ShowPath;
+    QRect Geometry;
+    friend bool operator==(const TStartState&, const TStartState&) = default;
+};
+
+char* toString(const TStartState& AState)
+{
+    return qstrdup(QStringLiteral("speed %1, budget %2, %3 to %4, path %5, at %6,%7 %8 x %9")
+                       .arg(AState.Speed)
+                       .arg(AState.Budget)
+                       .arg(AState.Start, AState.End)
+                       .arg(AState.ShowPath)
+                       .arg(AState.Geometry.x())
+                       .arg(AState.Geometry.y())
+                       .arg(AState.Geometry.width())
+                       .arg(AState.Geometry.height())
+                       .toUtf8());
+}
+
+TStartState StateOf(const Tf& AForm)
+{
+    return {AForm.Speedbar->value(), AForm.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
+            AForm.BoardView->ShowPath(), AForm.geometry()};
+}
+
+void WriteFile(const QString& AFile, const QByteArray& ABytes)
+{
+    QDir().mkpath(QFileInfo(AFile).absolutePath());
+    QFile file(AFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ABytes);
+}
+
+}  // namespace
+
+class TSettingsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    std::unique_ptr<Tf> F;
+    QStringList Boxes;
+    QString Answer;
+    TStartState Fresh{};  // a window that keeps no settings
+    std::function<QString(const QString&, const QStringList&)> DefaultAsk;
+
+    QString SettingsFile() const { return QSettings().fileName(); }
+
+    Tf& Start()
+    {
+        F = std::make_unique<Tf>();
+        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        DefaultAsk = F->Results->AskFileName;
+        F->Results->AskFileName = [this](const QString&, const QStringList&) { return Answer; };
+        F->show();
+        [this] { QVERIFY(QTest::qWaitForWindowExposed(F.get())); }();
+        return *F;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A host without an organisation keeps no settings: the window as it
+        // always started.
+        Start();
+        Fresh = StateOf(*F);
+        F.reset();
+        QCOMPARE(Fresh.Speed, 900);
+        QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+        QApplication::setApplicationName(QStringLiteral("quorvane"));
+    }
+    void init()
+    {
+        Dir = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir->path());
+        Boxes.clear();
+        Answer.clear();
+    }
+    void cleanup()
+    {
+        F.reset();
+        Dir.reset();
+    }
+
+    void defaultsWithoutTrustedSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("no settings file") << QByteArray();
+        QTest::newRow("an empty file") << QByteArray("");
+        QTest::newRow("a corrupt file") << QByteArray("[search\nbudget=1000\nspeed=10\n");
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe\x01[search]\nbudget=1000", 24);
+        QTest::newRow("a variant of unknown type") << QByteArray("[search]\nbudget=@Variant(\\0\\0\\0\\x7f\\0\\0)\n");
+    }
+    void defaultsWithoutTrustedSettings()
+    {
+        QFETCH(QByteArray, file);
+        if (!file.isNull())
+            WriteFile(SettingsFile(), file);
+        Start();
+        QCOMPARE(StateOf(*F), Fresh);
+        QVERIFY(F->RadioItems[0]->isChecked());
+        QCOMPARE(F->Board.Delay, 100);
+        // Closing writes a file that the next start trusts.
+        F->RadioItems[2]->click();
+        F->close();
+        QCOMPARE(TSettings().Int(TSetting::Budget), 5000);
+    }
+
+    void untrustedValuesAreIgnored_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<TSetting>("setting");
+        QTest::newRow("budget not a number") << "search/budget" << QVariant("lots") << TSetting::Budget;
+        QTest::newRow("budget not offered") << "search/budget" << QVariant(123) << TSetting::Budget;
+        QTest::newRow("budget a list") << "search/budget" << QVariant(QStringList{"100", "1000"}) << TSetting::Budget;
+        QTest::newRow("speed too high") << "search/speed" << QVariant(1001) << TSetting::Speed;
+        QTest::newRow("speed below 0") << "search/speed" << QVariant(-1) << TSetting::Speed;
+        QTest::newRow("speed in words") << "search/speed" << QVariant("fast") << TSetting::Speed;
+        QTest::newRow("start off the board") << "search/start" << QVariant("I1") << TSetting::StartSquare;
+        QTest::newRow("start in lower case") << "search/start" << QVariant("a1") << TSetting::StartSquare;
+        QTest::newRow("start empty") << "search/start" << QVariant("") << TSetting::StartSquare;
+        QTest::newRow("end off the board") << "search/end" << QVariant("H9") << TSetting::EndSquare;
+        QTest::newRow("path neither true nor false") << "board/showPath" << QVariant("yes") << TSetting::ShowPath;
+        QTest::newRow("geometry of the wrong type") << "window/geometry" << QVariant("1,2,3,4") << TSetting::WindowGeometry;
+        QTest::newRow("geometry that is none") << "window/geometry" << QVariant(QByteArray("\x01\xd9\xd0\xcb junk"))
+                                               << TSetting::WindowGeometry;
+        QTest::newRow("board too small") << "search/boardSize" << QVariant(4) << TSetting::BoardSize;
+        QTest::newRow("board too large") << "search/boardSize" << QVariant(17) << TSetting::BoardSize;
+        QTest::newRow("folder that is gone") << "files/lastFolder" << QVariant("/no/such/folder")
+                                             << TSetting::LastFolder;
+        QTest::newRow("folder not absolute") << "files/lastFolder" << QVariant(".") << TSetting::LastFolder;
+    }
+    void untrustedValuesAreIgnored()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(TSetting, setting);
+        const QVariant fallback = TSettings().Value(setting);
+        {
+            QSettings store;
+            store.setValue(key, value);
+        }
+        QCOMPARE(QSettings().value(key).isValid(), true);
+        QVERIFY(!TSettings().IsStored(setting));
+        QCOMPARE(TSettings().Value(setting), fallback);
+        Start();
+        QCOMPARE(StateOf(*F), Fresh);
+    }
+
+    // The squares are read against the board size stored with them.
+    void squaresFollowTheStoredBoardSize()
+    {
+        {
+            QSettings store;
+            store.setValue(QStringLiteral("search/boardSize"), 6);
+            store.setValue(QStringLiteral("search/start"), QStringLiteral("B2"));
+            store.setValue(QStringLiteral("search/end"), QStringLiteral("H7"));
+        }
+        const TSettings settings;
+        QCOMPARE(settings.Int(TSetting::BoardSize), 6);
+        QCOMPARE(settings.String(TSetting::StartSquare), QStringLiteral("B2"));
+        QVERIFY(!settings.IsStored(TSetting::EndSquare));
+        QCOMPARE(settings.String(TSetting::EndSquare), QStringLiteral("H7"));
+    }
+
+    // Everything the user chose comes back at the next start.
+    void roundTripThroughARestart()
+    {
+        Start();
+        F->RadioItems[1]->click();
+        F->StartEdt->setText(QStringLiteral("C3"));
+        F->EndEdt->setText(QStringLiteral("F6"));
+        F->Speedbar->setValue(250);
+        F->Results->ShowPathAction->trigger();
+        F->setGeometry(QRect(QPoint(30, 40), F->size() + QSize(60, 50)));
+        F->Results->ResultsMapAction->trigger();
+        TResultsMapWindow* map = F->Results->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        map->setGeometry(100, 120, 640, 520);
+        const QRect mapPlace = map->geometry();
+        map->close();
+        const TStartState chosen = StateOf(*F);
+        QCOMPARE(chosen.Speed, 250);
+        F->close();
+        F.reset();
+
+        Start();
+        QCOMPARE(StateOf(*F), chosen);
+        QVERIFY(F->RadioItems[1]->isChecked());
+        QCOMPARE(F->Board.MaxMoves, 1000);
+        QCOMPARE(F->Board.Delay, 750);
+        F->Results->ResultsMapAction->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(F->Results->MapWindow()));
+        QCOMPARE(F->Results->MapWindow()->geometry(), mapPlace);
+    }
+
+    // A batch moves the slider to its end; the speed kept is the user's.
+    void closingDuringABatchKeepsTheUsersSpeed()
+    {
+        Start();
+        F->Speedbar->setValue(300);
+        QTimer::singleShot(0, qApp, [this] {
+            QTimer::singleShot(0, qApp, [this] { F->close(); });
+            QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        });
+        QCOMPARE(qApp->exec(), 0);
+        QCOMPARE(TSettings().Int(TSetting::Speed), 300);
+    }
+
+    // A save proposes a name for what it saves, in the folder saved to last.
+    void savesProposeANameInTheLastFolder()
+    {
+        Start();
+        TResultsActions& results = *F->Results;
+        QStringList proposed;
+        results.AskFileName = [&](const QString&, const QStringList&) {
+            proposed << results.SuggestedFile();
+            return Answer;
+        };
+        QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("kept")));
+        const QString kept = Dir->filePath(QStringLiteral("kept"));
+        Answer = kept + QStringLiteral("/log.txt");
+        results.SaveLogAction->trigger();
+        QCOMPARE(proposed.takeFirst(), QStringLiteral("quorvane-log.txt"));
+        QCOMPARE(TSettings().String(TSetting::LastFolder), kept);
+
+        F->Speedbar->setValue(1000);
+        F->EndEdt->setText(QStringLiteral("H7"));
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        Answer.clear();
+        results.SavePictureAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/tour-A1-H7.png"));
+
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        results.SaveResultsAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/quadrant-1-budget-100.csv"));
+        // After a batch the board shows its last searched pair, not the same-colour one after it.
+        results.SavePictureAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/tour-D4-G8.png"));
+        results.ResultsMapAction->trigger();
+        results.MapWindow()->SaveAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/quadrant-1-budget-100.png"));
+        results.MapWindow()->SaveLogAction->trigger();
+        QCOMPARE(proposed.takeFirst(), kept + QStringLiteral("/quadrant-1-budget-100-log.txt"));
+
+        // A failed save keeps the folder; a folder that is gone is not proposed.
+        Boxes.clear();
+        Answer = Dir->filePath(QStringLiteral("missing/log.txt"));
+        results.SaveLogAction->trigger();
+        QCOMPARE(Boxes.size(), 1);
+        QCOMPARE(TSettings().String(TSetting::LastFolder), kept);
+        QVERIFY(QDir(kept).removeRecursively());
+        Answer.clear();
+        results.SaveLogAction->trigger();
+        QCOMPARE(proposed.last(), QStringLiteral("quorvane-log.txt"));
+    }
+
+    // The real dialog opens on the proposed file.
+    void theDialogOpensOnTheProposal()
+    {
+        Start();
+        TResultsActions& results = *F->Results;
+        results.AskFileName = DefaultAsk;
+        TSettings().SetValue(TSetting::LastFolder, Dir->path());
+        QString selected;
+        QTimer::singleShot(0, qApp, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                    selected = dialog->selectedFiles().value(0);
+                    dialog->reject();
+                }
+        });
+        results.SaveLogAction->trigger();
+        QCOMPARE(selected, Dir->filePath(QStringLiteral("quorvane-log.txt")));
+    }
+
+    // quorvane --reset-settings starts from the defaults.
+    void resetSettingsOption()
+    {
+        QProcess help;
+        help.start(QStringLiteral(QUORVANE_GUI), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(10000));
+        QVERIFY(help.readAllStandardOutput().contains("--reset-settings"));
+
+        const QString file = Dir->filePath(QStringLiteral("Quorvane/quorvane.conf"));
+        WriteFile(file, "[search]\nbudget=1000\n");
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir->path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(environment);
+        window.start(QStringLiteral(QUORVANE_GUI), {QStringLiteral("--reset-settings")});
+        QVERIFY(window.waitForStarted(10000));
+        const auto stored = [&] {
+            QFile settings(file);
+            return settings.open(QIODevice::ReadOnly) && settings.readAll().contains("budget");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!stored(), 10000);
+        window.kill();
+        window.waitForFinished(10000);
+    }
+};
+
+QTEST_MAIN(TSettingsTest)
+#include "settings_test.moc"

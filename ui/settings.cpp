@@ -1,0 +1,156 @@
+#include "settings.h"
+
+#include "cell_input.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct TEntry {
+    TSetting Setting;
+    const char* Key;
+    QVariant Default;  // its type is the setting's type
+    // Whether a value of the right type can be used; ASettings gives the others.
+    bool (*Valid)(const QVariant& AValue, const TSettings& ASettings);
+};
+
+bool AnyValue(const QVariant&, const TSettings&)
+{
+    return true;
+}
+
+// Geometry that a window can take: tried on a window never shown.
+bool IsGeometry(const QVariant& AValue, const TSettings&)
+{
+    QWidget probe;
+    return probe.restoreGeometry(AValue.toByteArray());
+}
+
+bool IsSquare(const QVariant& AValue, const TSettings& ASettings)
+{
+    const QByteArray text = AValue.toString().toUtf8();
+    int col = 0, row = 0;
+    std::string message;
+    return ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                     ASettings.Int(TSetting::BoardSize), col, row, message);
+}
+
+const std::array<TEntry, 9> Entries{{
+    {TSetting::Budget, "search/budget", 100,
+     [](const QVariant& AValue, const TSettings&) {
+         const int budget = AValue.toInt();
+         return budget == 100 || budget == 1000 || budget == 5000;
+     }},
+    {TSetting::BoardSize, "search/boardSize", 8,
+     [](const QVariant& AValue, const TSettings&) { return AValue.toInt() >= 5 && AValue.toInt() <= 16; }},
+    {TSetting::StartSquare, "search/start", QStringLiteral("A1"), IsSquare},
+    {TSetting::EndSquare, "search/end", QStringLiteral("H7"), IsSquare},
+    {TSetting::Speed, "search/speed", 900,
+     [](const QVariant& AValue, const TSettings&) { return AValue.toInt() >= 0 && AValue.toInt() <= 1000; }},
+    {TSetting::ShowPath, "board/showPath", false, AnyValue},
+    {TSetting::WindowGeometry, "window/geometry", QByteArray(), IsGeometry},
+    {TSetting::MapGeometry, "resultsMap/geometry", QByteArray(), IsGeometry},
+    {TSetting::LastFolder, "files/lastFolder", QString(),
+     [](const QVariant& AValue, const TSettings&) {
+         const QString folder = AValue.toString();
+         return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+     }},
+}};
+
+const TEntry& EntryOf(TSetting ASetting)
+{
+    return *std::find_if(Entries.begin(), Entries.end(), [&](const TEntry& AEntry) { return AEntry.Setting == ASetting; });
+}
+
+// AValue as read from the file, turned into the type of ADefault; false when it
+// is of another type. A settings file holds every plain value as text.
+bool ConvertTo(const QVariant& ADefault, QVariant& AValue)
+{
+    const int type = ADefault.typeId();
+    if (AValue.typeId() == type)
+        return true;
+    if (AValue.typeId() != QMetaType::QString)
+        return false;
+    const QString text = AValue.toString();
+    if (type == QMetaType::Int) {
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        AValue = number;
+        return ok;
+    }
+    if (type == QMetaType::Bool && (text == QLatin1String("true") || text == QLatin1String("false"))) {
+        AValue = text == QLatin1String("true");
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<QSettings> OpenStore()
+{
+    if (QCoreApplication::organizationName().isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>();
+}
+
+}  // namespace
+
+TSettings::TSettings()
+    : FStore(OpenStore())
+{
+    FReadable = FStore && FStore->status() == QSettings::NoError;
+}
+
+TSettings::~TSettings() = default;
+
+bool TSettings::Trusted(TSetting ASetting, QVariant& AValue) const
+{
+    if (!FReadable)
+        return false;
+    const TEntry& entry = EntryOf(ASetting);
+    AValue = FStore->value(QLatin1String(entry.Key));
+    return AValue.isValid() && ConvertTo(entry.Default, AValue) && entry.Valid(AValue, *this);
+}
+
+QVariant TSettings::Value(TSetting ASetting) const
+{
+    QVariant value;
+    return Trusted(ASetting, value) ? value : EntryOf(ASetting).Default;
+}
+
+bool TSettings::IsStored(TSetting ASetting) const
+{
+    QVariant value;
+    return Trusted(ASetting, value);
+}
+
+void TSettings::SetValue(TSetting ASetting, const QVariant& AValue)
+{
+    if (!FStore)
+        return;
+    if (!FReadable) {
+        // A file that cannot be read is replaced, not patched.
+        const QString file = FStore->fileName();
+        FStore.reset();
+        QFile::remove(file);
+        FStore = OpenStore();
+        FReadable = FStore->status() == QSettings::NoError;
+    }
+    FStore->setValue(QLatin1String(EntryOf(ASetting).Key), AValue);
+    FStore->sync();
+}
+
+void TSettings::Reset()
+{
+    if (const std::unique_ptr<QSettings> store = OpenStore()) {
+        store->clear();
+        store->sync();
+    }
+}

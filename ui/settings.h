@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
+
+// Every setting the program keeps between runs. A new one is a name here and a
+// line in the table of settings.cpp.
+enum class TSetting {
+    Budget,          // 100, 1000 or 5000
+    BoardSize,       // 5..16; the squares below are read against it
+    StartSquare,     // a square name of that board
+    EndSquare,
+    Speed,           // the slider's position, 0..1000
+    ShowPath,        // the board's "Show path"
+    WindowGeometry,  // QWidget::saveGeometry of the main window
+    MapGeometry,     // and of the results map window
+    LastFolder,      // the folder of the last file saved; an existing folder
+};
+
+// The one place that reads and writes the settings, through QSettings under the
+// application's organisation and name. A stored value of the wrong type or out
+// of range is ignored, as is everything in a file that cannot be read: then the
+// setting's default stands. Without an organisation name (a host that is not the
+// program itself) nothing is read or written.
+class TSettings {
+public:
+    TSettings();
+    ~TSettings();
+
+    // The stored value when it can be trusted, else the default.
+    QVariant Value(TSetting ASetting) const;
+    int Int(TSetting ASetting) const { return Value(ASetting).toInt(); }
+    bool Bool(TSetting ASetting) const { return Value(ASetting).toBool(); }
+    QString String(TSetting ASetting) const { return Value(ASetting).toString(); }
+    QByteArray Bytes(TSetting ASetting) const { return Value(ASetting).toByteArray(); }
+    // True when a trusted value is stored.
+    bool IsStored(TSetting ASetting) const;
+
+    // Stores AValue (of the setting's type) and writes the file at once.
+    void SetValue(TSetting ASetting, const QVariant& AValue);
+
+    // Forgets every stored setting.
+    static void Reset();
+
+private:
+    bool Trusted(TSetting ASetting, QVariant& AValue) const;
+
+    std::unique_ptr<QSettings> FStore;  // null when settings are not kept
+    bool FReadable = false;             // the file could be read
+};
