@@ -26,9 +26,9 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
     char name[] = "quorvane-batch";
     char* argv[] = {name, nullptr};
     const QGuiApplication application(argc, argv);
-    QString error;
-    if (SaveResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), error))
+    QString reason;
+    if (WriteResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
         return true;
-    AError = error.toStdString();
+    AError = reason.toStdString();
     return false;
 }

@@ -131,6 +131,7 @@ TEST_P(RecordFormatTest, JsonAgreesWithCsv)
         EXPECT_EQ(p.at("end"), f[1]);
         EXPECT_EQ(p.at("outcome"), f[2]);
         EXPECT_EQ(p.at("total_tries"), std::stoll(f[5]));
+        EXPECT_EQ(p.at("tour").is_null(), f[6].empty()) << "no tour is null";
         std::string tour;
         for (const auto& name : p.at("tour"))
             tour += (tour.empty() ? "" : " ") + name.get<std::string>();
@@ -335,7 +336,7 @@ TEST(BatchTool, NodeLimitLeavesAPairUndecided)
     const TRun run = RunTool({"--pair", "B1", "C7", "--prove", "--prove-limit", "5"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "#1: From B1 to C7 Unsolved\n") << "an undecided pair gets no verdict line";
-    EXPECT_TRUE(std::regex_match(run.Err, std::regex("No tour found from B1 to C7: the complete search gave up "
+    EXPECT_TRUE(std::regex_match(run.Err, std::regex("quorvane-batch: No tour found from B1 to C7: the complete search gave up "
                                                      "after \\d+ nodes\n")))
         << run.Err;
 }
@@ -414,12 +415,12 @@ TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
     TBatchEnvironment environment;
     environment.SaveMap = [](const std::vector<TPairRecord>&, const std::string&, std::string& AError) {
-        AError = "Cannot save \"m.svg\": No space left on device";
+        AError = "No space left on device";
         return false;
     };
     std::ostringstream out, err;
     EXPECT_EQ(RunBatchTool(std::vector<std::string>{"--map", "m.svg"}, out, err, environment), 3);
-    EXPECT_EQ(err.str(), "quorvane-batch: Cannot save \"m.svg\": No space left on device\n");
+    EXPECT_EQ(err.str(), "quorvane-batch: cannot write m.svg: No space left on device\n");
 
     const TRun withoutPictures = RunTool({"--map", "m.svg"});
     EXPECT_EQ(withoutPictures.Status, 2) << "a build without Qt draws no map";

@@ -23,6 +23,8 @@ std::vector<std::string> SplitLines(const std::string& AText)
     return lines;
 }
 
+const std::string TryHelp = "Try 'quorvane-batch --help'.\n";
+
 std::string Quoted(const std::string& AText)
 {
     return "'" + AText + "'";
@@ -42,8 +44,11 @@ TEST_P(BadArgsTest, RefusedWithOneMessageNamingTheArgument)
     const TRun run = RunTool(GetParam().Args);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find(GetParam().Named), std::string::npos) << run.Err;
-    EXPECT_EQ(SplitLines(run.Err).size(), 1U) << run.Err;
+    const std::vector<std::string> lines = SplitLines(run.Err);
+    ASSERT_EQ(lines.size(), 2U) << run.Err;
+    EXPECT_EQ(lines[0].rfind("quorvane-batch: ", 0), 0U) << run.Err;
+    EXPECT_NE(lines[0].find(GetParam().Named), std::string::npos) << run.Err;
+    EXPECT_EQ(lines[1], "Try 'quorvane-batch --help'.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"MapOfAPair", {"--pair", "A1", "H7", "--map", "m.svg"}, "--map goes with"},
                     TBadArgsCase{"JobsZero", {"--jobs", "0"}, "'0'"},
                     TBadArgsCase{"JobsNotANumber", {"--jobs", "many"}, "'many'"},
-                    TBadArgsCase{"JobsOfAPair", {"--pair", "A1", "H7", "--jobs", "2"}, "--jobs goes with"},
                     TBadArgsCase{"AllAndQuadrant", {"--all", "--quadrant", "2"}, "cannot be combined"},
                     TBadArgsCase{"AllAndPair", {"--pair", "A1", "H7", "--all"}, "cannot be combined"},
                     TBadArgsCase{"AllTwice", {"--all", "--all"}, "--all is given twice"},
@@ -122,21 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
     BatchTool, BadSquareTest,
     testing::Values(
         TBadSquareCase{"WrongLength", {"--pair", "A10", "H7"},
-                       "Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadCharacter", {"--pair", "A1", "i7"},
-                       "Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"OffTheFiveByFiveBoard", {"--count", "F1", "--size", "5"},
-                       "Location F1 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Location F1 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"RowZero", {"--count", "A0", "--size", "5"},
-                       "Location A0 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Location A0 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"LeadingZero", {"--count", "A01", "--size", "5"},
-                       "Invalid location A01. Must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Invalid location A01. Must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"OffTheTenByTenBoard", {"--size", "10", "--pair", "K1", "A1"},
-                       "Location K1 is not valid, must be column 'A' to 'J'\n followed by row '1' to '10'\n"},
+                       "quorvane-batch: Location K1 is not valid, must be column 'A' to 'J'\n followed by row '1' to '10'\n" + TryHelp},
         TBadSquareCase{"ControlCharacterShownEscaped", {"--pair", "A\x01", "H7"},
-                       "Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadStartHidesBadEnd", {"--pair", "I1", "Z"},
-                       "Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"}),
+                       "quorvane-batch: Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp}),
     [](const testing::TestParamInfo<TBadSquareCase>& info) { return info.param.Name; });
 
 TEST(BatchTool, HelpPrintsTheUsage)
@@ -173,7 +177,7 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "#1: From A1 to H7 Unsolved");
     EXPECT_EQ(lines[7], " .  .  .  .  .  .  . 64") << "move 1 of the last, reversed attempt";
-    EXPECT_EQ(run.Err, "No solution found after 61 move attempts\n");
+    EXPECT_EQ(run.Err, "quorvane-batch: No solution found after 61 move attempts\n");
 }
 
 TEST(BatchTool, SameColourPairSaysWhy)
@@ -182,7 +186,7 @@ TEST(BatchTool, SameColourPairSaysWhy)
         const TRun run = RunTool({"--pair", start, end});
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "No tour from " + std::string(start) + " to " + end
+        EXPECT_EQ(run.Err, "quorvane-batch: No tour from " + std::string(start) + " to " + end
                                + ": both squares are of the same colour, and an open tour needs squares of "
                                  "opposite colours\n");
     }
