@@ -515,7 +515,7 @@ int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::os
     } catch (const std::bad_alloc&) {
         AErr << "quorvane-batch: out of memory\n";
     } catch (const std::system_error& error) {
-        AErr << "quorvane-batch: cannot go on: " << error.code().message() << '\n';
+        AErr << "quorvane-batch: out of resources: " << error.code().message() << '\n';
     }
     return ExitOutputLost;
 }
