@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -410,6 +414,64 @@ TEST(BatchTool, MapGetsEveryRecordOfTheRun)
         EXPECT_EQ(named, args.back());
     }
 }
+
+struct TInconsistencyCase {
+    const char* Name;
+    std::vector<std::string> Args;  // FOLDER stands for a folder that exists
+    int Status;
+    std::string Out;  // what standard output holds; empty: nothing
+    std::string Err;  // all of standard error
+    friend void PrintTo(const TInconsistencyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class InconsistencyTest : public testing::TestWithParam<TInconsistencyCase> {};
+
+// Where the formats and the tool's checks disagreed, each now says the same.
+TEST_P(InconsistencyTest, AgreesWithTheRest)
+{
+    char folder[] = "/tmp/quorvane-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string named = std::string(folder) + "/map.svg";
+    ASSERT_EQ(mkdir(named.c_str(), 0755), 0);
+    std::vector<std::string> args = GetParam().Args;
+    for (std::string& arg : args)
+        if (arg == "FOLDER")
+            arg = named;
+    bool drawn = false;
+    TBatchEnvironment environment;
+    environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) { return drawn = true; };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatchTool(args, out, err, environment), GetParam().Status);
+    if (GetParam().Out.empty()) {
+        EXPECT_EQ(out.str(), "") << "refused before the run";
+    } else {
+        EXPECT_NE(out.str().find(GetParam().Out), std::string::npos) << out.str();
+    }
+    std::string expectedErr = GetParam().Err;
+    if (const std::size_t at = expectedErr.find("FOLDER"); at != std::string::npos)
+        expectedErr.replace(at, 6, named);
+    EXPECT_EQ(err.str(), expectedErr);
+    EXPECT_FALSE(drawn);
+    rmdir(named.c_str());
+    rmdir(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, InconsistencyTest,
+    testing::Values(
+        TInconsistencyCase{"JsonUnsolvedPairHasANullTour", {"--budget", "61", "--pair", "A1", "H7", "--format", "json"},
+                           1, R"("total_tries":1324,"tour":null})",
+                           "quorvane-batch: No solution found after 61 move attempts\n"},
+        TInconsistencyCase{"JsonSameColourPairHasANullTour", {"--pair", "C3", "C3", "--format", "json"}, 1,
+                           R"("total_tries":0,"tour":null})",
+                           "quorvane-batch: No tour from C3 to C3: both squares are of the same colour, and an open "
+                           "tour needs squares of opposite colours\n"},
+        TInconsistencyCase{"JsonBatchHasNullTours", {"--quadrant", "1", "--format", "json"}, 0,
+                           R"({"start":"A1","end":"A1","outcome":"same-colour","attempt":null,"tries":null,"total_tries":0,"tour":null})",
+                           ""},
+        TInconsistencyCase{"MapNamingAFolderBeforeTheRun", {"--all", "--map", "FOLDER"}, 3, "",
+                           "quorvane-batch: cannot write FOLDER: Is a directory\n"}),
+    [](const testing::TestParamInfo<TInconsistencyCase>& info) { return info.param.Name; });
 
 TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
