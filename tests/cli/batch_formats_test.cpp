@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <new>
+#include <system_error>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -472,6 +475,27 @@ INSTANTIATE_TEST_SUITE_P(
         TInconsistencyCase{"MapNamingAFolderBeforeTheRun", {"--all", "--map", "FOLDER"}, 3, "",
                            "quorvane-batch: cannot write FOLDER: Is a directory\n"}),
     [](const testing::TestParamInfo<TInconsistencyCase>& info) { return info.param.Name; });
+
+// What the run cannot get from the system (memory, a thread) ends it with one
+// message and status 3, never an abort.
+TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
+{
+    for (const auto& [thrown, message] :
+         {std::pair{std::function<void()>([] { throw std::bad_alloc(); }), "quorvane-batch: out of memory\n"},
+          std::pair{std::function<void()>([] {
+                        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                    }),
+                    "quorvane-batch: out of resources: Resource temporarily unavailable\n"}}) {
+        TBatchEnvironment environment;
+        environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) {
+            thrown();
+            return true;
+        };
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatchTool(std::vector<std::string>{"--map", "m.svg"}, out, err, environment), 3);
+        EXPECT_EQ(err.str(), message);
+    }
+}
 
 TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
