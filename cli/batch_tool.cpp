@@ -13,15 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <system_error>
 #include <thread>
 

@@ -4,14 +4,17 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace {
 
 // Qt's notes about its own setting up (a runtime folder it makes for itself, and
-// the like) are no concern of the tool's user; its errors still show.
-void QuietNotes(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText)
+// the like) are no concern of the tool's user; its errors still show, as the
+// tool's other messages do.
+void QuietNotes(QtMsgType AType, const QMessageLogContext&, const QString& AText)
 {
     if (AType == QtCriticalMsg || AType == QtFatalMsg)
-        qt_message_output(AType, AContext, AText);
+        std::fprintf(stderr, "quorvane-batch: %s\n", qPrintable(AText));
 }
 
 }  // namespace

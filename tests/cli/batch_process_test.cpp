@@ -326,6 +326,9 @@ TEST(BatchProcess, StopClearsTheProgressLineFirst)
 // One malloc arena keeps a started thread from needing more than its stack.
 TEST(BatchProcess, ThreadsThatCannotStartNeverAbortTheTool)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
+#endif
     const TProcess unlimited = Start({"--quadrant", "1"}, TStdout::Pipe);
     const std::string expected = ReadAll(unlimited.Out);
     ReadAll(unlimited.Err);
