@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -30,9 +31,51 @@ std::string Quoted(const std::string& AText)
     return "'" + ShownArgument(AText) + "'";
 }
 
-bool IsOption(const std::string* AText)
+// Whether a word on the command line is an option (or the "--" that ends them).
+bool IsOption(const std::string& AText)
 {
-    return AText && AText->starts_with("--");
+    return AText.starts_with("--") || AText == "-h";
+}
+
+// ASCII letters in lower case: option values are read in any case.
+std::string Lowercase(std::string AText)
+{
+    for (char& c : AText)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return AText;
+}
+
+// The length of the well-formed UTF-8 sequence that begins at AText[AAt]: 1 to
+// 4, or 0 when none does (a stray continuation byte, an overlong form, a
+// surrogate, a code past U+10FFFF, a cut-off sequence).
+std::size_t Utf8Length(const std::string& AText, std::size_t AAt)
+{
+    const auto byte = [&](std::size_t AOffset) { return static_cast<unsigned char>(AText[AAt + AOffset]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (AAt + length > AText.size() || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+    return length;
 }
 
 }  // namespace
@@ -41,23 +84,29 @@ std::string ShownArgument(const std::string& AText)
 {
     std::string shown;
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < AText.size(); ++i) {
-        const auto c = static_cast<unsigned char>(AText[i]);
-        // Count characters, not bytes: UTF-8 continuation bytes belong to the one before.
-        if ((c & 0xC0) != 0x80 && ++characters > LongestShownArgument)
+    for (std::size_t i = 0; i < AText.size();) {
+        if (++characters > LongestShownArgument)
             return shown + "...";
+        const auto c = static_cast<unsigned char>(AText[i]);
+        const std::size_t length = Utf8Length(AText, i);
+        char escaped[8];
         if (c == '\n')
             shown += "\\n";
         else if (c == '\t')
             shown += "\\t";
         else if (c == '\r')
             shown += "\\r";
-        else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
+        else if (length == 0 || c < 0x20 || c == 0x7F) {
+            // A control character, or a byte that is not UTF-8.
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             shown += escaped;
+        } else if (length == 2 && c == 0xC2 && static_cast<unsigned char>(AText[i + 1]) < 0xA0) {
+            // A control character of the range U+0080 to U+009F.
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(AText[i + 1]));
+            shown += escaped;
         } else
-            shown += AText[i];
+            shown.append(AText, i, length);
+        i += std::max<std::size_t>(length, 1);
     }
     return shown;
 }
@@ -73,10 +122,42 @@ std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std
 
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
 {
+    // --help answers whatever else the command line holds.
+    for (const std::string& arg : AArgs) {
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h") {
+            AOptions.Help = true;
+            return std::nullopt;
+        }
+    }
+
     for (std::size_t i = 0; i < AArgs.size(); ++i) {
-        const std::string& arg = AArgs[i];
-        const auto value = [&](std::size_t AOffset) -> const std::string* {
-            return i + AOffset < AArgs.size() ? &AArgs[i + AOffset] : nullptr;
+        if (AArgs[i] == "--") {
+            // The tool takes no arguments besides its options.
+            if (i + 1 < AArgs.size())
+                return "unexpected argument " + Quoted(AArgs[i + 1]) + " after --";
+            break;
+        }
+        // "--name=value" gives the option its value, whatever the value looks like.
+        const std::size_t equals = AArgs[i].starts_with("--") ? AArgs[i].find('=') : std::string::npos;
+        const std::string arg = AArgs[i].substr(0, equals);
+        std::optional<std::string> attached;
+        if (equals != std::string::npos)
+            attached = AArgs[i].substr(equals + 1);
+        // The next word, unless it is an option: an option is never taken for a value.
+        const auto nextWord = [&]() -> const std::string* {
+            return i + 1 < AArgs.size() && !IsOption(AArgs[i + 1]) ? &AArgs[i + 1] : nullptr;
+        };
+        // The option's value, attached or the next word.
+        const auto takeValue = [&]() -> std::optional<std::string> {
+            if (attached)
+                return std::exchange(attached, std::nullopt);
+            if (const std::string* next = nextWord()) {
+                ++i;
+                return *next;
+            }
+            return std::nullopt;
         };
         const auto flag = [&](bool& AFlag) -> std::optional<std::string> {
             if (AFlag)
@@ -84,12 +165,15 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
             AFlag = true;
             return std::nullopt;
         };
-        // An option's value; a following option is not taken for it.
+        // An option's value, once.
+        std::string text;
         const auto needValue = [&](const auto& AHas) -> std::optional<std::string> {
             if (AHas)
                 return "option " + arg + " is given twice";
-            if (!value(1) || IsOption(value(1)))
+            const auto taken = takeValue();
+            if (!taken)
                 return "option " + arg + " needs a value";
+            text = *taken;
             return std::nullopt;
         };
 
@@ -98,17 +182,15 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
                                                        const char* AWhat, const char* ARange) -> std::optional<std::string> {
             if (const auto missing = needValue(AValue))
                 return missing;
-            const std::string& text = *value(1);
             AValue = ParseWholeNumber(text, AMin, AMax);
             if (!AValue)
                 return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + ARange;
-            ++i;
             return std::nullopt;
         };
 
         std::optional<std::string> problem;
         if (arg == "--help") {
-            AOptions.Help = true;
+            // Only "--help=..." comes here: --help itself answered above.
         } else if (arg == "--signature") {
             problem = flag(AOptions.Signature);
         } else if (arg == "--board") {
@@ -133,53 +215,42 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         } else if (arg == "--count") {
             problem = flag(AOptions.Count);
             // Up to two squares may follow: a start, and its end.
-            if (!problem && value(1) && !IsOption(value(1))) {
-                AOptions.CountStart = *value(1);
-                ++i;
-                if (value(1) && !IsOption(value(1))) {
-                    AOptions.CountEnd = *value(1);
-                    ++i;
-                }
-            }
+            if (!problem)
+                if ((AOptions.CountStart = takeValue()))
+                    AOptions.CountEnd = takeValue();
         } else if (arg == "--format") {
             if (!(problem = needValue(AOptions.Format))) {
-                const std::string& text = *value(1);
-                if (text == "text")
+                const std::string name = Lowercase(text);
+                if (name == "text")
                     AOptions.Format = TFormat::Text;
-                else if (text == "csv")
+                else if (name == "csv")
                     AOptions.Format = TFormat::Csv;
-                else if (text == "json")
+                else if (name == "json")
                     AOptions.Format = TFormat::Json;
                 else
                     return "invalid format " + Quoted(text) + ": must be text, csv or json";
-                ++i;
             }
         } else if (arg == "--map") {
             if (!(problem = needValue(AOptions.Map))) {
-                const std::string& text = *value(1);
-                const auto endsWith = [&](std::string_view ASuffix) {
-                    return text.size() > ASuffix.size()
-                           && std::equal(ASuffix.rbegin(), ASuffix.rend(), text.rbegin(),
-                                         [](char a, char b) { return a == (b | 0x20); });
-                };
-                if (!endsWith(".svg") && !endsWith(".png"))
+                const std::string name = Lowercase(text);
+                if (name.size() <= 4 || !(name.ends_with(".svg") || name.ends_with(".png")))
                     return "invalid map file " + Quoted(text) + ": the name must end in .svg or .png";
                 AOptions.Map = text;
-                ++i;
             }
         } else if (arg == "--pair") {
             if (AOptions.PairStart)
                 return "option --pair is given twice";
-            if (!value(1) || !value(2) || IsOption(value(1)) || IsOption(value(2)))
+            AOptions.PairStart = takeValue();
+            AOptions.PairEnd = takeValue();
+            if (!AOptions.PairEnd)
                 return "option --pair needs two squares, such as --pair A1 H7";
-            AOptions.PairStart = *value(1);
-            AOptions.PairEnd = *value(2);
-            i += 2;
         } else {
-            return "unknown argument " + Quoted(arg);
+            return "unknown argument " + Quoted(AArgs[i]);
         }
         if (problem)
             return problem;
+        if (attached)
+            return "option " + arg + " takes no value";
     }
 
     const TOptions& o = AOptions;
@@ -204,7 +275,5 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         return std::string("option ") + (o.Board ? "--board" : "--moves") + " goes with the text format";
     if (o.Map && o.PairStart)
         return "option --map goes with --quadrant or --all";
-    if (o.Jobs && o.PairStart)
-        return "option --jobs goes with --quadrant, --all or --count";
     return std::nullopt;
 }

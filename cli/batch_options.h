@@ -40,6 +40,7 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
 std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
                                   std::string& AMessage);
 
-// An argument as a message names it: control characters escaped (\n, \t, \x01)
-// and anything past 40 characters cut off with "...".
+// An argument as a message names it: control characters escaped (\n, \t, \x01,
+// \u0085), so are bytes that are not UTF-8 (\xFF), and anything past 40
+// characters cut off with "...".
 std::string ShownArgument(const std::string& AText);

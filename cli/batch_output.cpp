@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
-TFdStreambuf::TFdStreambuf(int AFd)
-    : FFd(AFd)
+TFdStreambuf::TFdStreambuf(int AFd, const std::atomic<bool>* AStop)
+    : FFd(AFd), FStop(AStop)
 {
     setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
 }
@@ -20,21 +23,36 @@ TFdStreambuf::~TFdStreambuf()
 
 bool TFdStreambuf::Drain()
 {
+    // How long one wait for a full pipe lasts before the stop flag is looked at.
+    constexpr int WaitMilliseconds = 100;
     const char* data = pbase();
     std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-    while (left > 0 && FError == 0) {
-        const ssize_t written = ::write(FFd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+    while (left > 0 && FError == 0 && !FAbandoned) {
+        pollfd ready{FFd, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, WaitMilliseconds);
+        if (polled == 0 || (polled < 0 && errno == EINTR)) {
+            // Nothing can be written yet, or a signal came: a stop gives up.
+            if (FStop && FStop->load())
+                FAbandoned = true;
+            continue;
+        }
+        if (polled < 0) {
             FError = errno;
+            break;
+        }
+        // Writable (or failing, which the write tells): a pipe that has room
+        // takes PIPE_BUF bytes without blocking.
+        const ssize_t written = ::write(FFd, data, std::min<std::size_t>(left, PIPE_BUF));
+        if (written < 0) {
+            if (errno != EINTR && errno != EAGAIN)
+                FError = errno;
         } else {
             data += written;
             left -= static_cast<std::size_t>(written);
         }
     }
     setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
-    return FError == 0;
+    return FError == 0 && !FAbandoned;
 }
 
 TFdStreambuf::int_type TFdStreambuf::overflow(int_type ACharacter)
@@ -58,6 +76,12 @@ std::string WriteFailureReason(const std::ostream& AOut)
     if (const auto* fd = dynamic_cast<const TFdStreambuf*>(AOut.rdbuf()); fd && fd->Error() != 0)
         return std::strerror(fd->Error());
     return "the output stream failed";
+}
+
+bool OutputAbandoned(const std::ostream& AOut)
+{
+    const auto* fd = dynamic_cast<const TFdStreambuf*>(AOut.rdbuf());
+    return fd && fd->Abandoned() && fd->Error() == 0;
 }
 
 void TRunCounts::Add(const TPairRecord& ARecord)
@@ -118,7 +142,8 @@ void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
     pair["attempt"] = solved ? nlohmann::ordered_json(AttemptName(ARecord.Attempt)) : nullptr;
     pair["tries"] = solved ? nlohmann::ordered_json(ARecord.Tries) : nullptr;
     pair["total_tries"] = ARecord.TotalTries;
-    auto& tour = pair["tour"] = nlohmann::ordered_json::array();
+    // No tour is null, as the other fields without a value are.
+    auto& tour = pair["tour"] = ARecord.Tour.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json::array();
     for (const TPoint& square : ARecord.Tour)
         tour.push_back(CellName(square.X, square.Y));
     if (Proving) {

@@ -5,6 +5,7 @@
 #include "tour_jobs.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -12,13 +13,17 @@
 #include <string>
 
 // A buffered stream onto a file descriptor that keeps the reason of a failed
-// write, so that the tool can say why its output was lost.
+// write, so that the tool can say why its output was lost. It waits for the
+// descriptor to take more (a pipe that is full) in short steps, and once AStop
+// is raised it gives up a wait that does not end: the output is then abandoned,
+// which is no write error.
 class TFdStreambuf : public std::streambuf {
 public:
-    explicit TFdStreambuf(int AFd);
+    explicit TFdStreambuf(int AFd, const std::atomic<bool>* AStop = nullptr);
     ~TFdStreambuf() override;
 
     int Error() const { return FError; }  // errno of the first failed write, 0 if none
+    bool Abandoned() const { return FAbandoned; }
 
 protected:
     int_type overflow(int_type ACharacter) override;
@@ -28,13 +33,18 @@ private:
     bool Drain();
 
     int FFd;
+    const std::atomic<bool>* FStop;
     int FError = 0;
+    bool FAbandoned = false;
     std::array<char, 1 << 16> FBuffer;
 };
 
 // Why writes to AOut failed: the system's reason when AOut writes to a file
 // descriptor, otherwise a plain statement.
 std::string WriteFailureReason(const std::ostream& AOut);
+
+// Whether AOut writes to a file descriptor whose output was given up after a stop.
+bool OutputAbandoned(const std::ostream& AOut);
 
 // Record output: one line or one JSON element per pair, written as the pairs
 // are done.

@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -29,10 +32,10 @@ constexpr const char* Usage =
     "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
     "                 [--format F] [--map FILE] [--jobs K]\n"
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
-    "                 [--board] [--moves] [--format F]\n"
+    "                 [--board] [--moves] [--format F] [--jobs K]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "  quorvane-batch --signature\n"
-    "  quorvane-batch --help\n"
+    "  quorvane-batch --help | -h\n"
     "\n"
     "Searches knight's tours as the Quorvane window does and writes the lines of\n"
     "its log to standard output.\n"
@@ -56,25 +59,30 @@ constexpr const char* Usage =
     "  --format F      text (the log, default), csv or json: one record per pair\n"
     "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
     "  --jobs K        search on K threads (default: every core); the output is\n"
-    "                  the same for every K\n"
+    "                  the same for every K (a single pair runs on one)\n"
     "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
     "                  the tries of all their attempts and the time they took\n"
     "\n"
+    "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
+    "values are read in any case. '--' ends the options.\n"
+    "\n"
     "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments,\n"
-    "3 output or a picture that could not be written, 130 interrupted.\n";
+    "3 output or a picture that could not be written, or memory or threads ran out,\n"
+    "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
+
+constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
 
 const char* const Hyphens = "-----------------------------";
 
-// Writes each log line as it comes, and at every pump watches for an
-// interrupt and shows how far the search is.
+// Keeps the log lines of a pair, to be written once it is done (an interrupted
+// pair writes none), and at every pump watches for an interrupt and shows how
+// far the search is.
 class TStreamHost : public TBoardHost, public TTourHost {
 public:
-    TStreamHost(std::ostream& AOut, bool AWriteLines, const std::atomic<bool>* AStop, TProgressLine& AProgress)
-        : Out(AOut), WriteLines(AWriteLines), Stop(AStop), Progress(AProgress)
-    {
-    }
+    TStreamHost(const std::atomic<bool>* AStop, TProgressLine& AProgress) : Stop(AStop), Progress(AProgress) {}
     TBoard* Board = nullptr;
     const std::int64_t* EarlierTries = nullptr;  // of the attempts before this one
+    std::vector<std::string> Lines;
 
     void ProcessMessages() override
     {
@@ -84,17 +92,9 @@ public:
             Board->Tag = 2;
         Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
     }
-    void AppendMemo(std::string_view ALine) override
-    {
-        if (!WriteLines)
-            return;
-        Progress.BeforeOutput();
-        Out << ALine << '\n';
-    }
+    void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
 
 private:
-    std::ostream& Out;
-    bool WriteLines;
     const std::atomic<bool>* Stop;
     TProgressLine& Progress;
 };
@@ -172,6 +172,7 @@ public:
     TBatchTool(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr, const TBatchEnvironment& AEnvironment)
         : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
     {
+        FProgress.SharesTerminal = Environment.OutIsTerminal;
     }
 
     int Run();
@@ -186,10 +187,14 @@ private:
     bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
-    // Flushes the output; false (and the message said) when it could not be written.
+    // Flushes the output; false (and the message said) when it could not be
+    // written, or when a stop gave it up.
     bool Delivered();
+    // The run's status: AStatus, unless the output was lost or the run stopped.
     int Finish(int AStatus);
     bool Stopped() const { return Environment.Stop && Environment.Stop->load(); }
+    // A command line the tool cannot take: AMessage, and where to look.
+    int BadUsage(const std::string& AMessage);
 
     const TOptions& Options;
     std::ostream& Out;
@@ -198,6 +203,7 @@ private:
     int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
     bool FLost = false;
+    TProgressLine FProgress{Err, Environment.ErrIsTerminal};
 };
 
 bool TBatchTool::Delivered()
@@ -207,6 +213,8 @@ bool TBatchTool::Delivered()
     Out.flush();
     if (Out)
         return true;
+    if (OutputAbandoned(Out))
+        return false;
     FLost = true;
     Err << "quorvane-batch: cannot write output: " << WriteFailureReason(Out) << '\n';
     return false;
@@ -214,17 +222,30 @@ bool TBatchTool::Delivered()
 
 int TBatchTool::Finish(int AStatus)
 {
-    if (!Delivered())
+    const bool delivered = Delivered();
+    FProgress.Clear();
+    if (FLost)
         return ExitOutputLost;
     if (Stopped()) {
         Err << "quorvane-batch: stopped\n";
-        return ExitStopped;
+        const bool terminated = Environment.StopSignal && Environment.StopSignal->load() == SIGTERM;
+        return terminated ? ExitTerminated : ExitStopped;
     }
-    return AStatus;
+    return delivered ? AStatus : ExitOutputLost;
+}
+
+int TBatchTool::BadUsage(const std::string& AMessage)
+{
+    Err << "quorvane-batch: " << AMessage << '\n' << TryHelp;
+    return ExitBadUsage;
 }
 
 bool TBatchTool::CanWriteInto(const std::string& AFile)
 {
+    if (std::error_code error; std::filesystem::is_directory(AFile, error)) {
+        Err << "quorvane-batch: cannot write " << ShownArgument(AFile) << ": " << std::strerror(EISDIR) << '\n';
+        return false;
+    }
     const std::filesystem::path folder = std::filesystem::path(AFile).parent_path();
     const std::string name = folder.empty() ? std::string(".") : folder.string();
     if (::access(name.c_str(), W_OK | X_OK) == 0)
@@ -235,19 +256,18 @@ bool TBatchTool::CanWriteInto(const std::string& AFile)
 
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
-    std::string problem;
-    if (Environment.SaveMap(ARecords, *Options.Map, problem))
+    std::string reason;
+    if (Environment.SaveMap(ARecords, *Options.Map, reason))
         return true;
-    Err << "quorvane-batch: " << problem << '\n';
+    Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
     return false;
 }
 
 int TBatchTool::RunCount()
 {
     if (Size > MaxCountSize) {
-        Err << "quorvane-batch: option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
-               "too many tours to count (7 x 7 already has 165,575,218,320)\n";
-        return ExitBadUsage;
+        return BadUsage("option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
+                        "too many tours to count (7 x 7 already has 165,575,218,320)");
     }
     std::optional<TPoint> start, end;
     for (const auto& [text, square] : {std::pair{&Options.CountStart, &start}, std::pair{&Options.CountEnd, &end}}) {
@@ -255,10 +275,8 @@ int TBatchTool::RunCount()
             continue;
         std::string message;
         *square = ParseSquare(Capitals(**text), Size, ShownArgument(**text), message);
-        if (!*square) {
-            Err << AsLines(message) << '\n';
-            return ExitBadUsage;
-        }
+        if (!*square)
+            return BadUsage(AsLines(message));
     }
 
     const int threads = Options.Jobs.value_or(0);
@@ -297,19 +315,12 @@ int TBatchTool::Run()
         return RunSignature();
     if (Options.Count)
         return RunCount();
-    if (Options.Quadrant && Size % 2 != 0) {
-        Err << "quorvane-batch: a " << Size << " x " << Size
-            << " board has no quadrants: an odd board runs whole, with --all (see --help)\n";
-        return ExitBadUsage;
-    }
-    if (Options.Map && Size != DefaultBoardSize) {
-        Err << "quorvane-batch: option --map draws runs on the 8 x 8 board (see --help)\n";
-        return ExitBadUsage;
-    }
-    if (Options.Map && !Environment.SaveMap) {
-        Err << "quorvane-batch: option --map needs a build with pictures (Qt)\n";
-        return ExitBadUsage;
-    }
+    if (Options.Quadrant && Size % 2 != 0)
+        return BadUsage(Format("a %d x %d board has no quadrants: an odd board runs whole, with --all", Size, Size));
+    if (Options.Map && Size != DefaultBoardSize)
+        return BadUsage("option --map draws runs on the 8 x 8 board");
+    if (Options.Map && !Environment.SaveMap)
+        return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))
         return ExitOutputLost;
     if (std::string problem; Options.Map && Environment.PicturesReady && !Environment.PicturesReady(problem)) {
@@ -339,45 +350,54 @@ int TBatchTool::RunPair()
     const std::string start = Capitals(*Options.PairStart);
     const std::string end = Capitals(*Options.PairEnd);
     if (!ParseCell(start, Size, startCol, startRow, message, ShownArgument(*Options.PairStart))
-        || !ParseCell(end, Size, endCol, endRow, message, ShownArgument(*Options.PairEnd))) {
-        Err << AsLines(message) << '\n';
-        return ExitBadUsage;
-    }
+        || !ParseCell(end, Size, endCol, endRow, message, ShownArgument(*Options.PairEnd)))
+        return BadUsage(AsLines(message));
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    TProgressLine progress(Err, Environment.ErrIsTerminal);
-    progress.SharesTerminal = Environment.OutIsTerminal;
-    TStreamHost host(Out, format == TFormat::Text, Environment.Stop, progress);
+    TStreamHost host(Environment.Stop, FProgress);
     TBoard board(Size, &host);
     host.Board = &board;
     board.MaxMoves = Budget;
     TTourJobs jobs(board, host);
     host.EarlierTries = &jobs.TotalTries;
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
-    progress.Clear();
-    if (Stopped())
-        return Finish(ExitStopped);
     TPairRecord& record = jobs.Records.back();
     TCompleteSearch search(Size);
-    if (Options.Prove && !ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop))
+    const bool decided = !Stopped()
+                         && (!Options.Prove
+                             || ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop));
+    FProgress.Clear();
+    const auto writer = MakeWriter(format, Size, Budget, Options.Prove);
+    // A pair cut short has no outcome to write; a record format still opens and
+    // closes, so that what is written can be read.
+    if (!decided) {
+        if (writer) {
+            writer->Begin(Out);
+            writer->End(Out);
+        }
         return Finish(ExitStopped);
+    }
     const bool found = !record.Tour.empty();
 
-    if (const auto writer = MakeWriter(format, Size, Budget, Options.Prove)) {
+    if (writer) {
         writer->Begin(Out);
         writer->Write(Out, record);
         writer->End(Out);
-    } else if (const auto line = VerdictLine(jobs.Stats.Tried, record)) {
-        Out << *line << '\n';
+    } else {
+        for (const std::string& line : host.Lines)
+            Out << line << '\n';
+        if (const auto line = VerdictLine(jobs.Stats.Tried, record))
+            Out << *line << '\n';
     }
     if (Options.Board)
         Out << (solved || !found ? BoardText(board) : TourText(record.Tour, Size));
     if (Options.Moves && found)
         Out << MoveList(record.Tour) << '\n';
     if (!Delivered())
-        return ExitOutputLost;
+        return Finish(ExitOutputLost);
     if (found)
         return ExitDone;
+    Err << "quorvane-batch: ";
     if (record.Outcome == TOutcome::SameColour)
         Err << SameColourMessage(Size, startCol, startRow, endCol, endRow) << '\n';
     else if (record.Verdict == TPairVerdict::NoTour)
@@ -420,8 +440,7 @@ int TBatchTool::RunBatch()
     for (const std::vector<TPair>& pairs : batches)
         total += static_cast<std::int64_t>(pairs.size());
     std::int64_t done = 0;
-    TProgressLine progress(Err, Environment.ErrIsTerminal);
-    progress.SharesTerminal = Environment.OutIsTerminal;
+    TProgressLine& progress = FProgress;
     runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
 
     if (writer)
@@ -460,8 +479,12 @@ int TBatchTool::RunBatch()
     progress.Clear();
     if (FLost)
         return ExitOutputLost;
-    if (Stopped())
+    if (Stopped()) {
+        // What a record format wrote stays readable: the pairs done, and the close.
+        if (writer)
+            writer->End(Out);
         return Finish(ExitStopped);
+    }
     if (writer) {
         writer->End(Out);
     } else if (Options.All) {
@@ -483,8 +506,16 @@ int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::os
 {
     TOptions options;
     if (const auto problem = ParseOptions(AArgs, options)) {
-        AErr << "quorvane-batch: " << *problem << " (see --help)\n";
+        AErr << "quorvane-batch: " << *problem << '\n' << TryHelp;
         return ExitBadUsage;
     }
-    return TBatchTool(options, AOut, AErr, AEnvironment).Run();
+    // What the run could not get from the system ends it with one message.
+    try {
+        return TBatchTool(options, AOut, AErr, AEnvironment).Run();
+    } catch (const std::bad_alloc&) {
+        AErr << "quorvane-batch: out of memory\n";
+    } catch (const std::system_error& error) {
+        AErr << "quorvane-batch: out of resources: " << error.code().message() << '\n';
+    }
+    return ExitOutputLost;
 }

@@ -14,18 +14,20 @@ enum TExitStatus : int {
     ExitDone = 0,
     ExitNoTour = 1,       // --pair found no tour
     ExitBadUsage = 2,
-    ExitOutputLost = 3,   // standard output or a file could not be written
-    ExitStopped = 130,    // interrupted (Ctrl+C)
+    ExitOutputLost = 3,   // standard output or a file could not be written, or memory ran out
+    ExitStopped = 130,    // interrupted (Ctrl+C, SIGINT)
+    ExitTerminated = 143, // SIGTERM
 };
 
 // Draws the results map of ARecords into AFile (.svg or .png); on failure
-// AError says why, naming the file.
+// AError says why (the system's reason, such as "No space left on device").
 using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
                                      std::string& AError)>;
 
 // How the tool is run besides its arguments.
 struct TBatchEnvironment {
-    const std::atomic<bool>* Stop = nullptr;  // set by an interrupt
+    const std::atomic<bool>* Stop = nullptr;       // set by an interrupt
+    const std::atomic<int>* StopSignal = nullptr;  // the signal that set it
     bool ErrIsTerminal = false;               // progress lines go to standard error
     bool OutIsTerminal = false;               // ... and make way for the output there
     TMapSaver SaveMap;                        // none in a build without pictures

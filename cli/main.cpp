@@ -1,40 +1,25 @@
 #include "batch_output.h"
 #include "batch_tool.h"
+#include "signals.h"
 #ifdef QUORVANE_PICTURES
 #include "map_module.h"
 #endif
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-std::atomic<bool> Interrupted{false};
-
-extern "C" void OnInterrupt(int)
-{
-    Interrupted = true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    CatchStopSignals();
 
-    TFdStreambuf outBuffer(STDOUT_FILENO);
+    TFdStreambuf outBuffer(STDOUT_FILENO, &StopRequested());
     std::ostream out(&outBuffer);
     TBatchEnvironment environment;
-    environment.Stop = &Interrupted;
+    environment.Stop = &StopRequested();
+    environment.StopSignal = &StopSignal();
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.OutIsTerminal = isatty(STDOUT_FILENO) == 1;
 #ifdef QUORVANE_PICTURES

@@ -6,14 +6,17 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace {
 
 // Qt's notes about its own setting up (a runtime folder it makes for itself, and
-// the like) are no concern of the tool's user; its errors still show.
-void QuietNotes(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText)
+// the like) are no concern of the tool's user; its errors still show, as the
+// tool's other messages do.
+void QuietNotes(QtMsgType AType, const QMessageLogContext&, const QString& AText)
 {
     if (AType == QtCriticalMsg || AType == QtFatalMsg)
-        qt_message_output(AType, AContext, AText);
+        std::fprintf(stderr, "quorvane-batch: %s\n", qPrintable(AText));
 }
 
 }  // namespace
@@ -30,9 +33,9 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
     const QGuiApplication application(argc, argv);
     // The window's face, where it is installed, for the picture's every text.
     QGuiApplication::setFont(QFont(QString::fromLatin1(PictureFace)));
-    QString error;
-    if (SaveResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), error))
+    QString reason;
+    if (WriteResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
         return true;
-    AError = error.toStdString();
+    AError = reason.toStdString();
     return false;
 }

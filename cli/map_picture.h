@@ -12,6 +12,6 @@ inline constexpr const char* MapModuleEntry = "QuorvaneSaveMapPicture";
 
 // The module's entry: the results map of ARecords drawn into AFile, PNG or SVG
 // by its suffix, on Qt's offscreen platform (no display is needed). Nothing is
-// left under AFile when it fails; AError then says why.
+// left under AFile when it fails; AError then holds the reason, without the name.
 using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
                                  std::string& AError);

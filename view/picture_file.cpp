@@ -2,6 +2,7 @@
 
 #include "results_map.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -34,35 +35,23 @@ bool PictureFormatOf(const QString& AFile, TPictureFormat& AFormat)
     return false;
 }
 
-bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError)
+QByteArray EncodePicture(TPictureFormat AFormat, QSize ASize, const std::function<void(QPainter&)>& APaint)
 {
-    TPictureFormat format = TPictureFormat::Png;
-    if (!PictureFormatOf(AFile, format)) {
-        AError = CannotSave(AFile, QStringLiteral("the name must end in .png or .svg"));
-        return false;
-    }
-    QSaveFile file(AFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        AError = CannotSave(AFile, file.errorString());
-        return false;
-    }
-
-    if (format == TPictureFormat::Png) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (AFormat == TPictureFormat::Png) {
         QImage image(ASize, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
             APaint(painter);
         }
-        if (!image.save(&file, "PNG")) {
-            file.cancelWriting();
-            AError = CannotSave(AFile, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                            : QStringLiteral("the picture could not be written"));
-            return false;
-        }
+        if (!image.save(&buffer, "PNG"))
+            return {};
     } else {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         // Sizes are written in millimetres: at 96 pixels per inch a browser shows
         // the picture at its size in pixels.
         svg.setResolution(96);
@@ -70,20 +59,54 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
         svg.setViewBox(QRect(QPoint(0, 0), ASize));
         svg.setTitle(QStringLiteral("Quorvane"));
         QPainter painter;
-        if (!painter.begin(&svg)) {
-            file.cancelWriting();
-            AError = CannotSave(AFile, QStringLiteral("the picture could not be written"));
-            return false;
-        }
+        if (!painter.begin(&svg))
+            return {};
         APaint(painter);
         painter.end();
     }
+    return data;
+}
 
+bool WriteWholeFile(const QString& AFile, const QByteArray& AData, QString& AReason)
+{
+    // Unbuffered, so that every failed write is seen here and not lost in a
+    // flush; the file appears under its name only at the commit.
+    QSaveFile file(AFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        AReason = file.errorString();
+        return false;
+    }
+    for (qint64 done = 0; done < AData.size();) {
+        const qint64 written = file.write(AData.constData() + done, AData.size() - done);
+        if (written <= 0) {
+            AReason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        done += written;
+    }
     if (!file.commit()) {
-        AError = CannotSave(AFile, file.errorString());
+        AReason = file.errorString();
         return false;
     }
     return true;
+}
+
+bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError)
+{
+    TPictureFormat format = TPictureFormat::Png;
+    if (!PictureFormatOf(AFile, format)) {
+        AError = CannotSave(AFile, QStringLiteral("the name must end in .png or .svg"));
+        return false;
+    }
+    const QByteArray data = EncodePicture(format, ASize, APaint);
+    QString reason;
+    if (data.isEmpty())
+        reason = QStringLiteral("the picture could not be drawn");
+    else if (WriteWholeFile(AFile, data, reason))
+        return true;
+    AError = CannotSave(AFile, reason);
+    return false;
 }
 
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError)
@@ -96,4 +119,20 @@ bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFi
 {
     const TResultsMap map(ARecords);
     return SavePicture(AFile, map.Size(), [&](QPainter& APainter) { map.Paint(APainter); }, AError);
+}
+
+bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason)
+{
+    TPictureFormat format = TPictureFormat::Png;
+    if (!PictureFormatOf(AFile, format)) {
+        AReason = QStringLiteral("the name must end in .png or .svg");
+        return false;
+    }
+    const TResultsMap map(ARecords);
+    const QByteArray data = EncodePicture(format, map.Size(), [&](QPainter& APainter) { map.Paint(APainter); });
+    if (data.isEmpty()) {
+        AReason = QStringLiteral("the picture could not be drawn");
+        return false;
+    }
+    return WriteWholeFile(AFile, data, AReason);
 }

@@ -3,6 +3,7 @@
 #include "board_painter.h"
 #include "records.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -17,11 +18,19 @@ enum class TPictureFormat { Png, Svg };
 // false for any other name.
 bool PictureFormatOf(const QString& AFile, TPictureFormat& AFormat);
 
+// The picture that APaint draws on ASize pixels, encoded as AFormat; empty when
+// it cannot be. Needs a QGuiApplication (the offscreen platform serves).
+QByteArray EncodePicture(TPictureFormat AFormat, QSize ASize, const std::function<void(QPainter&)>& APaint);
+
+// Writes AData to AFile through a temporary file beside it that takes AFile's
+// name only once every byte is written and the file closed, so a failed write
+// leaves nothing under AFile; on failure AReason is the system's reason ("No
+// space left on device").
+bool WriteWholeFile(const QString& AFile, const QByteArray& AData, QString& AReason);
+
 // Writes the picture that APaint draws on ASize pixels to AFile, as PNG or SVG by
-// the file's suffix. The file is written through a temporary one and renamed at
-// the end, so a failed write leaves nothing under AFile. On failure AError says
-// what went wrong, naming the file. Needs a QGuiApplication (the offscreen
-// platform serves).
+// the file's suffix, as WriteWholeFile writes. On failure AError says what went
+// wrong, naming the file. Needs a QGuiApplication (the offscreen platform serves).
 bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError);
 
 // The board as PaintBoard draws it.
@@ -29,3 +38,5 @@ bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QSt
 
 // The results map of ARecords, as TResultsMap draws it.
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError);
+// The same, with only the reason of a failure in AReason.
+bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason);

@@ -7,7 +7,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <new>
+#include <system_error>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -131,6 +138,7 @@ TEST_P(RecordFormatTest, JsonAgreesWithCsv)
         EXPECT_EQ(p.at("end"), f[1]);
         EXPECT_EQ(p.at("outcome"), f[2]);
         EXPECT_EQ(p.at("total_tries"), std::stoll(f[5]));
+        EXPECT_EQ(p.at("tour").is_null(), f[6].empty()) << "no tour is null";
         std::string tour;
         for (const auto& name : p.at("tour"))
             tour += (tour.empty() ? "" : " ") + name.get<std::string>();
@@ -335,7 +343,7 @@ TEST(BatchTool, NodeLimitLeavesAPairUndecided)
     const TRun run = RunTool({"--pair", "B1", "C7", "--prove", "--prove-limit", "5"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "#1: From B1 to C7 Unsolved\n") << "an undecided pair gets no verdict line";
-    EXPECT_TRUE(std::regex_match(run.Err, std::regex("No tour found from B1 to C7: the complete search gave up "
+    EXPECT_TRUE(std::regex_match(run.Err, std::regex("quorvane-batch: No tour found from B1 to C7: the complete search gave up "
                                                      "after \\d+ nodes\n")))
         << run.Err;
 }
@@ -410,16 +418,95 @@ TEST(BatchTool, MapGetsEveryRecordOfTheRun)
     }
 }
 
+struct TInconsistencyCase {
+    const char* Name;
+    std::vector<std::string> Args;  // FOLDER stands for a folder that exists
+    int Status;
+    std::string Out;  // what standard output holds; empty: nothing
+    std::string Err;  // all of standard error
+    friend void PrintTo(const TInconsistencyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class InconsistencyTest : public testing::TestWithParam<TInconsistencyCase> {};
+
+// Where the formats and the tool's checks disagreed, each now says the same.
+TEST_P(InconsistencyTest, AgreesWithTheRest)
+{
+    char folder[] = "/tmp/quorvane-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string named = std::string(folder) + "/map.svg";
+    ASSERT_EQ(mkdir(named.c_str(), 0755), 0);
+    std::vector<std::string> args = GetParam().Args;
+    for (std::string& arg : args)
+        if (arg == "FOLDER")
+            arg = named;
+    bool drawn = false;
+    TBatchEnvironment environment;
+    environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) { return drawn = true; };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatchTool(args, out, err, environment), GetParam().Status);
+    if (GetParam().Out.empty()) {
+        EXPECT_EQ(out.str(), "") << "refused before the run";
+    } else {
+        EXPECT_NE(out.str().find(GetParam().Out), std::string::npos) << out.str();
+    }
+    std::string expectedErr = GetParam().Err;
+    if (const std::size_t at = expectedErr.find("FOLDER"); at != std::string::npos)
+        expectedErr.replace(at, 6, named);
+    EXPECT_EQ(err.str(), expectedErr);
+    EXPECT_FALSE(drawn);
+    rmdir(named.c_str());
+    rmdir(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, InconsistencyTest,
+    testing::Values(
+        TInconsistencyCase{"JsonUnsolvedPairHasANullTour", {"--budget", "61", "--pair", "A1", "H7", "--format", "json"},
+                           1, R"("total_tries":1324,"tour":null})",
+                           "quorvane-batch: No solution found after 61 move attempts\n"},
+        TInconsistencyCase{"JsonSameColourPairHasANullTour", {"--pair", "C3", "C3", "--format", "json"}, 1,
+                           R"("total_tries":0,"tour":null})",
+                           "quorvane-batch: No tour from C3 to C3: both squares are of the same colour, and an open "
+                           "tour needs squares of opposite colours\n"},
+        TInconsistencyCase{"JsonBatchHasNullTours", {"--quadrant", "1", "--format", "json"}, 0,
+                           R"({"start":"A1","end":"A1","outcome":"same-colour","attempt":null,"tries":null,"total_tries":0,"tour":null})",
+                           ""},
+        TInconsistencyCase{"MapNamingAFolderBeforeTheRun", {"--all", "--map", "FOLDER"}, 3, "",
+                           "quorvane-batch: cannot write FOLDER: Is a directory\n"}),
+    [](const testing::TestParamInfo<TInconsistencyCase>& info) { return info.param.Name; });
+
+// What the run cannot get from the system (memory, a thread) ends it with one
+// message and status 3, never an abort.
+TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
+{
+    for (const auto& [thrown, message] :
+         {std::pair{std::function<void()>([] { throw std::bad_alloc(); }), "quorvane-batch: out of memory\n"},
+          std::pair{std::function<void()>([] {
+                        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                    }),
+                    "quorvane-batch: out of resources: Resource temporarily unavailable\n"}}) {
+        TBatchEnvironment environment;
+        environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) {
+            thrown();
+            return true;
+        };
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatchTool(std::vector<std::string>{"--map", "m.svg"}, out, err, environment), 3);
+        EXPECT_EQ(err.str(), message);
+    }
+}
+
 TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
     TBatchEnvironment environment;
     environment.SaveMap = [](const std::vector<TPairRecord>&, const std::string&, std::string& AError) {
-        AError = "Cannot save \"m.svg\": No space left on device";
+        AError = "No space left on device";
         return false;
     };
     std::ostringstream out, err;
     EXPECT_EQ(RunBatchTool(std::vector<std::string>{"--map", "m.svg"}, out, err, environment), 3);
-    EXPECT_EQ(err.str(), "quorvane-batch: Cannot save \"m.svg\": No space left on device\n");
+    EXPECT_EQ(err.str(), "quorvane-batch: cannot write m.svg: No space left on device\n");
 
     const TRun withoutPictures = RunTool({"--map", "m.svg"});
     EXPECT_EQ(withoutPictures.Status, 2) << "a build without Qt draws no map";

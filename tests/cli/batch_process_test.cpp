@@ -2,12 +2,27 @@
 // interrupt, as a shell would bring them about.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <regex>
+
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -15,7 +30,7 @@
 
 namespace {
 
-enum class TStdout { DevFull, Closed, ClosedPipe, Pipe };
+enum class TStdout { DevFull, Closed, ClosedPipe, GonePipe, Pipe };
 
 struct TProcess {
     pid_t Pid = -1;
@@ -23,14 +38,18 @@ struct TProcess {
     int Err = -1;  // read end of standard error
 };
 
-TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, const char* AProgram = QUORVANE_BATCH)
+// Starts the tool with AArgs; ASetup, when given, runs in the child just before
+// the tool does (limits, signals, the environment). AErrFd, when given, is the
+// child's standard error instead of a pipe.
+TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, const char* AProgram = QUORVANE_BATCH,
+               const std::function<void()>& ASetup = {}, int AErrFd = -1)
 {
     int err[2], out[2] = {-1, -1};
     if (pipe(err) != 0 || pipe(out) != 0)
         return {};
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(err[1], STDERR_FILENO);
+        dup2(AErrFd >= 0 ? AErrFd : err[1], STDERR_FILENO);
         switch (AStdout) {
         case TStdout::DevFull: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
         case TStdout::Closed: close(STDOUT_FILENO); break;
@@ -40,8 +59,16 @@ TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, const cha
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             break;
+        case TStdout::GonePipe:
+            // The same with SIGPIPE as a shell leaves it.
+            signal(SIGPIPE, SIG_DFL);
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            break;
         case TStdout::Pipe: dup2(out[1], STDOUT_FILENO); break;
         }
+        if (ASetup)
+            ASetup();
         std::vector<char*> argv{const_cast<char*>(AProgram)};
         for (const std::string& arg : AArgs)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -51,7 +78,7 @@ TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, const cha
     }
     close(err[1]);
     close(out[1]);
-    if (AStdout == TStdout::ClosedPipe) {
+    if (AStdout == TStdout::ClosedPipe || AStdout == TStdout::GonePipe) {
         close(out[0]);
         out[0] = -1;
     }
@@ -73,6 +100,23 @@ int Wait(pid_t APid)
 {
     int status = 0;
     waitpid(APid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The status once the process has ended, as a shell gives it; -1 (and the
+// process killed) when it has not ended within a generous ten seconds.
+int WaitAtMostTenSeconds(pid_t APid)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (waitpid(APid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(APid, SIGKILL);
+            waitpid(APid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -125,6 +169,185 @@ TEST(BatchProcess, InterruptEndsTheRunWithWholeLines)
             EXPECT_EQ(out.rfind("#1: From A1 to B1 Solved in 74 move attempts\n", 0), 0U)
                 << "finished pairs are written as they finish";
         }
+    }
+}
+
+
+// A reader that went away ends the tool by SIGPIPE, as it ends other filters,
+// unless SIGPIPE is ignored (above): then the write fails and the tool says so.
+TEST(BatchProcess, AReaderThatWentAwayEndsTheToolBySigpipe)
+{
+    const TProcess process = Start({"--all"}, TStdout::GonePipe);
+    ASSERT_GT(process.Pid, 0);
+    EXPECT_EQ(ReadAll(process.Err), "");
+    EXPECT_EQ(Wait(process.Pid), 128 + SIGPIPE);
+}
+
+struct TStopCase {
+    const char* Name;
+    int Signal;
+    int Status;
+    friend void PrintTo(const TStopCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class StopSignalTest : public testing::TestWithParam<TStopCase> {};
+
+// Bytes waiting in the pipe whose read end is AFd.
+int Waiting(int AFd)
+{
+    int bytes = 0;
+    return ioctl(AFd, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+// Nobody reads the tool's output: the pipe fills and the tool waits in its
+// write. The signal still ends it, with its message and its status, and the
+// write it broke off is no lost output.
+TEST_P(StopSignalTest, EndsAToolBlockedOnAFullPipe)
+{
+    const TProcess process = Start({"--all", "--format", "csv", "--jobs", "2"}, TStdout::Pipe);
+    ASSERT_GT(process.Pid, 0);
+    // Blocked: half the pipe or more holds output, and no more comes for half a second.
+    const int capacity = fcntl(process.Out, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int waiting = -1;
+    for (int still = 0; still < 5 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int now = Waiting(process.Out);
+        still = now == waiting && now >= capacity / 2 ? still + 1 : 0;
+        waiting = now;
+    }
+    ASSERT_GE(waiting, capacity / 2) << "the pipe never filled";
+
+    kill(process.Pid, GetParam().Signal);
+    EXPECT_EQ(WaitAtMostTenSeconds(process.Pid), GetParam().Status);
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: stopped\n");
+    close(process.Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchProcess, StopSignalTest,
+                         testing::Values(TStopCase{"Interrupt", SIGINT, 130}, TStopCase{"Terminate", SIGTERM, 143}),
+                         [](const testing::TestParamInfo<TStopCase>& info) { return info.param.Name; });
+
+struct TStoppedFormatCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    friend void PrintTo(const TStoppedFormatCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class StoppedFormatTest : public testing::TestWithParam<TStoppedFormatCase> {};
+
+// The pair takes minutes at this budget: stopped in its search, it has no
+// outcome, and none is written; a record format still closes what it opened.
+TEST_P(StoppedFormatTest, WritesNoOutcomeForThePairCutShort)
+{
+    std::vector<std::string> args = GetParam().Args;
+    args.insert(args.end(), {"--budget", "2147483647"});
+    const TProcess process = Start(args, TStdout::Pipe);
+    ASSERT_GT(process.Pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(process.Pid, SIGINT);
+    const std::string out = ReadAll(process.Out);
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: stopped\n");
+    EXPECT_EQ(Wait(process.Pid), 130);
+
+    const std::string format = args[std::find(args.begin(), args.end(), "--format") - args.begin() + 1];
+    if (format == "text") {
+        EXPECT_EQ(out, "");
+    } else if (format == "csv") {
+        EXPECT_EQ(out, "start,end,outcome,attempt,tries,total_tries,tour\n");
+    } else {
+        const nlohmann::json doc = nlohmann::json::parse(out);
+        const nlohmann::json& pairs = doc.at("pairs");
+        const nlohmann::json& summary = doc.at("summary");
+        EXPECT_EQ(pairs.size(), summary.at("tried").get<std::size_t>() + summary.at("same_colour").get<std::size_t>())
+            << "the summary counts the pairs written";
+        if (args[0] == "--pair") {
+            EXPECT_TRUE(pairs.empty()) << out;
+        } else {
+            ASSERT_FALSE(pairs.empty()) << "pairs done before the interrupt are kept";
+            EXPECT_EQ(pairs[0].at("start"), "A1");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchProcess, StoppedFormatTest,
+    testing::Values(TStoppedFormatCase{"PairAsText", {"--pair", "C2", "C7", "--format", "text"}},
+                    TStoppedFormatCase{"PairAsCsv", {"--pair", "C2", "C7", "--format", "csv"}},
+                    TStoppedFormatCase{"PairAsJson", {"--pair", "C2", "C7", "--format", "json"}},
+                    TStoppedFormatCase{"AllAsJson", {"--all", "--jobs", "2", "--format", "json"}}),
+    [](const testing::TestParamInfo<TStoppedFormatCase>& info) { return info.param.Name; });
+
+// Standard error a terminal: the progress line shows after a second, and the
+// stop's message comes on a cleared line, not over it.
+TEST(BatchProcess, StopClearsTheProgressLineFirst)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(screen, 0);
+    const TProcess process =
+        Start({"--pair", "C2", "C7", "--budget", "2147483647"}, TStdout::Pipe, QUORVANE_BATCH, {}, screen);
+    close(screen);
+    ASSERT_GT(process.Pid, 0);
+
+    // What the terminal shows, read until AEnough says so or the tool is gone.
+    std::string shown;
+    const auto readUntil = [&](const std::function<bool()>& AEnough) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!AEnough() && std::chrono::steady_clock::now() < until) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    readUntil([&] { return shown.find(" tries, ") != std::string::npos; });
+    ASSERT_EQ(shown.rfind("\r0 of 1 pairs, ", 0), 0U) << shown;
+    kill(process.Pid, SIGINT);
+    readUntil([&] { return shown.ends_with("\n"); });
+    EXPECT_EQ(Wait(process.Pid), 130);
+    EXPECT_EQ(ReadAll(process.Out), "");
+    ReadAll(process.Err);
+    close(terminal);
+    EXPECT_TRUE(std::regex_match(shown, std::regex("\r0 of 1 pairs, [^\r]*\r +\rquorvane-batch: stopped\r\n")))
+        << shown;
+}
+
+// Under a limit on its address space, threads the tool asks for cannot all be
+// started: it runs on those it has, or ends with one message; it never aborts.
+// One malloc arena keeps a started thread from needing more than its stack.
+TEST(BatchProcess, ThreadsThatCannotStartNeverAbortTheTool)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
+#endif
+    const TProcess unlimited = Start({"--quadrant", "1"}, TStdout::Pipe);
+    const std::string expected = ReadAll(unlimited.Out);
+    ReadAll(unlimited.Err);
+    ASSERT_EQ(Wait(unlimited.Pid), 0);
+
+    const TProcess process = Start({"--quadrant", "1", "--jobs", "15"}, TStdout::Pipe, QUORVANE_BATCH, [] {
+        setenv("MALLOC_ARENA_MAX", "1", 1);
+        const rlimit limit{40 << 20, 40 << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    ASSERT_GT(process.Pid, 0);
+    const std::string out = ReadAll(process.Out);
+    const std::string err = ReadAll(process.Err);
+    const int status = Wait(process.Pid);
+    ASSERT_TRUE(status == 0 || status == 3) << status << ": " << err;
+    EXPECT_EQ(err.rfind("quorvane-batch: ", 0), 0U) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    if (status == 0) {
+        EXPECT_EQ(out, expected) << "fewer threads, the same output";
     }
 }
 
@@ -201,6 +424,103 @@ TEST(BatchProcess, MissingPictureModuleStopsTheRunBeforeItStarts)
     EXPECT_EQ(message.rfind("quorvane-batch: cannot draw pictures: ", 0), 0U) << message;
     EXPECT_NE(access((folder + "/map.svg").c_str(), F_OK), 0);
     unlink(tool.c_str());
+    rmdir(folder.c_str());
+}
+
+
+struct TFullDiskCase {
+    const char* Name;
+    bool Tmpfs;          // a small file system, filled; otherwise a limit on file sizes
+    const char* Suffix;  // of the picture
+    const char* Reason;
+    friend void PrintTo(const TFullDiskCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class FullDiskTest : public testing::TestWithParam<TFullDiskCase> {};
+
+// The names in AFolder.
+std::vector<std::string> FolderNames(const std::string& AFolder)
+{
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(AFolder.c_str())) {
+        while (const dirent* entry = readdir(folder))
+            if (std::string name = entry->d_name; name != "." && name != "..")
+                names.push_back(name);
+        closedir(folder);
+    }
+    return names;
+}
+
+// A picture that does not fit: one message with the system's reason, exit 3,
+// and neither the picture nor a piece of it is left in the folder.
+TEST_P(FullDiskTest, PictureThatDoesNotFitLeavesNothing)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const TFullDiskCase& c = GetParam();
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::function<void()> setup;
+    std::vector<std::string> before;
+    if (c.Tmpfs) {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            rmdir(folder.c_str());
+            GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
+        }
+        const int filler = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::vector<char> block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        close(filler);
+        before = {"filler"};
+    } else {
+        setup = [] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+    }
+
+    const std::string file = folder + "/map." + c.Suffix;
+    const TProcess process = Start({"--quadrant", "2", "--map", file}, TStdout::Pipe, QUORVANE_BATCH, setup);
+    ASSERT_GT(process.Pid, 0);
+    const std::string out = ReadAll(process.Out);
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: cannot write " + file + ": " + c.Reason + "\n");
+    EXPECT_EQ(Wait(process.Pid), 3);
+    EXPECT_TRUE(out.ends_with("Tried 512, Solved 502, Not solved 10\n")) << "the log is whole";
+    EXPECT_EQ(FolderNames(folder), before);
+
+    if (c.Tmpfs) {
+        unlink((folder + "/filler").c_str());
+        umount(folder.c_str());
+    }
+    rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchProcess, FullDiskTest,
+    testing::Values(TFullDiskCase{"SvgOnAFullDisk", true, "svg", "No space left on device"},
+                    TFullDiskCase{"PngOnAFullDisk", true, "png", "No space left on device"},
+                    TFullDiskCase{"SvgPastTheSizeLimit", false, "svg", "File too large"},
+                    TFullDiskCase{"PngPastTheSizeLimit", false, "png", "File too large"}),
+    [](const testing::TestParamInfo<TFullDiskCase>& info) { return info.param.Name; });
+
+// A folder named as the map is refused before the run, not after it.
+TEST(BatchProcess, MapNamingAFolderIsRefusedBeforeTheRun)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string named = folder + "/map.svg";
+    ASSERT_EQ(mkdir(named.c_str(), 0755), 0);
+    const TProcess process = Start({"--all", "--map", named}, TStdout::Pipe);
+    EXPECT_EQ(ReadAll(process.Out), "");
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: cannot write " + named + ": Is a directory\n");
+    EXPECT_EQ(Wait(process.Pid), 3);
+    rmdir(named.c_str());
     rmdir(folder.c_str());
 }
 

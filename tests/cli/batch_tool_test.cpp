@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <ostream>
 
 #include <regex>
@@ -23,9 +26,26 @@ std::vector<std::string> SplitLines(const std::string& AText)
     return lines;
 }
 
+const std::string TryHelp = "Try 'quorvane-batch --help'.\n";
+
 std::string Quoted(const std::string& AText)
 {
     return "'" + AText + "'";
+}
+
+std::string Capitals(std::string AText)
+{
+    for (char& c : AText)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return AText;
+}
+
+std::string Repeated(const std::string& AText, int ACount)
+{
+    std::string text;
+    for (int k = 0; k < ACount; ++k)
+        text += AText;
+    return text;
 }
 
 struct TBadArgsCase {
@@ -42,8 +62,11 @@ TEST_P(BadArgsTest, RefusedWithOneMessageNamingTheArgument)
     const TRun run = RunTool(GetParam().Args);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find(GetParam().Named), std::string::npos) << run.Err;
-    EXPECT_EQ(SplitLines(run.Err).size(), 1U) << run.Err;
+    const std::vector<std::string> lines = SplitLines(run.Err);
+    ASSERT_EQ(lines.size(), 2U) << run.Err;
+    EXPECT_EQ(lines[0].rfind("quorvane-batch: ", 0), 0U) << run.Err;
+    EXPECT_NE(lines[0].find(GetParam().Named), std::string::npos) << run.Err;
+    EXPECT_EQ(lines[1], "Try 'quorvane-batch --help'.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"MapOfAPair", {"--pair", "A1", "H7", "--map", "m.svg"}, "--map goes with"},
                     TBadArgsCase{"JobsZero", {"--jobs", "0"}, "'0'"},
                     TBadArgsCase{"JobsNotANumber", {"--jobs", "many"}, "'many'"},
-                    TBadArgsCase{"JobsOfAPair", {"--pair", "A1", "H7", "--jobs", "2"}, "--jobs goes with"},
                     TBadArgsCase{"AllAndQuadrant", {"--all", "--quadrant", "2"}, "cannot be combined"},
                     TBadArgsCase{"AllAndPair", {"--pair", "A1", "H7", "--all"}, "cannot be combined"},
                     TBadArgsCase{"AllTwice", {"--all", "--all"}, "--all is given twice"},
@@ -98,7 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"SizeTooLarge", {"--size", "17"}, "invalid board size '17'"},
                     TBadArgsCase{"ProveLimitAlone", {"--prove-limit", "10"}, "--prove-limit goes with --prove"},
                     TBadArgsCase{"ProveLimitZero", {"--prove", "--prove-limit", "0"}, "invalid node limit '0'"},
-                    TBadArgsCase{"ProveTwice", {"--prove", "--prove"}, "--prove is given twice"}),
+                    TBadArgsCase{"ProveTwice", {"--prove", "--prove"}, "--prove is given twice"},
+                    // An option never takes the next option for its value.
+                    TBadArgsCase{"OptionAsBudget", {"--budget", "--all"}, "option --budget needs a value"},
+                    TBadArgsCase{"OptionAsMap", {"--map", "--x.svg", "--quadrant", "1"}, "option --map needs a value"},
+                    TBadArgsCase{"EndAsFormat", {"--format", "--"}, "option --format needs a value"},
+                    TBadArgsCase{"OptionAsSecondSquare", {"--pair", "A1", "--all"}, "--pair needs two squares"},
+                    TBadArgsCase{"EmptyAttachedBudget", {"--budget="}, "invalid budget ''"},
+                    TBadArgsCase{"AttachedBadFormat", {"--format=XML"}, "invalid format 'XML'"},
+                    TBadArgsCase{"FlagWithAValue", {"--all=yes"}, "option --all takes no value"},
+                    TBadArgsCase{"HelpWithAValue", {"--help=all"}, "option --help takes no value"},
+                    TBadArgsCase{"UnknownWithAValue", {"--fast=3"}, "unknown argument '--fast=3'"},
+                    TBadArgsCase{"SingleDashOption", {"-q"}, "unknown argument '-q'"},
+                    TBadArgsCase{"OptionAfterTheEnd", {"--quadrant", "1", "--", "--budget", "5"},
+                                 "unexpected argument '--budget' after --"},
+                    TBadArgsCase{"HelpAfterTheEnd", {"--", "--help"}, "unexpected argument '--help' after --"},
+                    // Bytes that are not UTF-8 are shown escaped, as control characters are.
+                    TBadArgsCase{"StrayByte", {"A\xFF"}, "'A\\xFF'"},
+                    TBadArgsCase{"OverlongSlash", {"\xC0\xAF"}, "'\\xC0\\xAF'"},
+                    TBadArgsCase{"Surrogate", {"\xED\xA0\x80"}, "'\\xED\\xA0\\x80'"},
+                    TBadArgsCase{"PastTheLastCode", {"\xF4\x90\x80\x80"}, "'\\xF4\\x90\\x80\\x80'"},
+                    TBadArgsCase{"CutOffSequence", {"\xE2\x82"}, "'\\xE2\\x82'"},
+                    TBadArgsCase{"WideControl", {"a\xC2\x9B"}, "'a\\u009B'"},
+                    TBadArgsCase{"UnicodeKept", {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4"}, "'\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4'"},
+                    TBadArgsCase{"LongUnicodeCutByCharacters", {Repeated("\xC3\xA9", 41)},
+                                 Quoted(Repeated("\xC3\xA9", 40) + "...")}),
     [](const testing::TestParamInfo<TBadArgsCase>& info) { return info.param.Name; });
 
 struct TBadSquareCase {
@@ -122,22 +168,124 @@ INSTANTIATE_TEST_SUITE_P(
     BatchTool, BadSquareTest,
     testing::Values(
         TBadSquareCase{"WrongLength", {"--pair", "A10", "H7"},
-                       "Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadCharacter", {"--pair", "A1", "i7"},
-                       "Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"OffTheFiveByFiveBoard", {"--count", "F1", "--size", "5"},
-                       "Location F1 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Location F1 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"RowZero", {"--count", "A0", "--size", "5"},
-                       "Location A0 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Location A0 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"LeadingZero", {"--count", "A01", "--size", "5"},
-                       "Invalid location A01. Must be column 'A' to 'E'\n followed by row '1' to '5'\n"},
+                       "quorvane-batch: Invalid location A01. Must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"OffTheTenByTenBoard", {"--size", "10", "--pair", "K1", "A1"},
-                       "Location K1 is not valid, must be column 'A' to 'J'\n followed by row '1' to '10'\n"},
+                       "quorvane-batch: Location K1 is not valid, must be column 'A' to 'J'\n followed by row '1' to '10'\n" + TryHelp},
         TBadSquareCase{"ControlCharacterShownEscaped", {"--pair", "A\x01", "H7"},
-                       "Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"},
+                       "quorvane-batch: Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadStartHidesBadEnd", {"--pair", "I1", "Z"},
-                       "Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n"}),
+                       "quorvane-batch: Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp}),
     [](const testing::TestParamInfo<TBadSquareCase>& info) { return info.param.Name; });
+
+struct TArgumentFormCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::vector<std::string> SameAs;  // the plain form of the same command
+    friend void PrintTo(const TArgumentFormCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class ArgumentFormTest : public testing::TestWithParam<TArgumentFormCase> {};
+
+// The forms people type into every other tool mean what the plain form means.
+TEST_P(ArgumentFormTest, MeansThePlainForm)
+{
+    const TRun run = RunTool(GetParam().Args);
+    const TRun plain = RunTool(GetParam().SameAs);
+    EXPECT_EQ(run.Status, plain.Status);
+    EXPECT_EQ(run.Out, plain.Out);
+    EXPECT_EQ(run.Err, plain.Err);
+    EXPECT_FALSE(plain.Out.empty() && plain.Err.empty()) << "the plain form does something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, ArgumentFormTest,
+    testing::Values(
+        TArgumentFormCase{"AttachedBudget", {"--budget=61", "--pair", "A1", "H7"}, {"--budget", "61", "--pair", "A1", "H7"}},
+        TArgumentFormCase{"AttachedNumbers", {"--size=6", "--quadrant=3", "--jobs=2"}, {"--size", "6", "--quadrant", "3"}},
+        TArgumentFormCase{"AttachedPairStart", {"--pair=a1", "h7"}, {"--pair", "A1", "H7"}},
+        TArgumentFormCase{"AttachedFormat", {"--format=json", "--pair", "B1", "C7"}, {"--format", "json", "--pair", "B1", "C7"}},
+        TArgumentFormCase{"AttachedProveLimit", {"--pair", "B1", "C7", "--prove", "--prove-limit=5"},
+                          {"--pair", "B1", "C7", "--prove", "--prove-limit", "5"}},
+        TArgumentFormCase{"AttachedCountSquares", {"--size", "5", "--count=A1", "B4"}, {"--size", "5", "--count", "A1", "B4"}},
+        TArgumentFormCase{"FormatInCapitals", {"--format", "CSV", "--quadrant", "2"}, {"--format", "csv", "--quadrant", "2"}},
+        TArgumentFormCase{"FormatInMixedCase", {"--format", "Json", "--pair", "A1", "H7"}, {"--format", "json", "--pair", "A1", "H7"}},
+        TArgumentFormCase{"PlainTextInCapitals", {"--format=TEXT", "--pair", "A1", "A8"}, {"--pair", "A1", "A8"}},
+        TArgumentFormCase{"EndOfOptions", {"--quadrant", "2", "--"}, {"--quadrant", "2"}},
+        TArgumentFormCase{"ShortHelp", {"-h"}, {"--help"}},
+        TArgumentFormCase{"HelpBesideAnyArgument", {"--budget", "0", "--fast", "--help"}, {"--help"}},
+        TArgumentFormCase{"ShortHelpAfterAPair", {"--pair", "A1", "-h"}, {"--help"}},
+        TArgumentFormCase{"JobsWithAPair", {"--pair", "C2", "C7", "--jobs", "3"}, {"--pair", "C2", "C7"}},
+        TArgumentFormCase{"JobsWithAProvedPair", {"--jobs", "2", "--budget", "61", "--pair", "A1", "H7", "--prove"},
+                          {"--budget", "61", "--pair", "A1", "H7", "--prove"}}),
+    [](const testing::TestParamInfo<TArgumentFormCase>& info) { return info.param.Name; });
+
+struct TBoardOfTourCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string FirstLine;  // of the log
+    friend void PrintTo(const TBoardOfTourCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class BoardOfTourTest : public testing::TestWithParam<TBoardOfTourCase> {};
+
+// --board draws the tour --moves lists, whichever search found it: move k on the
+// k-th square of the list, row 1 first, the columns from A.
+TEST_P(BoardOfTourTest, DrawsTheListedTour)
+{
+    std::vector<std::string> args = GetParam().Args;
+    args.insert(args.end(), {"--board", "--moves"});
+    const TRun run = RunTool(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), GetParam().FirstLine);
+    std::vector<std::string> moves;
+    std::istringstream list(lines.back());
+    for (std::string name; list >> name;)
+        moves.push_back(name);
+    const std::size_t size = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(moves.size()))));
+    ASSERT_EQ(size * size, moves.size()) << lines.back();
+    const auto pair = std::find(args.begin(), args.end(), "--pair");
+    EXPECT_EQ(moves.front(), Capitals(pair[1]));
+    EXPECT_EQ(moves.back(), Capitals(pair[2]));
+    for (std::size_t k = 1; k < moves.size(); ++k) {
+        const int dx = std::abs(moves[k][0] - moves[k - 1][0]);
+        const int dy = std::abs(std::stoi(moves[k].substr(1)) - std::stoi(moves[k - 1].substr(1)));
+        EXPECT_EQ(dx * dy, 2) << moves[k - 1] << " to " << moves[k];
+    }
+    ASSERT_GE(lines.size(), size + 2);
+    const std::vector<std::string> rows(lines.end() - 1 - static_cast<std::ptrdiff_t>(size), lines.end() - 1);
+    for (std::size_t row = 0; row < size; ++row) {
+        std::istringstream cells(rows[row]);
+        for (std::size_t col = 0; col < size; ++col) {
+            std::size_t number = 0;
+            ASSERT_TRUE(cells >> number) << rows[row];
+            ASSERT_GE(number, 1U);
+            ASSERT_LE(number, moves.size());
+            EXPECT_EQ(moves[number - 1], std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1))
+                << "move " << number;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchTool, BoardOfTourTest,
+    testing::Values(TBoardOfTourCase{"Plain", {"--pair", "A1", "H7"}, "#1: From A1 to H7 Solved in 63 move attempts"},
+                    TBoardOfTourCase{"TurnedAndReversed", {"--pair", "A1", "A8"},
+                                     "#1: From A1 to A8 Solved in 63 move attempts"},
+                    TBoardOfTourCase{"CompleteSearchOnly", {"--budget", "61", "--pair", "A1", "H7", "--prove"},
+                                     "#1: From A1 to H7 Unsolved"},
+                    TBoardOfTourCase{"CompleteSearchOnlyOnSixBySix", {"--size", "6", "--pair", "C2", "E3", "--prove"},
+                                     "#1: From C2 to E3 Unsolved"}),
+    [](const testing::TestParamInfo<TBoardOfTourCase>& info) { return info.param.Name; });
 
 TEST(BatchTool, HelpPrintsTheUsage)
 {
@@ -173,7 +321,7 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "#1: From A1 to H7 Unsolved");
     EXPECT_EQ(lines[7], " .  .  .  .  .  .  . 64") << "move 1 of the last, reversed attempt";
-    EXPECT_EQ(run.Err, "No solution found after 61 move attempts\n");
+    EXPECT_EQ(run.Err, "quorvane-batch: No solution found after 61 move attempts\n");
 }
 
 TEST(BatchTool, SameColourPairSaysWhy)
@@ -182,7 +330,7 @@ TEST(BatchTool, SameColourPairSaysWhy)
         const TRun run = RunTool({"--pair", start, end});
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "No tour from " + std::string(start) + " to " + end
+        EXPECT_EQ(run.Err, "quorvane-batch: No tour from " + std::string(start) + " to " + end
                                + ": both squares are of the same colour, and an open tour needs squares of "
                                  "opposite colours\n");
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <atomic>
+
+// SIGINT and SIGTERM ask the batch tool to stop. Their handler only raises the
+// flag and keeps the signal's number; it is installed without SA_RESTART, so a
+// system call blocked at that moment (a write to a full pipe) returns at once
+// and the caller sees the flag.
+void CatchStopSignals();
+
+// Raised by the first SIGINT or SIGTERM.
+const std::atomic<bool>& StopRequested();
+
+// The signal that raised the flag, 0 before one came.
+const std::atomic<int>& StopSignal();
