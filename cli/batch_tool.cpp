@@ -302,10 +302,6 @@ int TBatchTool::Run()
             << " board has no quadrants: an odd board runs whole, with --all (see --help)\n";
         return ExitBadUsage;
     }
-    if (Options.Map && Size != DefaultBoardSize) {
-        Err << "quorvane-batch: option --map draws runs on the 8 x 8 board (see --help)\n";
-        return ExitBadUsage;
-    }
     if (Options.Map && !Environment.SaveMap) {
         Err << "quorvane-batch: option --map needs a build with pictures (Qt)\n";
         return ExitBadUsage;
