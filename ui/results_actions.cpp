@@ -124,6 +124,7 @@ TResultsActions::TResultsActions(Tf& AForm)
     // Connected after the window's own handlers, so these run once the command
     // has finished.
     connect(Form.FindAllBtn, &QPushButton::clicked, this, &TResultsActions::BatchFinished);
+    connect(Form.FindBoardBtn, &QPushButton::clicked, this, &TResultsActions::BatchFinished);
     connect(Form.Find1Btn, &QPushButton::clicked, this, &TResultsActions::RefreshCopyTour);
     // Every change of the board reaches the screen through a repaint.
     Form.BoardView->installEventFilter(this);
@@ -190,8 +191,9 @@ void TResultsActions::SaveLog()
 void TResultsActions::BatchFinished()
 {
     FLastBatch = Form.Jobs.Records;
+    FLastBatchKind = Form.Batch;
     if (FMapWindow)
-        FMapWindow->View->SetRecords(FLastBatch);
+        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
     RefreshCopyTour();
 }
 
@@ -199,7 +201,7 @@ void TResultsActions::ShowResultsMap()
 {
     if (!FMapWindow) {
         FMapWindow = new TResultsMapWindow(&Form);
-        FMapWindow->View->SetRecords(FLastBatch);
+        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);
         FMapWindow->resize(FMapWindow->sizeHint());
@@ -215,7 +217,7 @@ void TResultsActions::SaveMap()
     if (file.isEmpty())
         return;
     QString error;
-    if (!SaveResultsMap(FMapWindow ? FMapWindow->View->Map().Records() : FLastBatch, file, error))
+    if (!SaveResultsMap(FMapWindow ? FMapWindow->View->Map() : TResultsMap(FLastBatch, FLastBatchKind), file, error))
         Form.ShowMessage(error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "results_map.h"
 
 #include <QObject>
 #include <QString>
@@ -40,9 +41,10 @@ public:
     QMenu* CreateMemoMenu(const QPoint& APosition);
     // Null until the map is first opened.
     TResultsMapWindow* MapWindow() const { return FMapWindow; }
-    // The records of the last quadrant batch, kept when the next command replaces
-    // the window's own.
+    // The records of the last batch, kept when the next command replaces the
+    // window's own, and what that batch was.
     const std::vector<TPairRecord>& LastBatch() const { return FLastBatch; }
+    const TMapBatch& LastBatchKind() const { return FLastBatchKind; }
 
     void CopyTour();
     void SavePicture();
@@ -64,4 +66,5 @@ private:
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
     std::vector<TPairRecord> FLastBatch;
+    TMapBatch FLastBatchKind;
 };

@@ -1,28 +1,52 @@
 #include "results_map_window.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal ZoomStep = 1.25;
+constexpr qreal MaximumScale = 8;
+
+QSize Scaled(QSize ASize, qreal AScale)
+{
+    return {static_cast<int>(std::ceil(ASize.width() * AScale)), static_cast<int>(std::ceil(ASize.height() * AScale))};
+}
+
+}  // namespace
 
 TResultsMapView::TResultsMapView(QWidget* AParent)
     : QWidget(AParent)
 {
-    setMinimumSize(200, 150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    SetZoom(0);
 }
 
 void TResultsMapView::SetRecords(std::vector<TPairRecord> ARecords)
 {
-    FMap = TResultsMap(std::move(ARecords));
+    const TMapBatch batch = TResultsMap::BatchOf(ARecords);
+    SetRecords(std::move(ARecords), batch);
+}
+
+void TResultsMapView::SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+{
+    FMap = TResultsMap(std::move(ARecords), ABatch);
+    SetZoom(0);
     updateGeometry();
-    update();
 }
 
 QSize TResultsMapView::sizeHint() const
@@ -30,15 +54,53 @@ QSize TResultsMapView::sizeHint() const
     return FMap.Size();
 }
 
-// The whole map, as large as fits, in the middle.
+qreal TResultsMapView::MinimumScale() const
+{
+    return qreal(MinimumSquare) / TResultsMap::CellSide();
+}
+
+qreal TResultsMapView::Scale() const
+{
+    if (FZoom > 0)
+        return FZoom;
+    const QSize natural = FMap.Size();
+    return std::max(MinimumScale(), std::min(qreal(width()) / natural.width(), qreal(height()) / natural.height()));
+}
+
+// The map at its scale, in the middle of whatever room is left.
 QTransform TResultsMapView::MapToWidget() const
 {
     const QSize natural = FMap.Size();
-    const qreal scale = std::min(qreal(width()) / natural.width(), qreal(height()) / natural.height());
+    const qreal scale = Scale();
     QTransform transform;
-    transform.translate((width() - natural.width() * scale) / 2, (height() - natural.height() * scale) / 2);
+    transform.translate(std::max(0.0, (width() - natural.width() * scale) / 2),
+                        std::max(0.0, (height() - natural.height() * scale) / 2));
     transform.scale(scale, scale);
     return transform;
+}
+
+// The smallest size the map may take sets the widget's own: below it the
+// scroll area around it scrolls.
+void TResultsMapView::SetZoom(qreal AZoom)
+{
+    FZoom = AZoom > 0 ? std::clamp(AZoom, MinimumScale(), MaximumScale) : 0;
+    setMinimumSize(Scaled(FMap.Size(), FZoom > 0 ? FZoom : MinimumScale()));
+    update();
+}
+
+void TResultsMapView::ZoomIn()
+{
+    SetZoom(Scale() * ZoomStep);
+}
+
+void TResultsMapView::ZoomOut()
+{
+    SetZoom(Scale() / ZoomStep);
+}
+
+void TResultsMapView::ResetZoom()
+{
+    SetZoom(0);
 }
 
 const TPairRecord* TResultsMapView::RecordAt(const QPoint& APoint) const
@@ -79,11 +141,29 @@ void TResultsMapView::mouseDoubleClickEvent(QMouseEvent* AEvent)
     }
 }
 
+// With Ctrl the wheel zooms; without, the scroll area scrolls.
+void TResultsMapView::wheelEvent(QWheelEvent* AEvent)
+{
+    if (!(AEvent->modifiers() & Qt::ControlModifier) || AEvent->angleDelta().y() == 0) {
+        AEvent->ignore();
+        return;
+    }
+    if (AEvent->angleDelta().y() > 0)
+        ZoomIn();
+    else
+        ZoomOut();
+    AEvent->accept();
+}
+
 TResultsMapWindow::TResultsMapWindow(QWidget* AParent)
     : QWidget(AParent, Qt::Window)
-    , View(new TResultsMapView(this))
+    , Scroll(new QScrollArea(this))
+    , View(new TResultsMapView)
     , SaveBtn(new QPushButton(QStringLiteral("Save picture..."), this))
     , SaveAction(new QAction(QStringLiteral("Save picture..."), this))
+    , ZoomInAction(new QAction(QStringLiteral("Zoom in"), this))
+    , ZoomOutAction(new QAction(QStringLiteral("Zoom out"), this))
+    , ZoomResetAction(new QAction(QStringLiteral("Fit the map"), this))
 {
     setWindowTitle(QStringLiteral("Results map"));
     setObjectName(QStringLiteral("ResultsMap"));
@@ -93,10 +173,50 @@ TResultsMapWindow::TResultsMapWindow(QWidget* AParent)
                             .arg(SaveAction->shortcut().toString(QKeySequence::NativeText)));
     connect(SaveBtn, &QPushButton::clicked, SaveAction, &QAction::trigger);
 
+    // Ctrl+= as well, for keyboards where + needs Shift.
+    ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    ZoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    for (QAction* action : {ZoomInAction, ZoomOutAction, ZoomResetAction})
+        addAction(action);
+    connect(ZoomInAction, &QAction::triggered, View, &TResultsMapView::ZoomIn);
+    connect(ZoomOutAction, &QAction::triggered, View, &TResultsMapView::ZoomOut);
+    connect(ZoomResetAction, &QAction::triggered, View, &TResultsMapView::ResetZoom);
+
+    Scroll->setWidget(View);
+    Scroll->setWidgetResizable(true);
+    Scroll->setBackgroundRole(QPalette::Base);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(SaveBtn);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(View, 1);
+    layout->addWidget(Scroll, 1);
     layout->addLayout(buttons);
+}
+
+void TResultsMapWindow::SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+{
+    View->SetRecords(std::move(ARecords), ABatch);
+    setWindowTitle(View->Map().Records().empty() ? QStringLiteral("Results map")
+                                                 : QStringLiteral("Results map: ") + View->Map().Heading());
+}
+
+QSize TResultsMapWindow::sizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * Scroll->frameWidth();
+    const QSize around(margins.left() + margins.right() + frame,
+                       margins.top() + margins.bottom() + layout()->spacing() + SaveBtn->sizeHint().height() + frame);
+    const QSize natural = View->Map().Size() + around;
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return natural;
+    // Room for the window's frame and title bar, and for the scroll bars of a map
+    // too large even at its smallest.
+    const QSize room = display->availableGeometry().size() - QSize(16, 48);
+    const QSize bars(Scroll->verticalScrollBar()->sizeHint().width(), Scroll->horizontalScrollBar()->sizeHint().height());
+    const QSize smallest = Scaled(View->Map().Size(), View->MinimumScale()) + around;
+    if (smallest.width() > room.width() || smallest.height() > room.height())
+        return (smallest + bars).boundedTo(room);
+    return natural.boundedTo(room);
 }

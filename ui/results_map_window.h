@@ -10,17 +10,34 @@
 
 class QAction;
 class QPushButton;
+class QScrollArea;
 
 // The results map drawn to fit the widget: the tries of a pair on hover, and a
-// double-click on an end square hands its pair to OnPairChosen.
+// double-click on an end square hands its pair to OnPairChosen. It is never drawn
+// with end squares smaller than MinimumSquare pixels; zoomed, it is drawn at the
+// zoom's scale and grows beyond its place.
 class TResultsMapView : public QWidget {
 public:
+    static constexpr int MinimumSquare = 6;
+
     explicit TResultsMapView(QWidget* AParent = nullptr);
 
     const TResultsMap& Map() const { return FMap; }
     void SetRecords(std::vector<TPairRecord> ARecords);
+    void SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
     // From the map's natural pixels to this widget's.
     QTransform MapToWidget() const;
+    // The scale the map is drawn at now.
+    qreal Scale() const;
+    // The smallest scale, at which end squares are MinimumSquare pixels.
+    qreal MinimumScale() const;
+
+    // Each step by a quarter, from the scale shown; ResetZoom goes back to the
+    // map drawn to fit.
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    bool IsZoomed() const { return FZoom > 0; }
 
     std::function<void(const TPairRecord&)> OnPairChosen;
 
@@ -30,20 +47,37 @@ protected:
     bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
     const TPairRecord* RecordAt(const QPoint& APoint) const;
+    void SetZoom(qreal AZoom);
 
     TResultsMap FMap;
+    qreal FZoom = 0;  // 0: drawn to fit
 };
 
 // A window of its own for the map of the last batch: non-modal, resizable, with
-// a button and Ctrl+S that save the map as a picture.
+// a button and Ctrl+S that save the map as a picture. The map scrolls where the
+// window is too small for it and zooms with Ctrl++, Ctrl+- and Ctrl+0 and with
+// the wheel while Ctrl is held.
 class TResultsMapWindow : public QWidget {
 public:
     explicit TResultsMapWindow(QWidget* AParent);
 
+    // Shows the map of ARecords, a batch as ABatch describes it, in the map and in
+    // the window's title.
+    void SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
+
+    // The map at its natural size, or as much of it as the screen holds while
+    // its end squares keep MinimumSquare pixels.
+    QSize sizeHint() const override;
+
+    QScrollArea* Scroll;
     TResultsMapView* View;
     QPushButton* SaveBtn;
     QAction* SaveAction;
+    QAction* ZoomInAction;
+    QAction* ZoomOutAction;
+    QAction* ZoomResetAction;
 };
