@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     }
     const QString file = QString::fromLocal8Bit(argv[arg]);
     Tf f(size);
+    f.ShowMessage = [](const QString&) {};  // a box would wait for a click
     f.show();
     TResultsMapWindow proved(nullptr);
     QTimer::singleShot(300, &f, [&] {
@@ -72,7 +73,6 @@ int main(int argc, char** argv)
             return;
         }
         if (mode == "--map") {
-            f.ShowMessage = [](const QString&) {};  // the batch's summary box
             f.FindBoardBtn->click();
             f.Results->ResultsMapAction->trigger();
             QApplication::processEvents();

@@ -21,7 +21,8 @@ constexpr int Pitch = 10;  // end cells are Pitch - 1 pixels with a white line b
 constexpr int Gap = 12;
 constexpr int LegendGap = 16;
 constexpr int LegendLine = 18;
-constexpr int LegendWidth = 220;
+constexpr int LegendWidth = 220;  // at least; wider for a longer line
+constexpr int SwatchGap = 7;
 constexpr int Swatch = 12;
 // A grid at least this many legend columns wide has its legend above it, in
 // columns, rather than beside it.
@@ -163,21 +164,24 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TMapBatch& ABa
     // columns as the grid is wide.
     const std::vector<TLegendEntry> shown = ShownEntries();
     const int count = static_cast<int>(shown.size());
-    const bool above = gridWidth >= LegendAboveFrom * LegendWidth;
-    const int columns = above ? gridWidth / LegendWidth : 1;
+    FLegendWidth = LegendWidth;
+    for (const TLegendEntry& entry : shown)
+        FLegendWidth = std::max(FLegendWidth, Swatch + SwatchGap + QFontMetrics(MapFont(11)).horizontalAdvance(entry.Text) + Gap);
+    const bool above = gridWidth >= LegendAboveFrom * FLegendWidth;
+    const int columns = above ? gridWidth / FLegendWidth : 1;
     const int rows = (count + columns - 1) / columns;
     const int legendHeight = rows * LegendLine;
     const QPoint legend = above ? QPoint(Margin, Margin + titleHeight) : QPoint(Margin + gridWidth + LegendGap, Margin + titleHeight);
     for (int i = 0; i < count; ++i) {
         TLegendEntry entry = shown[static_cast<std::size_t>(i)];
-        entry.Swatch = QRect(legend.x() + (i / rows) * LegendWidth, legend.y() + (i % rows) * LegendLine + 1, Swatch, Swatch);
+        entry.Swatch = QRect(legend.x() + (i / rows) * FLegendWidth, legend.y() + (i % rows) * LegendLine + 1, Swatch, Swatch);
         FLegend.push_back(entry);
     }
 
     int titleWidth = 0;
     for (std::size_t i = 0; i < title.size(); ++i)
         titleWidth = std::max(titleWidth, QFontMetrics(MapFont(i == 0 ? 13 : 12, i == 0)).horizontalAdvance(title[i]));
-    const int width = above ? gridWidth : gridWidth + LegendGap + LegendWidth;
+    const int width = above ? gridWidth : gridWidth + LegendGap + FLegendWidth;
     const int height = above ? legendHeight + LegendGap + gridHeight : std::max(gridHeight, legendHeight);
     FSize = QSize(2 * Margin + std::max(width, titleWidth), 2 * Margin + titleHeight + height);
 
@@ -373,7 +377,8 @@ void TResultsMap::Paint(QPainter& APainter) const
         APainter.setPen(LineColour);
         APainter.drawRect(entry.Swatch.adjusted(0, 0, -1, -1));
         APainter.setPen(Qt::black);
-        APainter.drawText(QRect(entry.Swatch.right() + 7, entry.Swatch.top() - 1, LegendWidth - Swatch - 7, LegendLine),
+        APainter.drawText(QRect(entry.Swatch.right() + SwatchGap, entry.Swatch.top() - 1, FLegendWidth - Swatch - SwatchGap,
+                                LegendLine),
                           Qt::AlignLeft | Qt::AlignTop, entry.Text);
     }
     APainter.restore();

@@ -78,5 +78,6 @@ private:
     std::vector<TBlock> FBlocks;
     std::vector<int> FBlockOfStart;     // index into FBlocks by row * size + col, -1 for none
     std::vector<TLegendEntry> FLegend;  // with their swatches
+    int FLegendWidth = 0;               // of one column
     QSize FSize;
 };
