@@ -32,6 +32,8 @@ constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
 constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
 
+const char* const MoveslblText = "Total moves tried: ";
+const char* const GamelevelText = "Curent tour being tested";
 
 const char* const Introduction[] = {
     "A Knight's Tour Investigation;",
@@ -206,8 +208,8 @@ void Tf::BuildLayout()
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     StaticText1->setCursor(Qt::PointingHandCursor);
 
-    Moveslbl = MakeLabel(this, QStringLiteral("Total moves tried: "), 480, 593);
-    Gamelevel = MakeLabel(this, QStringLiteral("Curent tour being tested"), 480, 616);
+    Moveslbl = MakeLabel(this, QString::fromUtf8(MoveslblText), 480, 593);
+    Gamelevel = MakeLabel(this, QString::fromUtf8(GamelevelText), 480, 616);
 
     SolvingPanel = new QFrame(this);
     SolvingPanel->setGeometry(24, 364, 353, 257);
@@ -582,8 +584,8 @@ void Tf::BoardSizeChange(int ASize)
     Jobs.Records.clear();
     Jobs.ResetBoard(0, false);
     FHost->ClearMemo();
-    FHost->SetGamelevel("Curent tour being tested");
-    FHost->SetMoveslbl("Total moves tried: ");
+    FHost->SetGamelevel(GamelevelText);
+    FHost->SetMoveslbl(MoveslblText);
     FHost->Flush();
     BoardView->BoardResized();
     UpdateBoardTexts();

@@ -50,8 +50,8 @@ QValidator::State TBoardSizeBox::validate(QString& AText, int&) const
 
 QString WindowCaption(int ASize)
 {
-    // An even board's start square has half the squares of the other colour; an
-    // odd board's every other square of the corners' colour.
+    // On an even board half the squares have the other colour; on an odd one a
+    // start of the corners' colour may end on any other square of that colour.
     const int ends = ASize % 2 == 0 ? ASize * ASize / 2 : (ASize * ASize - 1) / 2;
     return QStringLiteral("Quorvane (Sample tours from each square to all %1  valid ending squares)").arg(ends);
 }
