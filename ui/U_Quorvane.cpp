@@ -272,6 +272,7 @@ void Tf::BuildLayout()
     FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
     // The whole board on the row the stop buttons take while a command runs.
     FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {16, 208, 95, 25});
+    FindBoardBtn->setToolTip(QStringLiteral("Every start square against every end square of the board"));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(24, 16, 417, 337);
@@ -312,6 +313,7 @@ void Tf::BuildLayout()
     BoardSizeEdt->setValue(Board.BoardSize);
     BoardSizeEdt->setGeometry(BoardLbl->geometry().right() + 1 + 6, 552, 72, 22);
     BoardLbl->setBuddy(BoardSizeEdt);
+    BoardSizeEdt->setToolTip(QStringLiteral("The board, 5 x 5 to 16 x 16; a new board starts with an empty log"));
     UpdateBoardTexts();
 
     const std::pair<QWidget*, const char*> names[] = {

@@ -217,7 +217,9 @@ void TResultsActions::SaveMap()
     if (file.isEmpty())
         return;
     QString error;
-    if (!SaveResultsMap(FMapWindow ? FMapWindow->View->Map() : TResultsMap(FLastBatch, FLastBatchKind), file, error))
+    const bool saved = FMapWindow ? SaveResultsMap(FMapWindow->View->Map(), file, error)
+                                  : SaveResultsMap(TResultsMap(FLastBatch, FLastBatchKind), file, error);
+    if (!saved)
         Form.ShowMessage(error);
 }
 
