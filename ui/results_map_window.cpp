@@ -141,20 +141,6 @@ void TResultsMapView::mouseDoubleClickEvent(QMouseEvent* AEvent)
     }
 }
 
-// With Ctrl the wheel zooms; without, the scroll area scrolls.
-void TResultsMapView::wheelEvent(QWheelEvent* AEvent)
-{
-    if (!(AEvent->modifiers() & Qt::ControlModifier) || AEvent->angleDelta().y() == 0) {
-        AEvent->ignore();
-        return;
-    }
-    if (AEvent->angleDelta().y() > 0)
-        ZoomIn();
-    else
-        ZoomOut();
-    AEvent->accept();
-}
-
 TResultsMapWindow::TResultsMapWindow(QWidget* AParent)
     : QWidget(AParent, Qt::Window)
     , Scroll(new QScrollArea(this))
@@ -179,9 +165,10 @@ TResultsMapWindow::TResultsMapWindow(QWidget* AParent)
     ZoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     for (QAction* action : {ZoomInAction, ZoomOutAction, ZoomResetAction})
         addAction(action);
-    connect(ZoomInAction, &QAction::triggered, View, &TResultsMapView::ZoomIn);
-    connect(ZoomOutAction, &QAction::triggered, View, &TResultsMapView::ZoomOut);
+    connect(ZoomInAction, &QAction::triggered, this, [this] { ZoomAt(true, Scroll->viewport()->rect().center()); });
+    connect(ZoomOutAction, &QAction::triggered, this, [this] { ZoomAt(false, Scroll->viewport()->rect().center()); });
     connect(ZoomResetAction, &QAction::triggered, View, &TResultsMapView::ResetZoom);
+    View->installEventFilter(this);
 
     Scroll->setWidget(View);
     Scroll->setWidgetResizable(true);
@@ -199,6 +186,35 @@ void TResultsMapWindow::SetRecords(std::vector<TPairRecord> ARecords, const TMap
     View->SetRecords(std::move(ARecords), ABatch);
     setWindowTitle(View->Map().Records().empty() ? QStringLiteral("Results map")
                                                  : QStringLiteral("Results map: ") + View->Map().Heading());
+}
+
+void TResultsMapWindow::ZoomAt(bool AIn, const QPoint& AAt)
+{
+    const QPoint inView = AAt - View->pos();
+    const QPointF natural = View->MapToWidget().inverted().map(QPointF(inView));
+    if (AIn)
+        View->ZoomIn();
+    else
+        View->ZoomOut();
+    // The scroll area would lay the map out at its next turn; the scroll bars
+    // need its new size now.
+    View->resize(View->minimumSize().expandedTo(Scroll->viewport()->size()));
+    const QPointF shown = View->MapToWidget().map(natural);
+    Scroll->horizontalScrollBar()->setValue(qRound(shown.x() - AAt.x()));
+    Scroll->verticalScrollBar()->setValue(qRound(shown.y() - AAt.y()));
+}
+
+// With Ctrl the wheel zooms about the pointer; without, the scroll area scrolls.
+bool TResultsMapWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == View && AEvent->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(AEvent);
+        if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
+            ZoomAt(wheel->angleDelta().y() > 0, View->pos() + wheel->position().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 QSize TResultsMapWindow::sizeHint() const

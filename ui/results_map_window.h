@@ -47,7 +47,6 @@ protected:
     bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
-    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
     const TPairRecord* RecordAt(const QPoint& APoint) const;
@@ -73,6 +72,10 @@ public:
     // its end squares keep MinimumSquare pixels.
     QSize sizeHint() const override;
 
+    // One zoom step in or out that keeps the map's point at AAt (viewport
+    // pixels) where it is.
+    void ZoomAt(bool AIn, const QPoint& AAt);
+
     QScrollArea* Scroll;
     TResultsMapView* View;
     QPushButton* SaveBtn;
@@ -80,4 +83,7 @@ public:
     QAction* ZoomInAction;
     QAction* ZoomOutAction;
     QAction* ZoomResetAction;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 };

@@ -262,11 +262,18 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(view->Scale(), opened);  // never below six pixels a square
 
-        const QPoint middle = view->rect().center();
-        QWheelEvent up(middle, view->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+        // The wheel zooms about the pointer: what was under it stays there.
+        const QPoint pointer = window.Scroll->viewport()->rect().center() + QPoint(40, -30);
+        const QPoint atView = pointer - view->pos();
+        const QPointF under = view->MapToWidget().inverted().map(QPointF(atView));
+        QWheelEvent up(atView, view->mapToGlobal(atView), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
                        Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &up);
         QCOMPARE(view->Scale(), opened * 1.25);
+        const QPointF stays = view->MapToWidget().map(under) + QPointF(view->pos());
+        QVERIFY2((stays - QPointF(pointer)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2").arg(stays.x()).arg(stays.y())));
+        const QPoint middle = view->rect().center();
         // Without Ctrl the map leaves the wheel to the scroll area, which scrolls.
         const int scrolled = window.Scroll->verticalScrollBar()->value();
         QWheelEvent down(middle, view->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
