@@ -317,8 +317,6 @@ int TBatchTool::Run()
         return RunCount();
     if (Options.Quadrant && Size % 2 != 0)
         return BadUsage(Format("a %d x %d board has no quadrants: an odd board runs whole, with --all", Size, Size));
-    if (Options.Map && Size != DefaultBoardSize)
-        return BadUsage("option --map draws runs on the 8 x 8 board");
     if (Options.Map && !Environment.SaveMap)
         return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))

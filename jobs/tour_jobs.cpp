@@ -55,6 +55,11 @@ std::string BatchSummary(const TStatsrec& AStats)
     return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
 }
 
+std::string BoardSummary(const TStatsrec& AStats)
+{
+    return "Board: " + BatchSummary(AStats);
+}
+
 TPoint QuadrantBase(int AQuadrant, int ASize)
 {
     const int index = AQuadrant - 1;
@@ -91,6 +96,16 @@ std::vector<TPair> BoardPairs(int ASize)
         for (int j = 0; j < ASize * ASize; ++j)
             pairs.push_back({{i % ASize, i / ASize}, {j % ASize, j / ASize}});
     return pairs;
+}
+
+std::vector<std::vector<TPair>> BoardBatches(int ASize)
+{
+    if (ASize % 2 != 0)
+        return {BoardPairs(ASize)};
+    std::vector<std::vector<TPair>> batches;
+    for (int quadrant = 1; quadrant <= 4; ++quadrant)
+        batches.push_back(QuadrantPairs(ASize, quadrant));
+    return batches;
 }
 
 std::int64_t SignatureTries()
@@ -309,27 +324,73 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
 
 void TTourJobs::FindAllInQuadrant(int AQuadrant)
 {
-    const std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
+    std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
     if (!pairs.empty())
-        RunBatch(pairs);
+        FindAllInBatches({std::move(pairs)}, false);
 }
 
 void TTourJobs::FindAllOnBoard()
 {
-    RunBatch(BoardPairs(Board.BoardSize));
+    FindAllInBatches({BoardPairs(Board.BoardSize)}, false);
 }
 
-void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
+void TTourJobs::FindWholeBoard()
 {
-    Stats.Tried = 0;
-    Stats.Solved = 0;
-    Stats.SameColor = 0;
-    Stats.Unsolved = 0;
+    FindAllInBatches(BoardBatches(Board.BoardSize), true);
+}
+
+void TTourJobs::FindAllInBatches(const std::vector<std::vector<TPair>>& ABatches, bool AWholeBoard)
+{
     Host.ClearMemo();
     Records.clear();
-    Records.reserve(APairs.size());
+    std::size_t pairCount = 0;
+    for (const std::vector<TPair>& pairs : ABatches)
+        pairCount += pairs.size();
+    Records.reserve(pairCount);
     Board.Tag = 0;
 
+    // Each batch counts and numbers its own pairs; an even board's batches are
+    // quadrants, each summed up as it ends.
+    const bool quarters = Board.BoardSize % 2 == 0;
+    TStatsrec board;
+    for (const std::vector<TPair>& pairs : ABatches) {
+        Stats.Tried = 0;
+        Stats.Solved = 0;
+        Stats.SameColor = 0;
+        Stats.Unsolved = 0;
+        RunPairs(pairs);
+        board.Tried += Stats.Tried;
+        board.Solved += Stats.Solved;
+        board.SameColor += Stats.SameColor;
+        board.Unsolved += Stats.Unsolved;
+        if (!AWholeBoard) {
+            Host.BatchEnded();
+            Host.ShowMessage(BatchSummary(Stats) + " ");
+        }
+        if (!AWholeBoard || quarters) {
+            Host.AppendMemo({});
+            Host.AppendMemo("-----------------------------");
+            Host.AppendMemo(BatchSummary(Stats));
+        }
+        if (Board.Tag == 2)
+            break;
+    }
+    if (!AWholeBoard)
+        return;
+
+    Stats.Tried = board.Tried;
+    Stats.Solved = board.Solved;
+    Stats.SameColor = board.SameColor;
+    Stats.Unsolved = board.Unsolved;
+    Host.BatchEnded();
+    Host.ShowMessage(BoardSummary(Stats));
+    Host.AppendMemo({});
+    Host.AppendMemo("-----------------------------");
+    Host.AppendMemo(BoardSummary(Stats));
+}
+
+void TTourJobs::RunPairs(const std::vector<TPair>& APairs)
+{
     for (const TPair& pair : APairs) {
         const TPoint S = pair.Start;
         const TPoint E = pair.End;
@@ -338,10 +399,4 @@ void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
         if (Board.Tag == 2)
             break;
     }
-
-    Host.BatchEnded();
-    Host.ShowMessage(BatchSummary(Stats) + " ");
-    Host.AppendMemo({});
-    Host.AppendMemo("-----------------------------");
-    Host.AppendMemo(BatchSummary(Stats));
 }

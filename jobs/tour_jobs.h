@@ -48,6 +48,8 @@ std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndC
 
 // "Tried %d, Solved %d, Not solved %d": the last line of a batch.
 std::string BatchSummary(const TStatsrec& AStats);
+// "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.
+std::string BoardSummary(const TStatsrec& AStats);
 
 // One start and end square, 0-based.
 struct TPair {
@@ -68,6 +70,9 @@ std::vector<TPair> QuadrantPairs(int ASize, int AQuadrant);
 // squares of quadrants 1, 2, 3 and 4, each quadrant's pairs as its batch runs
 // them; on an odd board the start squares row by row.
 std::vector<TPair> BoardPairs(int ASize);
+// The batches of a whole board as quorvane-batch --all runs them: quadrants 1 to
+// 4 of an even board, one after another; an odd board in one batch (BoardPairs).
+std::vector<std::vector<TPair>> BoardBatches(int ASize);
 
 // The tries of every attempt of twelve fixed batches, quadrants 1 to 4 at budgets
 // 100, 1000 and 5000, added up: any change to the order or the bounds of the
@@ -111,11 +116,22 @@ public:
     // 1..4 (QuadrantPairs) in order until a stop-everything request, the summary
     // box and lines. An odd board has no quadrants: then it does nothing.
     void FindAllInQuadrant(int AQuadrant);
-    // The same for every pair of the board (BoardPairs).
+    // The same for every pair of the board (BoardPairs) as one batch, its tours
+    // numbered through.
     void FindAllOnBoard();
+    // The whole board as quorvane-batch --all writes it: the batches of
+    // BoardBatches one after another, each with its own counters and tour numbers
+    // and, on an even board, its three summary lines; then an empty line, the
+    // hyphens and the board line, which the box shows too. Stats then holds the
+    // board's totals, Records every pair that ran.
+    void FindWholeBoard();
+    // The batches in order until a stop-everything request. A quadrant batch
+    // (AWholeBoard false, one batch) ends as FindAllInQuadrant does, a whole board
+    // as FindWholeBoard does.
+    void FindAllInBatches(const std::vector<std::vector<TPair>>& ABatches, bool AWholeBoard);
 
 private:
-    void RunBatch(const std::vector<TPair>& APairs);
+    void RunPairs(const std::vector<TPair>& APairs);
     bool RunLadder(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryReversed(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryRotated(TPoint S, TPoint E, TStatsrec& AStats);

@@ -1,5 +1,6 @@
 #include "U_Quorvane.h"
 
+#include "board_controls.h"
 #include "board_view.h"
 #include "cell_input.h"
 #include "main_menu.h"
@@ -34,8 +35,8 @@ constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
 constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
 
-const char* const Caption = "Quorvane (Sample tours from each square to all 32  valid ending squares)";
-const char* const Notice = "Quorvane \u2014 knight's tours on the 8 x 8 board \u2014 free software, share and enjoy";
+const char* const MoveslblText = "Total moves tried: ";
+const char* const GamelevelText = "Curent tour being tested";
 
 const char* const Introduction[] = {
     "A Knight's Tour Investigation;",
@@ -148,7 +149,7 @@ public:
     void BatchEnded() override
     {
         Flush();
-        Form.Results->BatchEnded(Form.FBatchQuadrant);
+        Form.Results->BatchEnded();
     }
 
     // Brings the controls up to date with everything written since the last call.
@@ -190,9 +191,9 @@ private:
     QStringList MemoLines;
 };
 
-Tf::Tf()
+Tf::Tf(int ASize)
     : FHost(std::make_unique<THost>(*this))
-    , Board(FHost.get())
+    , Board(ASize, FHost.get())
     , Jobs(Board, *FHost)
     , ShowMessage([this](const QString& AText) { ShowMessageBox(AText); })
 {
@@ -208,7 +209,6 @@ void Tf::BuildLayout()
     QFont face = QApplication::font();
     face.setFamilies({QString::fromLatin1(PictureFace)});
     QApplication::setFont(face);
-    setWindowTitle(QString::fromUtf8(Caption));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), QIcon(QStringLiteral(":/icons/quorvane.svg"))));
     setFont(WindowFont(11));
 
@@ -225,7 +225,7 @@ void Tf::BuildLayout()
     frame->addWidget(ClientArea);
     QWidget* const client = ClientArea;
 
-    StaticText1 = new QLabel(QString::fromUtf8(Notice), client);
+    StaticText1 = new QLabel(client);
     QFont noticeFont = WindowFont(13);
     noticeFont.setBold(true);
     noticeFont.setUnderline(true);
@@ -234,8 +234,8 @@ void Tf::BuildLayout()
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     StaticText1->setCursor(Qt::PointingHandCursor);
 
-    Moveslbl = MakeLabel(client, QStringLiteral("Total moves tried: "), 480, 593);
-    Gamelevel = MakeLabel(client, QStringLiteral("Curent tour being tested"), 480, 616);
+    Moveslbl = MakeLabel(client, QString::fromUtf8(MoveslblText), 480, 593);
+    Gamelevel = MakeLabel(client, QString::fromUtf8(GamelevelText), 480, 616);
 
     SolvingPanel = new QFrame(client);
     SolvingPanel->setGeometry(24, 364, 353, 257);
@@ -296,6 +296,9 @@ void Tf::BuildLayout()
         }
     StringGrid1->setCurrentCell(0, 0);
     FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
+    // The whole board on the row the stop buttons take while a command runs.
+    FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {16, 208, 95, 25});
+    FindBoardBtn->setToolTip(QStringLiteral("Every start square against every end square of the board"));
 
     Memo1 = new QPlainTextEdit(client);
     Memo1->setGeometry(24, 16, 417, 337);
@@ -329,6 +332,16 @@ void Tf::BuildLayout()
     RadioItems[0]->setChecked(true);
     UpdateBudgetTabStop();
 
+    // The board size beside the budget choice, level with its items.
+    const int sizeLeft = RadioGroup1->geometry().right() + 1 + 16;
+    BoardLbl = MakeLabel(client, QStringLiteral("Board"), sizeLeft, 556);
+    BoardSizeEdt = new TBoardSizeBox(client);
+    BoardSizeEdt->setValue(Board.BoardSize);
+    BoardSizeEdt->setGeometry(BoardLbl->geometry().right() + 1 + 6, 552, 72, 22);
+    BoardLbl->setBuddy(BoardSizeEdt);
+    BoardSizeEdt->setToolTip(QStringLiteral("The board, 5 x 5 to 16 x 16; a new board starts with an empty log"));
+    UpdateBoardTexts();
+
     const std::pair<QWidget*, const char*> names[] = {
         {StaticText1, "StaticText1"}, {Moveslbl, "Moveslbl"},     {Gamelevel, "Gamelevel"},
         {SolvingPanel, "SolvingPanel"}, {Label1, "Label1"},       {Speedbar, "Speedbar"},
@@ -337,6 +350,7 @@ void Tf::BuildLayout()
         {Label2, "Label2"},           {StartEdt, "StartEdt"},     {Label4, "Label4"},
         {EndEdt, "EndEdt"},           {Find1Btn, "Find1Btn"},     {GroupBox2, "GroupBox2"},
         {StringGrid1, "StringGrid1"}, {FindAllBtn, "FindAllBtn"},
+        {BoardLbl, "BoardLbl"},       {BoardSizeEdt, "BoardSizeEdt"}, {FindBoardBtn, "FindBoardBtn"},
     };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
@@ -349,13 +363,15 @@ void Tf::BuildLayout()
     setTabOrder(EndEdt, Find1Btn);
     setTabOrder(Find1Btn, StringGrid1);
     setTabOrder(StringGrid1, FindAllBtn);
-    setTabOrder(FindAllBtn, Memo1);
+    setTabOrder(FindAllBtn, FindBoardBtn);
+    setTabOrder(FindBoardBtn, Memo1);
     setTabOrder(Memo1, RadioItems[0]);
     setTabOrder(RadioItems[0], RadioItems[1]);
     setTabOrder(RadioItems[1], RadioItems[2]);
+    setTabOrder(RadioItems[2], BoardSizeEdt);
 
     // Enter or Return clicks a focused button and, in an edit box, finds one tour.
-    for (QPushButton* button : {StopBtn, stopallBtn, Find1Btn, FindAllBtn})
+    for (QPushButton* button : {StopBtn, stopallBtn, Find1Btn, FindAllBtn, FindBoardBtn})
         button->installEventFilter(this);
     // Escape stops everything while a command runs.
     auto* stopAll = new QAction(this);
@@ -373,6 +389,8 @@ void Tf::BuildLayout()
     connect(stopallBtn, &QPushButton::clicked, this, &Tf::stopallBtnClick);
     connect(Find1Btn, &QPushButton::clicked, this, &Tf::Find1BtnClick);
     connect(FindAllBtn, &QPushButton::clicked, this, &Tf::FindAllBtnClick);
+    connect(FindBoardBtn, &QPushButton::clicked, this, &Tf::FindBoardBtnClick);
+    connect(BoardSizeEdt, &QSpinBox::valueChanged, this, &Tf::BoardSizeChange);
     for (QRadioButton* item : RadioItems) {
         connect(item, &QRadioButton::clicked, this, &Tf::RadioGroup1Click);
         connect(item, &QRadioButton::toggled, this, &Tf::UpdateBudgetTabStop);
@@ -385,9 +403,10 @@ void Tf::FormCreate()
 {
     BoardView = new TBoardView(Board, Panel1->geometry(), ClientArea);
     BoardView->setObjectName(QStringLiteral("Board"));
-    setTabOrder(RadioItems[2], BoardView);
+    setTabOrder(BoardSizeEdt, BoardView);
     Jobs.ResetBoard(0, false);
     SolvingPanel->raise();
+    UpdateCommandControls();
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
     Results = std::make_unique<TResultsActions>(*this);
@@ -400,8 +419,11 @@ void Tf::FormCreate()
 // window is first shown, as the activation sets it.
 void Tf::LoadSettings()
 {
-    StartEdt->setText(Settings.String(TSetting::StartSquare));
-    EndEdt->setText(Settings.String(TSetting::EndSquare));
+    // Squares stored for another board than the one started (quorvane --size) stay as laid out.
+    if (Settings.Int(TSetting::BoardSize) == Board.BoardSize) {
+        StartEdt->setText(Settings.String(TSetting::StartSquare));
+        EndEdt->setText(Settings.String(TSetting::EndSquare));
+    }
     for (QRadioButton* item : RadioItems)
         if (item->text().toInt() == Settings.Int(TSetting::Budget))
             item->setChecked(true);
@@ -482,7 +504,9 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 }
 
 // Bottom-anchored controls keep their distance from the bottom edge; the footer
-// spans the full width; the placeholder follows all four edges.
+// spans the full width; the placeholder follows all four edges, and the board
+// grows into it. So that the grown board covers nothing, the controls under it
+// keep their distance from the bottom too, and the log grows to the panel.
 void Tf::PlaceAnchoredControls()
 {
     const int width = ClientArea->width();
@@ -492,7 +516,13 @@ void Tf::PlaceAnchoredControls()
     StaticText1->setGeometry(0, height - 20, width, 20);
     SolvingPanel->move(24, 364 + grownHeight);
     Moveslbl->move(480, 593 + grownHeight);
+    Gamelevel->move(480, 616 + grownHeight);
+    RadioGroup1->move(480, 528 + grownHeight);
+    BoardLbl->move(BoardLbl->x(), 556 + grownHeight);
+    BoardSizeEdt->move(BoardSizeEdt->x(), 552 + grownHeight);
+    Memo1->resize(417, 337 + grownHeight);
     Panel1->resize(513 + grownWidth, 505 + grownHeight);
+    BoardView->SetPlace(Panel1->geometry());
 }
 
 void Tf::SpeedbarChange()
@@ -560,7 +590,8 @@ bool Tf::ParseCell(const QString& S, int& Col, int& Row)
 {
     const QByteArray text = S.toUtf8();
     std::string message;
-    if (::ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Col, Row, message))
+    if (::ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Board.BoardSize, Col, Row,
+                    message))
         return true;
     Message(FromUtf8(message));
     return false;
@@ -575,16 +606,51 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     FRunning = true;
     FUserSpeed = Speedbar->value();
     const QPointer<QWidget> focused = focusWidget();
-    Find1Btn->setEnabled(false);
-    FindAllBtn->setEnabled(false);
+    UpdateCommandControls();
     FSincePump.invalidate();
     ACommand();
     FHost->Flush();
-    Find1Btn->setEnabled(true);
-    FindAllBtn->setEnabled(true);
+    FRunning = false;
+    UpdateCommandControls();
     if (focused && focused->isVisible() && focused->isEnabled())
         focused->setFocus(Qt::OtherFocusReason);
-    FRunning = false;
+}
+
+// An odd board has no quadrants.
+void Tf::UpdateCommandControls()
+{
+    const bool quarters = Board.BoardSize % 2 == 0;
+    Find1Btn->setEnabled(!FRunning);
+    FindAllBtn->setEnabled(!FRunning && quarters);
+    FindBoardBtn->setEnabled(!FRunning);
+    StringGrid1->setEnabled(quarters);
+    BoardSizeEdt->setEnabled(!FRunning);
+}
+
+void Tf::UpdateBoardTexts()
+{
+    setWindowTitle(WindowCaption(Board.BoardSize));
+    StaticText1->setText(WindowNotice(Board.BoardSize));
+}
+
+void Tf::BoardSizeChange(int ASize)
+{
+    if (FRunning || ASize == Board.BoardSize) {
+        BoardSizeEdt->setValue(Board.BoardSize);
+        return;
+    }
+    const int maxMoves = Board.MaxMoves;
+    Board = TBoard(ASize, FHost.get());
+    Board.MaxMoves = maxMoves;
+    Jobs.Records.clear();
+    Jobs.ResetBoard(0, false);
+    FHost->ClearMemo();
+    FHost->SetGamelevel(GamelevelText);
+    FHost->SetMoveslbl(MoveslblText);
+    FHost->Flush();
+    BoardView->BoardResized();
+    UpdateBoardTexts();
+    UpdateCommandControls();
 }
 
 void Tf::Find1BtnClick()
@@ -614,18 +680,30 @@ void Tf::Find1BtnClick()
 
 void Tf::FindAllBtnClick()
 {
-    RunCommand([this] {
+    if (Board.BoardSize % 2 != 0)
+        return;
+    const QTableWidgetItem* picked = StringGrid1->currentItem();
+    const QString text = picked ? picked->text() : QString();
+    const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
+                             ? text[0].unicode() - '0'
+                             : 1;
+    RunBatches({QuadrantPairs(Board.BoardSize, quadrant)}, quadrant);
+}
+
+void Tf::FindBoardBtnClick()
+{
+    RunBatches(BoardBatches(Board.BoardSize), 0);
+}
+
+void Tf::RunBatches(const std::vector<std::vector<TPair>>& ABatches, int AQuadrant)
+{
+    RunCommand([&] {
         RadioGroup1Click();
+        Batch = {Board.BoardSize, AQuadrant, Board.MaxMoves};
         Speedbar->setValue(Speedbar->maximum());
         StopBtn->show();
         stopallBtn->show();
-        const QTableWidgetItem* picked = StringGrid1->currentItem();
-        const QString text = picked ? picked->text() : QString();
-        const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
-                                 ? text[0].unicode() - '0'
-                                 : 1;
-        FBatchQuadrant = quadrant;
-        Jobs.FindAllInQuadrant(quadrant);
+        Jobs.FindAllInBatches(ABatches, AQuadrant == 0);
         FHost->Flush();
         Results->BatchLogged();
         StopBtn->hide();

@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "settings.h"
+#include "results_map.h"
 #include "tour_jobs.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -21,19 +23,22 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
+class TBoardSizeBox;
 class TBoardView;
 class TMainMenu;
 class TResultsActions;
 
 // The one window of the program: the board, the log, the speed slider, the
-// budget choice, the single-tour and quadrant commands and the stop buttons.
+// budget choice, the board size, the single-tour, quadrant and whole-board
+// commands and the stop buttons.
 class Tf : public QWidget {
     class THost;
     friend class THost;
     std::unique_ptr<THost> FHost;  // first, as the board and the jobs talk to it
 
 public:
-    Tf();
+    // A window on the ASize x ASize board, MinBoardSize <= ASize <= MaxBoardSize.
+    explicit Tf(int ASize = DefaultBoardSize);
     ~Tf() override;
 
     // The menu bar, above the client area that holds the laid-out controls.
@@ -62,10 +67,17 @@ public:
     QTableWidget* StringGrid1;
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
+    // The board size beside the budget choice and the whole-board command
+    // (board_controls.h).
+    QLabel* BoardLbl;
+    TBoardSizeBox* BoardSizeEdt;
+    QPushButton* FindBoardBtn;
 
     TSettings Settings;
     TBoard Board;
     TTourJobs Jobs;
+    // The board, quadrant and budget of the last batch that ran.
+    TMapBatch Batch;
     // The menus, shortcuts and results map on these controls. Declared after the
     // board and the jobs it reads, so it goes before them, and before the closing
     // window's last events.
@@ -91,6 +103,10 @@ public:
     void RadioGroup1Click();
     void Find1BtnClick();
     void FindAllBtnClick();
+    void FindBoardBtnClick();
+    // Sets up a new ASize x ASize board with an empty log; refused while a
+    // command runs.
+    void BoardSizeChange(int ASize);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).
@@ -117,6 +133,13 @@ private:
     void ShowMessageBox(const QString& AText);
     // Runs one command with the command buttons disabled; refuses a nested start.
     void RunCommand(const std::function<void()>& ACommand);
+    // Both batch commands: the batches of quadrant AQuadrant (1..4) or of the
+    // whole board (0) at full speed, with the stop buttons shown.
+    void RunBatches(const std::vector<std::vector<TPair>>& ABatches, int AQuadrant);
+    // Enables the commands and the board size as the board and a run allow.
+    void UpdateCommandControls();
+    // The texts that name the board's figures.
+    void UpdateBoardTexts();
     void ProcessMessages();
     void Pause();
 
@@ -126,8 +149,7 @@ private:
     bool FActivated = false;
     bool FRunning = false;
     bool FClosing = false;
-    int FBatchQuadrant = 0;  // of the batch running, 0 for the whole board
-    int FUserSpeed = 0;      // the slider's position when the running command started
+    int FUserSpeed = 0;  // the slider's position when the running command started
     QElapsedTimer FSincePump;
     QTimer FWake;
 };

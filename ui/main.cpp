@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     TDisplayGuard guard;
@@ -22,12 +24,27 @@ int main(int argc, char** argv)
     options.addVersionOption();
     const QCommandLineOption reset(QStringLiteral("reset-settings"),
                                    QStringLiteral("Start from the defaults, forgetting every stored setting."));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("Start on the N x N board, 5 to 16 (default: the last one, 8 at first)."),
+                                        QStringLiteral("N"));
     options.addOption(reset);
+    options.addOption(sizeOption);
     options.process(app);
     if (options.isSet(reset))
         TSettings::Reset();
 
-    Tf f;
+    int size = TSettings().Int(TSetting::BoardSize);
+    if (options.isSet(sizeOption)) {
+        bool isNumber = false;
+        size = options.value(sizeOption).toInt(&isNumber);
+        if (!isNumber || size < MinBoardSize || size > MaxBoardSize) {
+            std::fprintf(stderr, "quorvane: --size takes a board of 5 to 16 squares a side, not '%s'\n",
+                         qPrintable(options.value(sizeOption)));
+            return 2;
+        }
+    }
+
+    Tf f(size);
     f.show();
     return app.exec();
 }

@@ -30,6 +30,8 @@ const char* const Keys[][2] = {
     {"Ctrl+S", "save the board's picture (in the results map: the map's picture)"},
     {"Ctrl+Shift+S", "save the log"},
     {"Ctrl+M", "show the results map of the last batch"},
+    {"Ctrl++, Ctrl+=, Ctrl+-, Ctrl+0", "in the results map: zoom in, zoom out, fit the map to its window"},
+    {"Ctrl+wheel", "in the results map: zoom about the pointer"},
     {"Ctrl+Q", "quit"},
     {"F1", "this page"},
     {"Menu key, Shift+F10", "the focused control's menu"},

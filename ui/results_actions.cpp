@@ -240,7 +240,7 @@ void TResultsActions::SaveResults()
                                      [](const TPairRecord& ARecord) { return ARecord.Verdict.has_value(); });
     std::unique_ptr<TRecordWriter> writer;
     if (json)
-        writer = std::make_unique<TJsonWriter>(Form.Board.BoardSize, FBatchBudget, proving);
+        writer = std::make_unique<TJsonWriter>(FLastBatchKind.Size, FLastBatchKind.Budget, proving);
     else
         writer = std::make_unique<TCsvWriter>(proving);
     std::ostringstream out;
@@ -254,31 +254,19 @@ void TResultsActions::SaveResults()
 
 QString TResultsActions::BatchFileName() const
 {
-    const QString what = FBatchQuadrant > 0 ? QStringLiteral("quadrant-%1").arg(FBatchQuadrant)
-                                            : QStringLiteral("board-%1").arg(Form.Board.BoardSize);
-    return what + QStringLiteral("-budget-%1").arg(FBatchBudget);
+    const QString what = FLastBatchKind.Quadrant > 0 ? QStringLiteral("quadrant-%1").arg(FLastBatchKind.Quadrant)
+                                                     : QStringLiteral("board-%1").arg(FLastBatchKind.Size);
+    return what + QStringLiteral("-budget-%1").arg(FLastBatchKind.Budget);
 }
 
-QString TResultsActions::BatchTitle() const
-{
-    if (FLastBatch.empty())
-        return QStringLiteral("Results map: no batch has run yet");
-    const QString what = FBatchQuadrant > 0
-                             ? QStringLiteral("quadrant %1").arg(FBatchQuadrant)
-                             : QStringLiteral("the whole %1 x %1 board").arg(Form.Board.BoardSize);
-    return QStringLiteral("Results map: %1, budget %2").arg(what).arg(FBatchBudget);
-}
-
-void TResultsActions::BatchEnded(int AQuadrant)
+void TResultsActions::BatchEnded()
 {
     FLastBatch = Form.Jobs.Records;
-    FBatchQuadrant = AQuadrant;
-    FBatchBudget = Form.Board.MaxMoves;
+    FLastBatchKind = Form.Batch;
     FBatchLog.clear();
     SaveResultsAction->setEnabled(true);
     if (FMapWindow) {
-        FMapWindow->View->SetRecords(FLastBatch);
-        FMapWindow->setWindowTitle(BatchTitle());
+        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
         FMapWindow->SaveAction->setEnabled(true);
         FMapWindow->SaveLogAction->setEnabled(false);
         FMapWindow->View->repaint();
@@ -297,9 +285,8 @@ void TResultsActions::ShowResultsMap()
 {
     if (!FMapWindow) {
         FMapWindow = new TResultsMapWindow(&Form);
-        FMapWindow->View->SetRecords(FLastBatch);
+        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
-        FMapWindow->setWindowTitle(BatchTitle());
         FMapWindow->SaveAction->setEnabled(!FLastBatch.empty());
         FMapWindow->SaveLogAction->setEnabled(!FBatchLog.isEmpty());
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);
@@ -322,7 +309,9 @@ void TResultsActions::SaveMap()
     if (file.isEmpty())
         return;
     QString error;
-    Saved(SaveResultsMap(FLastBatch, file, error), file, error);
+    const bool saved = FMapWindow ? SaveResultsMap(FMapWindow->View->Map(), file, error)
+                                  : SaveResultsMap(TResultsMap(FLastBatch, FLastBatchKind), file, error);
+    Saved(saved, file, error);
 }
 
 void TResultsActions::RunPair(const TPairRecord& ARecord)

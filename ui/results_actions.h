@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "results_map.h"
 
 #include <QObject>
 #include <QString>
@@ -48,9 +49,10 @@ public:
     QMenu* CreateMemoMenu(const QPoint& APosition);
     // Null until the map is first opened.
     TResultsMapWindow* MapWindow() const { return FMapWindow; }
-    // The records of the last quadrant batch, kept when the next command replaces
-    // the window's own.
+    // The records of the last batch, kept when the next command replaces the
+    // window's own, and what that batch was.
     const std::vector<TPairRecord>& LastBatch() const { return FLastBatch; }
+    const TMapBatch& LastBatchKind() const { return FLastBatchKind; }
     // The log of the last batch as it stood at its end.
     const QString& BatchLog() const { return FBatchLog; }
 
@@ -66,9 +68,9 @@ public:
     void RunPair(const TPairRecord& ARecord);
     void RefreshCopyTour();
 
-    // A batch of quadrant AQuadrant (0: the whole board) has its records, before
-    // its summary box: the map shows them.
-    void BatchEnded(int AQuadrant);
+    // The window's batch (Tf::Batch) has its records, before its summary box:
+    // the map shows them.
+    void BatchEnded();
     // The same batch has written its summary lines: its log is kept.
     void BatchLogged();
 
@@ -83,14 +85,12 @@ private:
     void Saved(bool AOk, const QString& AFile, const QString& AError);
     // "quadrant-1-budget-100" for the last batch.
     QString BatchFileName() const;
-    QString BatchTitle() const;
 
     Tf& Form;
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
     std::vector<TPairRecord> FLastBatch;
+    TMapBatch FLastBatchKind;
     QString FBatchLog;
-    int FBatchQuadrant = 0;
-    int FBatchBudget = 0;
     QString FSuggested;
 };

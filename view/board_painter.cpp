@@ -12,9 +12,21 @@ constexpr int FrameWidth = 2;
 constexpr QColor Silver{192, 192, 192};
 constexpr QColor Black{0, 0, 0};
 constexpr QColor White{255, 255, 255};
-// Pixel heights of the window's 8-point text and of the 12-point move numbers.
+// Pixel heights of the window's 8-point text and of the move numbers: 12 points
+// up to 8 x 8, 10 points on larger boards.
 constexpr int NameHeight = 11;
 constexpr int NumberHeight = 16;
+constexpr int LargeBoardNumberHeight = 13;
+
+int Scaled(int AHeight, const TBoardStyle& AStyle)
+{
+    return std::max(1, qRound(AHeight * AStyle.TextScale));
+}
+
+int NameHeightOf(const TBoardStyle& AStyle)
+{
+    return Scaled(NameHeight, AStyle);
+}
 
 bool IsLight(int ACol, int ARow)
 {
@@ -43,14 +55,15 @@ void DrawName(QPainter& APainter, const TBoardStyle& AStyle, int ACol, int ARow)
     // Each cell starts again from the board's font, so a bold number never
     // carries over into the next cell's name.
     QFont font = AStyle.Font;
-    font.setPixelSize(NameHeight);
+    font.setPixelSize(NameHeightOf(AStyle));
     APainter.setFont(font);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     APainter.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
                       Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(CellName(ACol, ARow)));
 }
 
-// The move number, centred by integer halves of the measured text.
+// The move number, centred by integer halves of the measured text; in a cell too
+// small for that to clear the name, just below the name.
 void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
 {
     const std::string_view number = ABoard.ShownText(ACol, ARow);
@@ -59,14 +72,16 @@ void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
     QFont font = AStyle.Font;
     font.setBold(true);
-    font.setPixelSize(NumberHeight);
+    font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
     APainter.setFont(font);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
-    const QRect box(cell.left() + (cell.width() - w) / 2, cell.top() + (cell.height() - h) / 2, w, h);
+    const int belowName = cell.top() + 1 + NameHeightOf(AStyle);
+    const QRect box(cell.left() + (cell.width() - w) / 2,
+                    std::max(cell.top() + (cell.height() - h) / 2, std::min(belowName, cell.bottom() + 1 - h)), w, h);
     APainter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
 }
 

@@ -17,6 +17,9 @@ struct TBoardStyle {
     QFont Font;          // the face of names and numbers; the painter sets the sizes
     QPalette Palette;    // the shades of the sunken frame
     bool ShowPath = false;
+    // Names and numbers at this many times their designed heights: a board
+    // grown past its designed cells scales them with its cells.
+    qreal TextScale = 1.0;
 };
 
 // The face of every text in the program's windows and pictures.

@@ -3,17 +3,52 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <bit>
+#include <algorithm>
+
+namespace {
+
+// The cells of N along a side of ALength pixels, as the designed board has them.
+int CellsFor(int ALength, int N)
+{
+    return (ALength - N) / N - 1;
+}
+
+}  // namespace
 
 TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent)
     : QWidget(AParent)
     , Board(ABoard)
-    , FCellSize((APlace.width() - ABoard.BoardSize) / ABoard.BoardSize - 1)
+    , FDesign(APlace)
+    , FPlace(APlace)
 {
-    const int side = BoardSide(FCellSize, Board.BoardSize);
-    setGeometry(APlace.left(), APlace.top(), side, side);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Relayout();
+}
+
+void TBoardView::SetPlace(const QRect& APlace)
+{
+    FPlace = APlace;
+    Relayout();
+}
+
+void TBoardView::BoardResized()
+{
+    FMarks.reset();
+    Relayout();
+    update();
+}
+
+// The designed board follows the width alone and may reach past its place's
+// bottom by a pixel or two; a larger place must hold the whole board.
+void TBoardView::Relayout()
+{
+    const int n = Board.BoardSize;
+    const int designed = CellsFor(FDesign.width(), n);
+    FCellSize = std::max(designed, std::min(CellsFor(FPlace.width(), n), CellsFor(FPlace.height(), n)));
+    FTextScale = qreal(FCellSize) / designed;
+    const int side = BoardSide(FCellSize, n);
+    setGeometry(FPlace.left(), FPlace.top(), side, side);
 }
 
 QSize TBoardView::sizeHint() const
@@ -28,7 +63,7 @@ QRect TBoardView::CellRect(int ACol, int ARow) const
 
 TBoardStyle TBoardView::Style() const
 {
-    return {FCellSize, font(), palette(), FShowPath};
+    return {FCellSize, font(), palette(), FShowPath, FTextScale};
 }
 
 void TBoardView::SetShowPath(bool AShow)
@@ -41,7 +76,7 @@ void TBoardView::SetShowPath(bool AShow)
 
 void TBoardView::MarkCell(int ACol, int ARow)
 {
-    FMarks |= std::uint64_t{1} << (ARow * Board.BoardSize + ACol);
+    FMarks.set(static_cast<std::size_t>(ARow * Board.BoardSize + ACol));
 }
 
 void TBoardView::MarkAll()
@@ -53,15 +88,14 @@ void TBoardView::FlushMarks()
 {
     // The path's line crosses cells that did not change, so with the path shown
     // any change repaints the whole board.
-    if (FAllMarked || (FShowPath && FMarks != 0)) {
+    if (FAllMarked || (FShowPath && FMarks.any())) {
         update();
-    } else {
-        for (std::uint64_t marks = FMarks; marks != 0; marks &= marks - 1) {
-            const int bit = std::countr_zero(marks);
-            update(CellRect(bit % Board.BoardSize, bit / Board.BoardSize));
-        }
+    } else if (FMarks.any()) {
+        for (int bit = 0; bit < Board.SquareCount; ++bit)
+            if (FMarks.test(static_cast<std::size_t>(bit)))
+                update(CellRect(bit % Board.BoardSize, bit / Board.BoardSize));
     }
-    FMarks = 0;
+    FMarks.reset();
     FAllMarked = false;
 }
 

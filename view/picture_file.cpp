@@ -117,8 +117,12 @@ bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QSt
 
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError)
 {
-    const TResultsMap map(ARecords);
-    return SavePicture(AFile, map.Size(), [&](QPainter& APainter) { map.Paint(APainter); }, AError);
+    return SaveResultsMap(TResultsMap(ARecords), AFile, AError);
+}
+
+bool SaveResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AError)
+{
+    return SavePicture(AFile, AMap.Size(), [&](QPainter& APainter) { AMap.Paint(APainter); }, AError);
 }
 
 bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason)

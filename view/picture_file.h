@@ -36,7 +36,11 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
 // The board as PaintBoard draws it.
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError);
 
+class TResultsMap;
+
 // The results map of ARecords, as TResultsMap draws it.
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError);
 // The same, with only the reason of a failure in AReason.
 bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason);
+// The same for a map laid out already.
+bool SaveResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AError);

@@ -1,8 +1,10 @@
 #include "results_map.h"
 
 #include "board_painter.h"
+#include "tour_jobs.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointF>
 
@@ -13,15 +15,19 @@
 namespace {
 
 constexpr int Margin = 12;
-constexpr int TitleHeight = 26;
+constexpr int TitleLine = 18;
+constexpr int TitleGap = 8;
 constexpr int LabelHeight = 14;
 constexpr int Pitch = 10;  // end cells are Pitch - 1 pixels with a white line between
-constexpr int SmallBoard = Pitch * DefaultBoardSize;
 constexpr int Gap = 12;
 constexpr int LegendGap = 16;
 constexpr int LegendLine = 18;
-constexpr int LegendWidth = 200;
+constexpr int LegendWidth = 220;  // at least; wider for a longer line
+constexpr int SwatchGap = 7;
 constexpr int Swatch = 12;
+// A grid at least this many legend columns wide has its legend above it, in
+// columns, rather than beside it.
+constexpr int LegendAboveFrom = 3;
 
 constexpr std::array<QColor, 8> AttemptColours{{
     {46, 160, 67},    // plain
@@ -33,7 +39,10 @@ constexpr std::array<QColor, 8> AttemptColours{{
     {230, 120, 0},    // rotated 270
     {250, 200, 120},  // rotated 270 reversed
 }};
+constexpr QColor CompleteColour{231, 41, 138};
 constexpr QColor UnsolvedColour{214, 39, 40};
+constexpr QColor NoTourColour{90, 50, 20};
+constexpr QColor UndecidedColour{245, 215, 0};
 constexpr QColor SameColourColour{232, 232, 232};
 constexpr QColor StartColour{64, 64, 64};
 constexpr QColor NotRunColour{255, 255, 255};
@@ -61,87 +70,219 @@ QFont MapFont(int APixelHeight, bool ABold = false)
 
 using TLegendEntry = TResultsMap::TLegendEntry;
 
-// The legend's lines without their places.
-std::vector<TLegendEntry> LegendEntries()
+// Every line the legend can have, in its order, without places. The colour rule
+// of an odd board is not one of two colours, so its line says so.
+std::vector<TLegendEntry> LegendEntries(int ASize)
 {
     std::vector<TLegendEntry> entries;
     for (int i = 0; i < 8; ++i)
         entries.push_back({AttemptColours[static_cast<std::size_t>(i)],
                            QStringLiteral("Solved, ") + AttemptText(static_cast<TAttempt>(i)), {}});
+    entries.push_back({CompleteColour, QStringLiteral("Found by the complete search"), {}});
     entries.push_back({UnsolvedColour, QStringLiteral("Not solved"), {}});
-    entries.push_back({SameColourColour, QStringLiteral("Same colour, not searched"), {}});
+    entries.push_back({NoTourColour, QStringLiteral("No tour exists"), {}});
+    entries.push_back({UndecidedColour, QStringLiteral("Undecided"), {}});
+    entries.push_back({SameColourColour,
+                       ASize % 2 == 0 ? QStringLiteral("Same colour, not searched")
+                                      : QStringLiteral("Ruled out by the colour rule, not searched"),
+                       {}});
     entries.push_back({StartColour, QStringLiteral("The start square"), {}});
     entries.push_back({NotRunColour, QStringLiteral("Not run (batch stopped)"), {}});
     return entries;
 }
 
+bool HoldsSquare(int ASize, TPoint ASquare)
+{
+    return ASquare.X >= 0 && ASquare.X < ASize && ASquare.Y >= 0 && ASquare.Y < ASize;
+}
+
 }  // namespace
 
-TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords)
-    : FRecords(std::move(ARecords))
+TMapBatch TResultsMap::BatchOf(const std::vector<TPairRecord>& ARecords)
 {
-    int minCol = INT_MAX, minRow = INT_MAX, maxCol = INT_MIN, maxRow = INT_MIN;
-    for (const TPairRecord& record : FRecords) {
-        minCol = std::min(minCol, record.Start.X);
-        minRow = std::min(minRow, record.Start.Y);
-        maxCol = std::max(maxCol, record.Start.X);
-        maxRow = std::max(maxRow, record.Start.Y);
+    TMapBatch batch;
+    if (ARecords.empty())
+        return batch;
+    int highest = 0;
+    for (const TPairRecord& record : ARecords)
+        highest = std::max({highest, record.Start.X, record.Start.Y, record.End.X, record.End.Y});
+    batch.Size = std::clamp(highest + 1, MinBoardSize, MaxBoardSize);
+    if (batch.Size % 2 != 0)
+        return batch;
+    const int half = batch.Size / 2;
+    for (int quadrant = 1; quadrant <= 4; ++quadrant) {
+        const TPoint base = QuadrantBase(quadrant, batch.Size);
+        if (std::all_of(ARecords.begin(), ARecords.end(), [&](const TPairRecord& ARecord) {
+                return ARecord.Start.X >= base.X && ARecord.Start.X < base.X + half && ARecord.Start.Y >= base.Y
+                       && ARecord.Start.Y < base.Y + half;
+            })) {
+            batch.Quadrant = quadrant;
+            break;
+        }
     }
-    const int legendHeight = static_cast<int>(LegendEntries().size()) * LegendLine;
-    if (FRecords.empty()) {
-        FSize = QSize(2 * Margin + LegendWidth + 160, 2 * Margin + TitleHeight + legendHeight);
-        FLegend = QRect(Margin, Margin + TitleHeight, LegendWidth, legendHeight);
-        return;
-    }
+    return batch;
+}
 
-    // Each start square's small board sits where the square lies on the board.
-    const QPoint origin(Margin, Margin + TitleHeight);
+TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords)
+    : TResultsMap(ARecords, BatchOf(ARecords))
+{
+}
+
+TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+    : FRecords(std::move(ARecords))
+    , FBatch(ABatch)
+{
+    const int size = FBatch.Size;
+    const int smallBoard = Pitch * size;
+
+    // One small board per start square, in the order the batch reached them.
+    FBlockOfStart.assign(static_cast<std::size_t>(size * size), -1);
+    int minCol = INT_MAX, minRow = INT_MAX, maxCol = INT_MIN, maxRow = INT_MIN;
     for (std::size_t i = 0; i < FRecords.size(); ++i) {
         const TPairRecord& record = FRecords[i];
-        auto block = std::find_if(FBlocks.begin(), FBlocks.end(), [&](const TBlock& ABlock) { return ABlock.Start == record.Start; });
-        if (block == FBlocks.end()) {
-            const QPoint corner = origin + QPoint((record.Start.X - minCol) * (SmallBoard + Gap),
-                                                  (record.Start.Y - minRow) * (LabelHeight + SmallBoard + Gap));
-            FBlocks.push_back({record.Start, QRect(corner + QPoint(0, LabelHeight), QSize(SmallBoard, SmallBoard)),
-                               std::vector<int>(DefaultBoardSize * DefaultBoardSize, -1)});
-            block = FBlocks.end() - 1;
+        if (!HoldsSquare(size, record.Start))
+            continue;
+        int& block = FBlockOfStart[static_cast<std::size_t>(record.Start.Y * size + record.Start.X)];
+        if (block < 0) {
+            block = static_cast<int>(FBlocks.size());
+            FBlocks.push_back({record.Start, {}, std::vector<int>(static_cast<std::size_t>(size * size), -1)});
+            minCol = std::min(minCol, record.Start.X);
+            minRow = std::min(minRow, record.Start.Y);
+            maxCol = std::max(maxCol, record.Start.X);
+            maxRow = std::max(maxRow, record.Start.Y);
         }
-        if (record.End.X >= 0 && record.End.X < DefaultBoardSize && record.End.Y >= 0 && record.End.Y < DefaultBoardSize)
-            block->RecordOfEnd[static_cast<std::size_t>(record.End.Y * DefaultBoardSize + record.End.X)] = static_cast<int>(i);
+        if (HoldsSquare(size, record.End))
+            FBlocks[static_cast<std::size_t>(block)].RecordOfEnd[static_cast<std::size_t>(record.End.Y * size + record.End.X)] =
+                static_cast<int>(i);
     }
-    const int columns = maxCol - minCol + 1;
-    const int rows = maxRow - minRow + 1;
-    const int gridWidth = columns * (SmallBoard + Gap) - Gap;
-    const int gridHeight = rows * (LabelHeight + SmallBoard + Gap) - Gap;
-    FLegend = QRect(origin.x() + gridWidth + LegendGap, origin.y(), LegendWidth, legendHeight);
-    FSize = QSize(FLegend.right() + 1 + Margin, origin.y() + std::max(gridHeight, legendHeight) + Margin);
+
+    const std::vector<QString> title = TitleLines();
+    const int titleHeight = static_cast<int>(title.size()) * TitleLine + TitleGap;
+    const int gridWidth = FBlocks.empty() ? 160 : (maxCol - minCol + 1) * (smallBoard + Gap) - Gap;
+    const int gridHeight = FBlocks.empty() ? 0 : (maxRow - minRow + 1) * (LabelHeight + smallBoard + Gap) - Gap;
+
+    // The legend goes beside a narrow grid and above a wide one, in as many
+    // columns as the grid is wide.
+    const std::vector<TLegendEntry> shown = ShownEntries();
+    const int count = static_cast<int>(shown.size());
+    FLegendWidth = LegendWidth;
+    for (const TLegendEntry& entry : shown)
+        FLegendWidth = std::max(FLegendWidth, Swatch + SwatchGap + QFontMetrics(MapFont(11)).horizontalAdvance(entry.Text) + Gap);
+    const bool above = gridWidth >= LegendAboveFrom * FLegendWidth;
+    const int columns = above ? gridWidth / FLegendWidth : 1;
+    const int rows = (count + columns - 1) / columns;
+    const int legendHeight = rows * LegendLine;
+    const QPoint legend = above ? QPoint(Margin, Margin + titleHeight) : QPoint(Margin + gridWidth + LegendGap, Margin + titleHeight);
+    for (int i = 0; i < count; ++i) {
+        TLegendEntry entry = shown[static_cast<std::size_t>(i)];
+        entry.Swatch = QRect(legend.x() + (i / rows) * FLegendWidth, legend.y() + (i % rows) * LegendLine + 1, Swatch, Swatch);
+        FLegend.push_back(entry);
+    }
+
+    int titleWidth = 0;
+    for (std::size_t i = 0; i < title.size(); ++i)
+        titleWidth = std::max(titleWidth, QFontMetrics(MapFont(i == 0 ? 13 : 12, i == 0)).horizontalAdvance(title[i]));
+    const int width = above ? gridWidth : gridWidth + LegendGap + FLegendWidth;
+    const int height = above ? legendHeight + LegendGap + gridHeight : std::max(gridHeight, legendHeight);
+    FSize = QSize(2 * Margin + std::max(width, titleWidth), 2 * Margin + titleHeight + height);
+
+    // Each small board sits where its start square lies on the board.
+    const QPoint origin(Margin, Margin + titleHeight + (above ? legendHeight + LegendGap : 0));
+    for (TBlock& block : FBlocks) {
+        const QPoint corner = origin + QPoint((block.Start.X - minCol) * (smallBoard + Gap),
+                                              (block.Start.Y - minRow) * (LabelHeight + smallBoard + Gap));
+        block.Area = QRect(corner + QPoint(0, LabelHeight), QSize(smallBoard, smallBoard));
+    }
+}
+
+int TResultsMap::CellSide()
+{
+    return Pitch - 1;
+}
+
+QString TResultsMap::Heading() const
+{
+    const QString board = QStringLiteral("%1 x %1 board").arg(FBatch.Size);
+    QString heading = FBatch.Quadrant > 0 ? QStringLiteral("Quadrant %1 of the %2").arg(FBatch.Quadrant).arg(board)
+                                          : QStringLiteral("The whole ") + board;
+    if (FBatch.Budget > 0)
+        heading += QStringLiteral(", budget %1").arg(FBatch.Budget);
+    return heading;
+}
+
+std::vector<QString> TResultsMap::TitleLines() const
+{
+    if (FRecords.empty())
+        return {QStringLiteral("No batch has run yet")};
+    int tried = 0, solved = 0, unsolved = 0, complete = 0, noTour = 0, undecided = 0;
+    bool proving = false;
+    for (const TPairRecord& record : FRecords) {
+        tried += record.Outcome != TOutcome::SameColour;
+        solved += record.Outcome == TOutcome::Solved;
+        unsolved += record.Outcome == TOutcome::Unsolved;
+        proving = proving || record.Verdict.has_value();
+        complete += record.Verdict == TPairVerdict::Complete;
+        noTour += record.Verdict == TPairVerdict::NoTour;
+        undecided += record.Verdict == TPairVerdict::Undecided;
+    }
+    std::vector<QString> lines{Heading(),
+                               QStringLiteral("Tried %1, Solved %2, Not solved %3").arg(tried).arg(solved).arg(unsolved)};
+    if (proving)
+        lines.push_back(QStringLiteral("Of those not solved: %1 found by the complete search, %2 no tour, %3 undecided")
+                            .arg(complete)
+                            .arg(noTour)
+                            .arg(undecided));
+    return lines;
+}
+
+// The lines of the legend whose colours some cell shows.
+std::vector<TLegendEntry> TResultsMap::ShownEntries() const
+{
+    std::vector<QRgb> used;
+    const auto use = [&](const QColor& AColour) {
+        if (std::find(used.begin(), used.end(), AColour.rgb()) == used.end())
+            used.push_back(AColour.rgb());
+    };
+    for (const TPairRecord& record : FRecords)
+        use(Colour(record));
+    if (std::any_of(FBlocks.begin(), FBlocks.end(), [](const TBlock& ABlock) {
+            return std::find(ABlock.RecordOfEnd.begin(), ABlock.RecordOfEnd.end(), -1) != ABlock.RecordOfEnd.end();
+        }))
+        use(NotRunColour);
+
+    std::vector<TLegendEntry> entries;
+    for (const TLegendEntry& entry : LegendEntries(FBatch.Size))
+        if (std::find(used.begin(), used.end(), entry.Colour.rgb()) != used.end())
+            entries.push_back(entry);
+    return entries;
 }
 
 const TResultsMap::TBlock* TResultsMap::BlockOf(TPoint AStart) const
 {
-    for (const TBlock& block : FBlocks)
-        if (block.Start == AStart)
-            return &block;
-    return nullptr;
+    if (!HoldsSquare(FBatch.Size, AStart))
+        return nullptr;
+    const int block = FBlockOfStart[static_cast<std::size_t>(AStart.Y * FBatch.Size + AStart.X)];
+    return block < 0 ? nullptr : &FBlocks[static_cast<std::size_t>(block)];
 }
 
 QRect TResultsMap::CellRect(TPoint AStart, TPoint AEnd) const
 {
+    const int size = FBatch.Size;
     const TBlock* block = BlockOf(AStart);
-    if (!block || AEnd.X < 0 || AEnd.X >= DefaultBoardSize || AEnd.Y < 0 || AEnd.Y >= DefaultBoardSize
-        || block->RecordOfEnd[static_cast<std::size_t>(AEnd.Y * DefaultBoardSize + AEnd.X)] < 0)
+    if (!block || !HoldsSquare(size, AEnd) || block->RecordOfEnd[static_cast<std::size_t>(AEnd.Y * size + AEnd.X)] < 0)
         return {};
     return {block->Area.left() + AEnd.X * Pitch, block->Area.top() + AEnd.Y * Pitch, Pitch - 1, Pitch - 1};
 }
 
 const TPairRecord* TResultsMap::RecordAt(const QPointF& APoint) const
 {
+    const int size = FBatch.Size;
     for (const TBlock& block : FBlocks) {
         if (!QRectF(block.Area).contains(APoint))
             continue;
-        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, DefaultBoardSize - 1);
-        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, DefaultBoardSize - 1);
-        const int index = block.RecordOfEnd[static_cast<std::size_t>(row * DefaultBoardSize + col)];
+        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, size - 1);
+        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, size - 1);
+        const int index = block.RecordOfEnd[static_cast<std::size_t>(row * size + col)];
         return index < 0 ? nullptr : &FRecords[static_cast<std::size_t>(index)];
     }
     return nullptr;
@@ -149,14 +290,21 @@ const TPairRecord* TResultsMap::RecordAt(const QPointF& APoint) const
 
 std::vector<TLegendEntry> TResultsMap::Legend() const
 {
-    std::vector<TLegendEntry> entries = LegendEntries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].Swatch = QRect(FLegend.left(), FLegend.top() + static_cast<int>(i) * LegendLine + 1, Swatch, Swatch);
-    return entries;
+    return FLegend;
 }
 
 QColor TResultsMap::Colour(const TPairRecord& ARecord)
 {
+    // A verdict of the complete search outranks the ladder's outcome.
+    if (ARecord.Verdict) {
+        switch (*ARecord.Verdict) {
+        case TPairVerdict::Complete: return CompleteColour;
+        case TPairVerdict::NoTour: return NoTourColour;
+        case TPairVerdict::Undecided: return UndecidedColour;
+        case TPairVerdict::Ladder:
+        case TPairVerdict::Colour: break;
+        }
+    }
     switch (ARecord.Outcome) {
     case TOutcome::Solved: return AttemptColours[static_cast<std::size_t>(ARecord.Attempt)];
     case TOutcome::Unsolved: return UnsolvedColour;
@@ -168,6 +316,18 @@ QColor TResultsMap::Colour(const TPairRecord& ARecord)
 QString TResultsMap::Describe(const TPairRecord& ARecord)
 {
     const QString pair = Name(ARecord.Start) + QStringLiteral(" to ") + Name(ARecord.End);
+    if (ARecord.Verdict && ARecord.Nodes) {
+        switch (*ARecord.Verdict) {
+        case TPairVerdict::Complete:
+            return QStringLiteral("%1: found by the complete search in %2 nodes").arg(pair).arg(*ARecord.Nodes);
+        case TPairVerdict::NoTour:
+            return QStringLiteral("%1: no tour exists (proved in %2 nodes)").arg(pair).arg(*ARecord.Nodes);
+        case TPairVerdict::Undecided:
+            return QStringLiteral("%1: undecided after %2 nodes of the complete search").arg(pair).arg(*ARecord.Nodes);
+        case TPairVerdict::Ladder:
+        case TPairVerdict::Colour: break;
+        }
+    }
     switch (ARecord.Outcome) {
     case TOutcome::Solved:
         return QStringLiteral("%1: solved %2 in %3 move attempts (%4 in all)")
@@ -185,32 +345,27 @@ QString TResultsMap::Describe(const TPairRecord& ARecord)
 
 void TResultsMap::Paint(QPainter& APainter) const
 {
+    const int size = FBatch.Size;
+    const int smallBoard = Pitch * size;
     APainter.save();
     APainter.fillRect(QRect(QPoint(0, 0), FSize), Qt::white);
 
-    int tried = 0, solved = 0, unsolved = 0;
-    for (const TPairRecord& record : FRecords) {
-        tried += record.Outcome != TOutcome::SameColour;
-        solved += record.Outcome == TOutcome::Solved;
-        unsolved += record.Outcome == TOutcome::Unsolved;
-    }
     APainter.setPen(Qt::black);
-    APainter.setFont(MapFont(13, true));
-    const QString title = FRecords.empty() ? QStringLiteral("No batch has run yet")
-                                           : QStringLiteral("Tried %1, Solved %2, Not solved %3")
-                                                 .arg(tried)
-                                                 .arg(solved)
-                                                 .arg(unsolved);
-    APainter.drawText(QRect(Margin, Margin, FSize.width() - 2 * Margin, TitleHeight), Qt::AlignLeft | Qt::AlignTop, title);
+    const std::vector<QString> title = TitleLines();
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        APainter.setFont(MapFont(i == 0 ? 13 : 12, i == 0));
+        APainter.drawText(QRect(Margin, Margin + static_cast<int>(i) * TitleLine, FSize.width() - 2 * Margin, TitleLine),
+                          Qt::AlignLeft | Qt::AlignTop, title[i]);
+    }
 
     APainter.setFont(MapFont(SmallestTextHeight));
     for (const TBlock& block : FBlocks) {
         APainter.setPen(Qt::black);
-        APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, SmallBoard, LabelHeight),
+        APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, smallBoard, LabelHeight),
                           Qt::AlignLeft | Qt::AlignTop, QStringLiteral("From ") + Name(block.Start));
-        for (int row = 0; row < DefaultBoardSize; ++row)
-            for (int col = 0; col < DefaultBoardSize; ++col) {
-                const int index = block.RecordOfEnd[static_cast<std::size_t>(row * DefaultBoardSize + col)];
+        for (int row = 0; row < size; ++row)
+            for (int col = 0; col < size; ++col) {
+                const int index = block.RecordOfEnd[static_cast<std::size_t>(row * size + col)];
                 const QColor colour = index < 0 ? NotRunColour : Colour(FRecords[static_cast<std::size_t>(index)]);
                 APainter.fillRect(QRect(block.Area.left() + col * Pitch, block.Area.top() + row * Pitch, Pitch - 1, Pitch - 1),
                                   colour);
@@ -220,12 +375,13 @@ void TResultsMap::Paint(QPainter& APainter) const
         APainter.drawRect(block.Area.adjusted(-1, -1, -1, -1));
     }
 
-    for (const TLegendEntry& entry : Legend()) {
+    for (const TLegendEntry& entry : FLegend) {
         APainter.fillRect(entry.Swatch, entry.Colour);
         APainter.setPen(LineColour);
         APainter.drawRect(entry.Swatch.adjusted(0, 0, -1, -1));
         APainter.setPen(Qt::black);
-        APainter.drawText(QRect(entry.Swatch.right() + 7, entry.Swatch.top() - 1, LegendWidth - Swatch - 7, LegendLine),
+        APainter.drawText(QRect(entry.Swatch.right() + SwatchGap, entry.Swatch.top() - 1, FLegendWidth - Swatch - SwatchGap,
+                                LegendLine),
                           Qt::AlignLeft | Qt::AlignTop, entry.Text);
     }
     APainter.restore();

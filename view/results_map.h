@@ -12,16 +12,29 @@
 class QPainter;
 class QPointF;
 
-// The picture of a batch: for each start square a small 8 x 8 board of its end
+// What a map names besides its records: the board, the batch and the budget.
+struct TMapBatch {
+    int Size = DefaultBoardSize;
+    int Quadrant = 0;  // 1..4; 0 for the whole board
+    int Budget = 0;    // 0: not named
+};
+
+// The picture of a batch: for each start square a small board of its end
 // squares, each coloured by the pair's outcome and by the rung that found the
-// tour, placed as the start squares lie on the board, with a legend. It is laid
-// out once at a natural size in pixels; whoever shows it scales the painter.
+// tour (or, in a proving batch, by the complete search's verdict), placed as the
+// start squares lie on the board, with a legend of the colours it shows. It is
+// laid out once at a natural size in pixels; whoever shows it scales the painter.
 class TResultsMap {
 public:
+    // The batch read off the records (BatchOf).
     explicit TResultsMap(std::vector<TPairRecord> ARecords = {});
+    TResultsMap(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
 
     const std::vector<TPairRecord>& Records() const { return FRecords; }
+    const TMapBatch& Batch() const { return FBatch; }
     QSize Size() const { return FSize; }
+    // "Quadrant 1 of the 8 x 8 board, budget 100", "The whole 5 x 5 board".
+    QString Heading() const;
 
     // Draws the whole map with its top left at (0, 0), in natural pixels.
     void Paint(QPainter& APainter) const;
@@ -31,19 +44,24 @@ public:
     QRect CellRect(TPoint AStart, TPoint AEnd) const;
     // The pair whose cell holds APoint (natural pixels), or none.
     const TPairRecord* RecordAt(const QPointF& APoint) const;
+    // The side of an end square's cell in natural pixels.
+    static int CellSide();
 
     struct TLegendEntry {
         QColor Colour;
         QString Text;
         QRect Swatch;  // in natural pixels
     };
-    // Which colour is which, in the order the legend lists them.
+    // Which colour is which, for the colours the map shows, in a fixed order.
     std::vector<TLegendEntry> Legend() const;
 
     // The colour of a pair's cell, as the legend names it.
     static QColor Colour(const TPairRecord& ARecord);
-    // One line about a pair: squares, outcome, rung and tries.
+    // One line about a pair: squares, outcome, rung and tries, or the verdict.
     static QString Describe(const TPairRecord& ARecord);
+    // A complete batch as its records show it: the board's size from the squares
+    // they name, a quadrant when every start square lies in one; no budget.
+    static TMapBatch BatchOf(const std::vector<TPairRecord>& ARecords);
 
     // The pixel height of the map's smallest text at its natural size.
     static constexpr int SmallestTextHeight = 11;
@@ -51,13 +69,18 @@ public:
 private:
     struct TBlock {
         TPoint Start;
-        QRect Area;                     // the small board's 64 cells
-        std::vector<int> RecordOfEnd;   // index into FRecords by row * 8 + col, -1 for none
+        QRect Area;                     // the small board's cells
+        std::vector<int> RecordOfEnd;   // index into FRecords by row * size + col, -1 for none
     };
     const TBlock* BlockOf(TPoint AStart) const;
+    std::vector<TLegendEntry> ShownEntries() const;
+    std::vector<QString> TitleLines() const;
 
     std::vector<TPairRecord> FRecords;
+    TMapBatch FBatch;
     std::vector<TBlock> FBlocks;
-    QRect FLegend;
+    std::vector<int> FBlockOfStart;     // index into FBlocks by row * size + col, -1 for none
+    std::vector<TLegendEntry> FLegend;  // with their swatches
+    int FLegendWidth = 0;               // of one column
     QSize FSize;
 };

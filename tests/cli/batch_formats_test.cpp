@@ -402,7 +402,9 @@ TEST(BatchTool, CountAsCsvAndJson)
 TEST(BatchTool, MapGetsEveryRecordOfTheRun)
 {
     for (const auto& [args, records] : {std::pair{std::vector<std::string>{"--quadrant", "4", "--map", "q.svg"}, 1024U},
-                                        std::pair{std::vector<std::string>{"--all", "--map", "all.PNG"}, 4096U}}) {
+                                        std::pair{std::vector<std::string>{"--all", "--map", "all.PNG"}, 4096U},
+                                        std::pair{std::vector<std::string>{"--size", "5", "--all", "--map", "5.svg"}, 625U},
+                                        std::pair{std::vector<std::string>{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U}}) {
         std::vector<TPairRecord> drawn;
         std::string named;
         TBatchEnvironment environment;
@@ -569,7 +571,6 @@ TEST(BatchTool, OddBoardsHaveNoQuadrants)
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("no quadrants"), std::string::npos) << run.Err;
-    EXPECT_EQ(RunTool({"--size", "10", "--map", "m.svg"}).Status, 2) << "the map is of the 8 x 8 board";
 }
 
 }  // namespace

@@ -395,6 +395,31 @@ TEST(BatchProcess, MapIsDrawnWithoutADisplay)
     rmdir(folder.c_str());
 }
 
+// Every board has its map, and a proving run's map shows the verdicts: the 48
+// pairs of 6 x 6 that the budget leaves open are found by the complete search.
+TEST(BatchProcess, ProvingMapOfAnyBoardShowsTheVerdicts)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string file = folder + "/map.svg";
+    const TProcess process = Start({"--size", "6", "--all", "--prove", "--map", file}, TStdout::Pipe);
+    ASSERT_GT(process.Pid, 0);
+    ReadAll(process.Out);
+    EXPECT_EQ(ReadAll(process.Err), "");
+    EXPECT_EQ(Wait(process.Pid), 0);
+    const int fd = open(file.c_str(), O_RDONLY);
+    const std::string picture = ReadAll(fd);
+    EXPECT_NE(picture.find("The whole 6 x 6 board"), std::string::npos);
+    EXPECT_NE(picture.find("48 found by the complete search"), std::string::npos);
+    EXPECT_NE(picture.find("Found by the complete search"), std::string::npos);
+    EXPECT_EQ(picture.find("Not solved<"), std::string::npos) << "no pair is left without a verdict";
+    unlink(file.c_str());
+    rmdir(folder.c_str());
+}
+
 // A tool whose picture module is missing says so before it runs anything.
 TEST(BatchProcess, MissingPictureModuleStopsTheRunBeforeItStarts)
 {

@@ -614,7 +614,7 @@ private slots:
             QCOMPARE(Boxes, QStringList{});
         }
         QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
-        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 1, budget 100"));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: Quadrant 1 of the 8 x 8 board, budget 100"));
 
         // The batch's log as it stood at its end, from the map's button.
         QTemporaryDir dir;
@@ -640,12 +640,12 @@ private slots:
         QCOMPARE(Asked, QStringList{});
 
         RunQuadrant(3);
-        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 3, budget 100"));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: Quadrant 3 of the 8 x 8 board, budget 100"));
         QVERIFY(map->SaveBtn->isEnabled());
         QVERIFY(map->SaveLogBtn->isEnabled());
         F->RadioItems[1]->click();
         RunQuadrant(2);
-        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: quadrant 2, budget 1000"));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: Quadrant 2 of the 8 x 8 board, budget 1000"));
     }
 
     // The map shows the batch as soon as it ends, while its summary box is up.
@@ -662,7 +662,7 @@ private slots:
         };
         RunQuadrant(1);
         QCOMPARE(shown, std::size_t(1024));
-        QCOMPARE(title, QStringLiteral("Results map: quadrant 1, budget 100"));
+        QCOMPARE(title, QStringLiteral("Results map: Quadrant 1 of the 8 x 8 board, budget 100"));
     }
 
     void resultsMapKeys()

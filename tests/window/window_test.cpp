@@ -1,5 +1,6 @@
 // The real window on Qt's offscreen platform, driven through its controls.
 #include "U_Quorvane.h"
+#include "board_controls.h"
 #include "board_text.h"
 #include "board_view.h"
 #include "tour_validator.h"
@@ -138,16 +139,21 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
     }
 
+    // The board grows into its place, and the controls under it keep their
+    // distance from the bottom edge so that it covers none of them.
     void resizeMovesBottomAnchoredControls()
     {
+        const QPoint boardSize = F->BoardSizeEdt->pos();
         F->resize(1116, 773 + F->MenuBar->height());
         QCOMPARE(F->SolvingPanel->pos(), QPoint(24, 464));
         QCOMPARE(F->Moveslbl->pos(), QPoint(480, 693));
         QCOMPARE(F->StaticText1->geometry(), QRect(0, 753, 1116, 20));
-        QCOMPARE(F->Memo1->pos(), QPoint(24, 16));
-        QCOMPARE(F->Gamelevel->pos(), QPoint(480, 616));
-        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 507, 507));
-        QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 528));
+        QCOMPARE(F->Memo1->geometry(), QRect(24, 16, 417, 437));
+        QCOMPARE(F->Gamelevel->pos(), QPoint(480, 716));
+        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 595, 595));
+        QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 628));
+        QCOMPARE(F->BoardSizeEdt->pos(), boardSize + QPoint(0, 100));
+        QVERIFY(F->BoardView->geometry().bottom() < F->RadioGroup1->geometry().top());
     }
 
     void cannotBeMadeSmallerThanDesigned()

@@ -1,0 +1,399 @@
+// The board size in the real window, the whole board and the board that grows
+// with the window, on Qt's offscreen platform.
+#include "U_Quorvane.h"
+#include "board_controls.h"
+#include "board_painter.h"
+#include "board_text.h"
+#include "board_view.h"
+#include "path_validator.h"
+#include "picture_file.h"
+#include "results_actions.h"
+#include "tour_validator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList MemoLines(const Tf& AForm)
+{
+    return AForm.Memo1->toPlainText().split(QLatin1Char('\n'));
+}
+
+QString Name(int ACol, int ARow)
+{
+    return QString::fromLatin1(CellName(ACol, ARow));
+}
+
+QImage Grab(QWidget* AWidget)
+{
+    return AWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The lines the batch tool itself writes for AArgs.
+QStringList BatchToolLines(const QStringList& AArgs)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(QUORVANE_BATCH), AArgs);
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {QStringLiteral("the batch tool failed: ") + QString::fromUtf8(tool.readAllStandardError())};
+    QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class TBoardSizeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tf> F;
+    QStringList Boxes;
+
+    void Open(int ASize = DefaultBoardSize)
+    {
+        F = std::make_unique<Tf>(ASize);
+        Boxes.clear();
+        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+    }
+
+    void FindOne(const QString& AStart, const QString& AEnd)
+    {
+        F->StartEdt->setText(AStart);
+        F->EndEdt->setText(AEnd);
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+    }
+
+private slots:
+    void init() { Open(); }
+    void cleanup() { F.reset(); }
+
+    // Each size chosen in the window: its names, its messages, its colour rule, a
+    // tour with its path, and the picture, all of that board.
+    void everySize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("end");     // of a tour from A1 found at the budget
+        QTest::addColumn<int>("budgetItem");  // 0: 100, 1: 1000
+        QTest::addColumn<int>("ends");        // in the caption
+        QTest::newRow("5 x 5") << 5 << QStringLiteral("E5") << 1 << 12;
+        QTest::newRow("6 x 6") << 6 << QStringLiteral("F5") << 0 << 18;
+        QTest::newRow("7 x 7") << 7 << QStringLiteral("E5") << 0 << 24;
+        QTest::newRow("8 x 8") << 8 << QStringLiteral("H7") << 0 << 32;
+        QTest::newRow("11 x 11") << 11 << QStringLiteral("E5") << 1 << 60;
+        QTest::newRow("16 x 16") << 16 << QStringLiteral("P15") << 1 << 128;
+    }
+    void everySize()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, end);
+        QFETCH(int, budgetItem);
+        QFETCH(int, ends);
+        F->Speedbar->setValue(F->Speedbar->maximum());
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));  // something for the change to clear
+        QTest::mouseClick(F->RadioItems[budgetItem], Qt::LeftButton);
+        F->BoardSizeEdt->setValue(size);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %1").arg(size));
+        QCOMPARE(F->Board.BoardSize, size);
+        QCOMPARE(F->windowTitle(),
+                 QStringLiteral("Quorvane (Sample tours from each square to all %1  valid ending squares)").arg(ends));
+        QVERIFY(F->StaticText1->text().contains(QStringLiteral("on the %1 x %1 board").arg(size)));
+        if (size != DefaultBoardSize) {
+            QCOMPARE(F->Memo1->toPlainText(), QString());
+            QCOMPARE(ShownBoard(F->Board), TShownBoard{});
+        }
+
+        // The last square is a square; the next row and the next column are not,
+        // and the messages name the board's last letter and row.
+        const QString last = Name(size - 1, size - 1);
+        const QString lastLetter = last.left(1);
+        int col = -1, row = -1;
+        QVERIFY(F->ParseCell(last, col, row));
+        QCOMPARE(QPoint(col, row), QPoint(size - 1, size - 1));
+        const QString rule = QStringLiteral(" is not valid, must be column 'A' to '%1'\r followed by row '1' to '%2'")
+                                 .arg(lastLetter)
+                                 .arg(size);
+        for (const QString& outside : {QStringLiteral("A%1").arg(size + 1), QString(QChar(last[0].unicode() + 1)) + QLatin1Char('1')}) {
+            Boxes.clear();
+            QVERIFY(!F->ParseCell(outside, col, row));
+            QCOMPARE(Boxes, QStringList{QStringLiteral("Location ") + outside + rule});
+        }
+
+        // The colour rule: opposite colours on an even board, both of the
+        // corners' colour on an odd one.
+        Boxes.clear();
+        FindOne(QStringLiteral("A1"), size % 2 == 0 ? QStringLiteral("C1") : QStringLiteral("B1"));
+        QCOMPARE(Boxes, QStringList{size % 2 == 0 ? QStringLiteral("No tour from A1 to C1: both squares are of the same "
+                                                                  "colour, and an open tour needs squares of opposite colours")
+                                                  : QStringLiteral("No tour from A1 to B1: on a board of odd size an open "
+                                                                   "tour starts and ends on squares of the corners' colour")});
+
+        // A tour, on the board and as its path.
+        Boxes.clear();
+        FindOne(QStringLiteral("A1"), end);
+        QCOMPARE(Boxes, QStringList{});
+        int endCol = 0, endRow = 0;
+        QVERIFY(F->ParseCell(end, endCol, endRow));
+        QVERIFY2(MemoLines(*F).first().startsWith(QStringLiteral("#%1: From A1 to %2 Solved in ").arg(F->Jobs.Stats.Tried).arg(end)),
+                 qPrintable(MemoLines(*F).first()));
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), size, {0, 0}, {endCol, endRow})), QString());
+        const std::vector<TPoint> tour = ShownTour(F->Board);
+        QCOMPARE(QString::fromStdString(ValidatePath(size, tour, {0, 0}, {endCol, endRow})), QString());
+        // The path is drawn in the order the search went, which may be the tour's
+        // reverse.
+        const std::vector<TPoint> path = ShownPath(F->Board);
+        QVERIFY(path == tour || std::equal(path.begin(), path.end(), tour.rbegin(), tour.rend()));
+
+        // "Copy tour" copies the tour of this board.
+        F->BoardView->setFocus();
+        F->Results->CopyTourAction->trigger();
+        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(copied.first().split(QLatin1Char(' ')).size(), size * size);
+        QCOMPARE(copied.first().split(QLatin1Char(' ')).last(), end);
+        QCOMPARE(copied.size(), 1 + size + 1);  // the moves, the rows, the final line break
+
+        // The picture is the board as the window shows it, path and all (the
+        // focus frame, which is never in a picture, aside).
+        F->StartEdt->setFocus();
+        F->Results->ShowPathAction->setChecked(true);
+        QCOMPARE(F->BoardView->size(), QSize(BoardSide(F->BoardView->CellSize(), size), BoardSide(F->BoardView->CellSize(), size)));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("board.png"));
+        QString error;
+        QVERIFY2(SaveBoardPicture(F->Board, F->BoardView->Style(), file, error), qPrintable(error));
+        const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture, Grab(F->BoardView));
+        const QPointF halfway = (QRectF(F->BoardView->CellRect(path[0].X, path[0].Y)).center()
+                                 + QRectF(F->BoardView->CellRect(path[1].X, path[1].Y)).center()) / 2;
+        int onPath = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                onPath += picture.pixel(halfway.toPoint() + QPoint(dx, dy)) == PathColour.rgb();
+        QVERIFY2(onPath > 0, "the path joins moves 1 and 2");
+        const QRect lastCell = F->BoardView->CellRect(size - 1, size - 1);
+        QCOMPARE(lastCell.bottomRight(), QPoint(picture.width() - 3, picture.height() - 3));
+    }
+
+    // The numbers and names of every size stay apart in their cells.
+    void numbersClearTheNames_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {5, 8, 9, 12, 16})
+            QTest::newRow(qPrintable(QStringLiteral("%1 x %1").arg(size))) << size;
+    }
+    void numbersClearTheNames()
+    {
+        QFETCH(int, size);
+        F->BoardSizeEdt->setValue(size);
+        const QImage empty = Grab(F->BoardView);
+        TBoard& board = F->Board;
+        for (int move = 0; move < board.SquareCount; ++move)
+            board.MakeMove(move % size, move / size);
+        F->BoardView->update();
+        const QImage numbered = Grab(F->BoardView);
+        const QFontMetrics names(Tf::WindowFont(11));
+        for (const QPoint& cell : {QPoint(0, 0), QPoint(size - 1, size - 1), QPoint(size - 1, 0)}) {
+            const QRect area = F->BoardView->CellRect(cell.x(), cell.y());
+            const QRect name(area.left(), area.top(), area.width(), 1 + names.ascent());
+            QCOMPARE(numbered.copy(name), empty.copy(name));
+            QVERIFY2(numbered.copy(area) != empty.copy(area), "the number is drawn");
+        }
+    }
+
+    void sizeIsChangedOnlyWhileIdle()
+    {
+        F->Speedbar->setValue(990);
+        bool checked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QVERIFY(F->IsRunning());
+            QVERIFY(!F->BoardSizeEdt->isEnabled());
+            QVERIFY(!F->FindBoardBtn->isEnabled());
+            F->BoardSizeChange(6);
+            QCOMPARE(F->Board.BoardSize, 8);
+            QCOMPARE(F->BoardSizeEdt->value(), 8);
+            checked = true;
+        });
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        QVERIFY(checked);
+        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
+        QVERIFY(F->BoardSizeEdt->isEnabled());
+        QVERIFY(F->FindBoardBtn->isEnabled());
+    }
+
+    // Typed sizes count on Enter, as a number alone or as shown.
+    void typedSize()
+    {
+        F->BoardSizeEdt->setFocus();
+        F->BoardSizeEdt->selectAll();
+        QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("12"));
+        QCOMPARE(F->Board.BoardSize, 8);
+        QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
+        QCOMPARE(F->Board.BoardSize, 12);
+        QTest::keyClick(F->BoardSizeEdt, Qt::Key_Down);
+        QCOMPARE(F->Board.BoardSize, 11);
+        F->BoardSizeEdt->selectAll();
+        QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("17"));
+        QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
+        QCOMPARE(F->Board.BoardSize, 11);
+    }
+
+    void oddBoardHasNoQuadrants()
+    {
+        F->BoardSizeEdt->setValue(7);
+        QVERIFY(!F->StringGrid1->isEnabled());
+        QVERIFY(!F->FindAllBtn->isEnabled());
+        QVERIFY(F->FindBoardBtn->isEnabled());
+        F->FindAllBtnClick();  // however it is reached
+        QCOMPARE(F->Memo1->toPlainText(), QString());
+        QCOMPARE(Boxes, QStringList{});
+        F->BoardSizeEdt->setValue(10);
+        QVERIFY(F->StringGrid1->isEnabled());
+        QVERIFY(F->FindAllBtn->isEnabled());
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 1250, Solved 1068, Not solved 182 ")});
+    }
+
+    // "quorvane --size N" opens on that board, with the introduction as written.
+    void startsOnTheBoardAsked()
+    {
+        Open(10);
+        QCOMPARE(F->Board.BoardSize, 10);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("10 x 10"));
+        QCOMPARE(F->windowTitle(), QStringLiteral("Quorvane (Sample tours from each square to all 50  valid ending squares)"));
+        QCOMPARE(MemoLines(*F).size(), 19);
+        QCOMPARE(MemoLines(*F)[3], QStringLiteral("color on an 8x8 chess board?"));
+        QCOMPARE(F->BoardView->CellSize(), (513 - 10) / 10 - 1);
+    }
+
+    // "Find all on board" writes what quorvane-batch --all writes, line for line,
+    // and the board line in its box.
+    void wholeBoardAsTheBatchTool_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("boardLine");
+        QTest::newRow("5 x 5") << 5 << QStringLiteral("Board: Tried 156, Solved 80, Not solved 76");
+        QTest::newRow("6 x 6") << 6 << QStringLiteral("Board: Tried 648, Solved 600, Not solved 48");
+        QTest::newRow("8 x 8") << 8 << QStringLiteral("Board: Tried 2048, Solved 2008, Not solved 40");
+    }
+    void wholeBoardAsTheBatchTool()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, boardLine);
+        F->BoardSizeEdt->setValue(size);
+        QTest::mouseClick(F->FindBoardBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{boardLine});
+        const QStringList memo = MemoLines(*F);
+        QCOMPARE(memo.last(), boardLine);
+        QCOMPARE(memo, BatchToolLines({QStringLiteral("--all"), QStringLiteral("--size"), QString::number(size)}));
+        QCOMPARE(memo.count(QStringLiteral("-----------------------------")), size % 2 == 0 ? 5 : 1);
+        QCOMPARE(F->Jobs.Records.size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Results->LastBatch().size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Results->LastBatchKind().Quadrant, 0);
+        QCOMPARE(F->Results->LastBatchKind().Size, size);
+        QCOMPARE(F->Speedbar->value(), 900);
+        QVERIFY(!F->StopBtn->isVisible());
+    }
+
+    // "Stop all" ends the whole board; the board line sums what ran.
+    void stopAllEndsTheWholeBoard()
+    {
+        F->BoardSizeEdt->setValue(6);
+        int pumps = 0;
+        F->OnPump = [&] {
+            if (F->Jobs.Records.size() >= 200 && pumps++ == 0)
+                F->stopallBtnClick();
+        };
+        QTest::mouseClick(F->FindBoardBtn, Qt::LeftButton);
+        const QStringList memo = MemoLines(*F);
+        QCOMPARE(Boxes.size(), 1);
+        QVERIFY2(Boxes[0].startsWith(QStringLiteral("Board: Tried ")), qPrintable(Boxes[0]));
+        QCOMPARE(memo.last(), Boxes[0]);
+        QCOMPARE(memo.count(QStringLiteral("-----------------------------")), 2);
+        QVERIFY(F->Jobs.Records.size() < 648);
+        QCOMPARE(memo.mid(memo.size() - 6, 3).last(), QStringLiteral("Tried %1, Solved %2, Not solved %3")
+                                                          .arg(F->Jobs.Stats.Tried)
+                                                          .arg(F->Jobs.Stats.Solved)
+                                                          .arg(F->Jobs.Stats.Unsolved));
+    }
+
+    // Larger than designed, the board fills its place with square cells and its
+    // texts scale with them; at the designed size nothing changes.
+    void boardGrowsWithTheWindow_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("8 x 8 as designed") << 8 << QSize(1016, 673) << 62;
+        QTest::newRow("8 x 8, wider only") << 8 << QSize(1316, 673) << 62;
+        QTest::newRow("8 x 8, 100 larger") << 8 << QSize(1116, 773) << 73;
+        QTest::newRow("8 x 8, height to spare") << 8 << QSize(1116, 1073) << 74;
+        QTest::newRow("8 x 8, width to spare") << 8 << QSize(1516, 873) << 86;
+        QTest::newRow("16 x 16 as designed") << 16 << QSize(1016, 673) << 30;
+        QTest::newRow("16 x 16, 100 larger") << 16 << QSize(1116, 773) << 35;
+        QTest::newRow("5 x 5, 300 larger") << 5 << QSize(1316, 973) << 159;
+    }
+    void boardGrowsWithTheWindow()
+    {
+        QFETCH(int, size);
+        QFETCH(QSize, window);
+        QFETCH(int, cell);
+        F->BoardSizeEdt->setValue(size);
+        F->Board.MakeMove(0, 0);
+        F->BoardView->update();
+        const QImage designed = Grab(F->BoardView);
+        F->resize(window + QSize(0, F->MenuBar->height()));
+        QCOMPARE(F->ClientArea->size(), window);
+        QCOMPARE(F->BoardView->CellSize(), cell);
+        const int side = BoardSide(cell, size);
+        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, side, side));
+        QVERIFY(F->BoardView->geometry().bottom() < F->RadioGroup1->geometry().top());
+        QVERIFY(F->BoardView->geometry().right() < F->width());
+        QCOMPARE(F->Memo1->height(), 337 + window.height() - 673);
+        const QImage grown = Grab(F->BoardView);
+        if (window == QSize(1016, 673))
+            QCOMPARE(grown, designed);
+
+        // The number in A1 grows with the cell.
+        const auto inkRows = [&](const QImage& AImage, int ACell) {
+            const QRect area = BoardCellRect(ACell, 0, 0);
+            int top = area.bottom(), bottom = area.top();
+            for (int y = area.top() + area.height() / 3; y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(AImage.pixel(x, y)) < 96) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return bottom - top;
+        };
+        const int designedCell = (513 - size) / size - 1;
+        QCOMPARE(F->BoardView->Style().TextScale, qreal(cell) / designedCell);
+        if (cell > designedCell * 1.15)
+            QVERIFY(inkRows(grown, cell) > inkRows(designed, designedCell));
+
+        // Back at the designed size it is the board it was, pixel for pixel.
+        F->resize(1016, 673);
+        QCOMPARE(Grab(F->BoardView), designed);
+    }
+};
+
+QTEST_MAIN(TBoardSizeTest)
+#include "board_size_test.moc"

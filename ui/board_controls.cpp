@@ -1,0 +1,62 @@
+#include "board_controls.h"
+
+#include "knight.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// A board's number, optionally followed by "x" and a number: "10", "10 x 10".
+const QRegularExpression& SizePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{0,2})\\s*(?:[xX]\\s*\\d{0,2}\\s*)?$"));
+    return pattern;
+}
+
+}  // namespace
+
+TBoardSizeBox::TBoardSizeBox(QWidget* AParent)
+    : QSpinBox(AParent)
+{
+    setRange(MinBoardSize, MaxBoardSize);
+    setValue(DefaultBoardSize);
+    setKeyboardTracking(false);
+    setAccelerated(false);
+}
+
+QString TBoardSizeBox::textFromValue(int AValue) const
+{
+    return QStringLiteral("%1 x %1").arg(AValue);
+}
+
+int TBoardSizeBox::valueFromText(const QString& AText) const
+{
+    return SizePattern().match(AText).captured(1).toInt();
+}
+
+QValidator::State TBoardSizeBox::validate(QString& AText, int&) const
+{
+    const QRegularExpressionMatch match = SizePattern().match(AText);
+    if (!match.hasMatch())
+        return QValidator::Invalid;
+    const QString digits = match.captured(1);
+    if (digits.isEmpty())
+        return QValidator::Intermediate;
+    const int size = digits.toInt();
+    if (size > MaxBoardSize)
+        return QValidator::Invalid;
+    return size >= MinBoardSize ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+QString WindowCaption(int ASize)
+{
+    // On an even board half the squares have the other colour; on an odd one a
+    // start of the corners' colour may end on any other square of that colour.
+    const int ends = ASize % 2 == 0 ? ASize * ASize / 2 : (ASize * ASize - 1) / 2;
+    return QStringLiteral("Quorvane (Sample tours from each square to all %1  valid ending squares)").arg(ends);
+}
+
+QString WindowNotice(int ASize)
+{
+    return QStringLiteral("Quorvane \u2014 knight's tours on the %1 x %1 board \u2014 free software, share and enjoy").arg(ASize);
+}
