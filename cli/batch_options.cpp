@@ -109,6 +109,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         std::optional<std::string> problem;
         if (arg == "--help") {
             AOptions.Help = true;
+        } else if (arg == "--version") {
+            AOptions.Version = true;
         } else if (arg == "--signature") {
             problem = flag(AOptions.Signature);
         } else if (arg == "--board") {
