@@ -5,7 +5,7 @@
 #   check-package.sh [PACKAGE.deb]   (default: the one package in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh lintian desktop-file-utils appstream man-db
+bash scripts/setup.sh dpkg-dev lintian desktop-file-utils appstream man-db
 if [ $# -gt 0 ]; then
     deb=$1
 else
@@ -23,9 +23,12 @@ for field in 'Package: quorvane' 'Section: math' 'Depends: .*libqt6widgets6' 'De
     grep -q "^ $field" <<<"$info" || Fail "no field '$field'"
 done
 ! grep -q '^ Homepage:' <<<"$info" || Fail "a homepage field"
+# No maintainer scripts: a postrm would keep a removed package in dpkg's list.
+! grep -qE ' (pre|post)(inst|rm) ' <<<"$info" || Fail "maintainer scripts"
 
 # Exactly these files, nothing more.
-expected=(usr/bin/quorvane usr/bin/quorvane-batch usr/lib/quorvane/quorvane-map.so
+module=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quorvane/quorvane-map.so
+expected=(usr/bin/quorvane usr/bin/quorvane-batch "$module"
           usr/share/applications/quorvane.desktop usr/share/metainfo/invalid.quorvane.Quorvane.metainfo.xml
           usr/share/icons/hicolor/scalable/apps/quorvane.svg
           usr/share/man/man1/quorvane.1.gz usr/share/man/man1/quorvane-batch.1.gz
@@ -39,8 +42,8 @@ if ! difference=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files")
     Fail "files other than expected (< missing, > unexpected):"$'\n'"$difference"
 fi
 
-# No lintian error, and no warning other than the ones the README explains.
-lintian --fail-on error,warning --suppress-tags maintscript-calls-ldconfig "$deb" 2> >(grep -v 'root privileges' >&2) \
+# No lintian error and no warning.
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) \
     || Fail "lintian"
 
 root=$(mktemp -d)
@@ -63,10 +66,10 @@ for program in quorvane quorvane-batch; do
     [[ $("$bin/$program" --version) == "$program $version"* ]] || Fail "$program --version"
 done
 [ "$("$bin/quorvane-batch" --signature | head -1)" = "Tries: 1969150" ] || Fail "quorvane-batch --signature"
-# The map is drawn by the module in the tree's lib/quorvane; without it the tool says so.
+# The map is drawn by the tree's own picture module; without it the tool says so.
 "$bin/quorvane-batch" --quadrant 1 --map "$root/map.png" > /dev/null || Fail "quorvane-batch --map"
 [ "$(head -c 8 "$root/map.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || Fail "the map is no PNG"
-mv "$root/usr/lib/quorvane/quorvane-map.so" "$root/module.so"
+mv "$root/$module" "$root/module.so"
 status=0
 "$bin/quorvane-batch" --quadrant 1 --map "$root/none.png" > /dev/null 2> "$root/error.txt" || status=$?
 [ $status -eq 3 ] && grep -q '^quorvane-batch: cannot draw pictures: .*quorvane-map\.so' "$root/error.txt" \
