@@ -65,7 +65,8 @@ bin=$root/usr/bin
 for program in quorvane quorvane-batch; do
     [[ $("$bin/$program" --version) == "$program $version"* ]] || Fail "$program --version"
 done
-[ "$("$bin/quorvane-batch" --signature | head -1)" = "Tries: 1969150" ] || Fail "quorvane-batch --signature"
+signature=$("$bin/quorvane-batch" --signature) || Fail "quorvane-batch --signature"
+grep -qx 'Tries: 1969150' <<<"$signature" || Fail "quorvane-batch --signature: $signature"
 # The map is drawn by the tree's own picture module; without it the tool says so.
 "$bin/quorvane-batch" --quadrant 1 --map "$root/map.png" > /dev/null || Fail "quorvane-batch --map"
 [ "$(head -c 8 "$root/map.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || Fail "the map is no PNG"
