@@ -52,7 +52,8 @@ dpkg-deb -x "$deb" "$root"
 # desktop-file-validate's hint that Education and Science are both main categories stands.
 report=$(desktop-file-validate "$root/usr/share/applications/quorvane.desktop") || Fail "desktop entry: $report"
 ! grep -v ': hint: ' <<<"$report" | grep -q . || Fail "desktop entry: $report"
-appstreamcli validate --no-net "$root/usr/share/metainfo/invalid.quorvane.Quorvane.metainfo.xml" > "$root/appstream.log" \
+# The metadata, and that the desktop entry it launches is in the tree.
+appstreamcli validate-tree --no-net "$root" > "$root/appstream.log" \
     || { cat "$root/appstream.log" >&2; Fail "AppStream metadata"; }
 for page in quorvane quorvane-batch; do
     [ -z "$(man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 > /dev/null)" ] || Fail "manual page $page"
