@@ -21,12 +21,16 @@ int main(int argc, char** argv)
     }
     for (int i = 2; i < argc; i += 2) {
         const int size = QString::fromLatin1(argv[i]).toInt();
+        if (size <= 0) {
+            std::fprintf(stderr, "quorvane-render-icon: bad size %s\n", argv[i]);
+            return 2;
+        }
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        if (size <= 0 || !image.save(QString::fromLocal8Bit(argv[i + 1]), "PNG")) {
+        if (!image.save(QString::fromLocal8Bit(argv[i + 1]), "PNG")) {
             std::fprintf(stderr, "quorvane-render-icon: cannot write %s\n", argv[i + 1]);
             return 1;
         }
