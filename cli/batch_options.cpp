@@ -122,12 +122,17 @@ std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std
 
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
 {
-    // --help answers whatever else the command line holds.
+    // --help and --version answer whatever else the command line holds; the
+    // first of them given wins.
     for (const std::string& arg : AArgs) {
         if (arg == "--")
             break;
         if (arg == "--help" || arg == "-h") {
             AOptions.Help = true;
+            return std::nullopt;
+        }
+        if (arg == "--version") {
+            AOptions.Version = true;
             return std::nullopt;
         }
     }
@@ -191,6 +196,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         std::optional<std::string> problem;
         if (arg == "--help") {
             // Only "--help=..." comes here: --help itself answered above.
+        } else if (arg == "--version") {
+            // Only "--version=..." comes here.
         } else if (arg == "--signature") {
             problem = flag(AOptions.Signature);
         } else if (arg == "--board") {

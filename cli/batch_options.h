@@ -29,6 +29,7 @@ struct TOptions {
     std::optional<std::string> CountEnd;
     bool Signature = false;
     bool Help = false;
+    bool Version = false;
 };
 
 // Reads AArgs into AOptions; on failure returns the message for the user.

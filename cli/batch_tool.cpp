@@ -7,6 +7,7 @@
 #include "format.h"
 #include "complete_search.h"
 #include "pair_runner.h"
+#include "quorvane_version.h"
 #include "tour_count.h"
 #include "tour_jobs.h"
 
@@ -36,6 +37,7 @@ constexpr const char* Usage =
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help | -h\n"
+    "  quorvane-batch --version\n"
     "\n"
     "Searches knight's tours as the Quorvane window does and writes the lines of\n"
     "its log to standard output.\n"
@@ -309,6 +311,10 @@ int TBatchTool::Run()
 {
     if (Options.Help) {
         Out << Usage;
+        return Finish(ExitDone);
+    }
+    if (Options.Version) {
+        Out << "quorvane-batch " QUORVANE_VERSION_TEXT "\n";
         return Finish(ExitDone);
     }
     if (Options.Signature)

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds Quorvane with warnings as errors:
-#   build.sh            Release build in build/
-#   build.sh sanitize   AddressSanitizer and UndefinedBehaviorSanitizer build in build-sanitize/
+#   build.sh [release] [TARGET...]   Release build in build/ (only TARGETs when named)
+#   build.sh sanitize                AddressSanitizer and UndefinedBehaviorSanitizer build in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-release}" in
+mode=${1:-release}
+[ $# -eq 0 ] || shift
+targets=()
+[ $# -eq 0 ] || targets=(--target "$@")
+case "$mode" in
     release) cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-             cmake --build build ;;
+             cmake --build build "${targets[@]}" ;;
     sanitize) cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
                     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-              cmake --build build-sanitize ;;
-    *) echo "usage: build.sh [release|sanitize]" >&2; exit 2 ;;
+              cmake --build build-sanitize "${targets[@]}" ;;
+    *) echo "usage: build.sh [release|sanitize] [TARGET...]" >&2; exit 2 ;;
 esac

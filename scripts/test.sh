@@ -4,10 +4,11 @@
 # UndefinedBehaviorSanitizer, where any report fails the test that made it, but
 # for those inside the system libraries named in tests/lsan.supp and
 # tests/asan.supp. The window's tests run on Qt's offscreen platform; one more
-# runs the window on Xvfb.
+# runs the window on Xvfb. Last, the Debian package is made and checked without
+# installing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh xvfb xauth
+bash scripts/setup.sh xvfb xauth dpkg-dev file lintian desktop-file-utils appstream man-db
 
 bash scripts/build.sh release
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
@@ -17,3 +18,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:str
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+
+deb=$(bash scripts/package.sh)
+bash scripts/check-package.sh "$deb"

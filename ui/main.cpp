@@ -1,14 +1,19 @@
 #include "U_Quorvane.h"
 #include "display_guard.h"
+#include "quorvane_version.h"
 #include "settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // Answered before the platform starts, so that it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::puts("quorvane " QUORVANE_VERSION_TEXT) < 0 || std::fflush(stdout) != 0;
     TDisplayGuard guard;
     QApplication app(argc, argv);
     guard.Release();
@@ -16,7 +21,7 @@ int main(int argc, char** argv)
     // The settings land where the desktop keeps them: ~/.config/Quorvane/quorvane.conf.
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("quorvane"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION_TEXT));
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Knight's tours between any two squares of the board."));
