@@ -1,7 +1,9 @@
 #include "U_Quorvane.h"
 
+#include "answer_controls.h"
 #include "board_view.h"
 #include "cell_input.h"
+#include "command_runner.h"
 #include "results_actions.h"
 
 #include <QAction>
@@ -146,6 +148,8 @@ public:
     // Brings the controls up to date with everything written since the last call.
     void Flush()
     {
+        if (Form.Runner)
+            Form.Runner->ShowPending();
         Gamelevel.ApplyTo(Form.Gamelevel);
         Moveslbl.ApplyTo(Form.Moveslbl);
         if (!MemoLines.isEmpty()) {
@@ -191,6 +195,16 @@ Tf::Tf()
 }
 
 Tf::~Tf() = default;
+
+TTourHost& Tf::TourHost()
+{
+    return *FHost;
+}
+
+void Tf::FlushHost()
+{
+    FHost->Flush();
+}
 
 void Tf::BuildLayout()
 {
@@ -365,6 +379,8 @@ void Tf::FormCreate()
     PlaceAnchoredControls();
     FWake.setSingleShot(true);
     Results = std::make_unique<TResultsActions>(*this);
+    Runner = std::make_unique<TCommandRunner>(*this);
+    Answers = std::make_unique<TAnswerControls>(*this);
 }
 
 void Tf::FormActivate()
@@ -521,6 +537,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     const QPointer<QWidget> focused = focusWidget();
     Find1Btn->setEnabled(false);
     FindAllBtn->setEnabled(false);
+    Answers->Update();
     FSincePump.invalidate();
     ACommand();
     FHost->Flush();
@@ -529,6 +546,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     if (focused && focused->isVisible() && focused->isEnabled())
         focused->setFocus(Qt::OtherFocusReason);
     FRunning = false;
+    Answers->Update();
 }
 
 void Tf::Find1BtnClick()
@@ -542,9 +560,15 @@ void Tf::Find1BtnClick()
         if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
             // A same-colour pair was not searched at all: say why instead of
             // naming a budget that no move was tried against.
-            const bool sameColour = Jobs.Records.back().Outcome == TOutcome::SameColour;
-            Message(FromUtf8(sameColour ? SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow)
-                                        : NoTourMessage(Board.MaxMoves)));
+            std::string message;
+            if (Jobs.Records.back().Outcome == TOutcome::SameColour)
+                message = SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow);
+            else if (Answers->Proving() && Board.Tag == 0)
+                message = Runner->ProveSingleTour();
+            else
+                message = NoTourMessage(Board.MaxMoves);
+            if (!message.empty())
+                Message(FromUtf8(message));
         }
         StopBtn->hide();
         stopallBtn->hide();
@@ -553,17 +577,22 @@ void Tf::Find1BtnClick()
 
 void Tf::FindAllBtnClick()
 {
-    RunCommand([this] {
+    const QTableWidgetItem* picked = StringGrid1->currentItem();
+    const QString text = picked ? picked->text() : QString();
+    const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
+                             ? text[0].unicode() - '0'
+                             : 1;
+    RunBatch(QuadrantPairs(Board.BoardSize, quadrant), TSummaryKind::Quadrant);
+}
+
+void Tf::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind)
+{
+    RunCommand([&] {
         RadioGroup1Click();
         Speedbar->setValue(Speedbar->maximum());
         StopBtn->show();
         stopallBtn->show();
-        const QTableWidgetItem* picked = StringGrid1->currentItem();
-        const QString text = picked ? picked->text() : QString();
-        const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
-                                 ? text[0].unicode() - '0'
-                                 : 1;
-        Jobs.FindAllInQuadrant(quadrant);
+        Runner->RunBatch(APairs, AKind, Answers->Proving());
         StopBtn->hide();
         stopallBtn->hide();
         Speedbar->setValue(900);

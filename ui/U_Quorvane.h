@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -19,14 +20,20 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
+class TAnswerControls;
 class TBoardView;
+class TCommandRunner;
 class TResultsActions;
+enum class TSummaryKind;
+struct TPair;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the single-tour and quadrant commands and the stop buttons.
 class Tf : public QWidget {
     class THost;
     friend class THost;
+    friend class TAnswerControls;
+    friend class TCommandRunner;
     std::unique_ptr<THost> FHost;  // first, as the board and the jobs talk to it
 
 public:
@@ -63,6 +70,10 @@ public:
     // board and the jobs it reads, so it goes before them, and before the closing
     // window's last events.
     std::unique_ptr<TResultsActions> Results;
+    // Runs batches, complete searches and counts off the window's thread.
+    std::unique_ptr<TCommandRunner> Runner;
+    // The proving check box and "Count tours".
+    std::unique_ptr<TAnswerControls> Answers;
 
     // Shows one modal message box with the text as it stands (plain text); a
     // carriage return in it starts a second line. Tests replace it to read the
@@ -83,6 +94,10 @@ public:
     void RadioGroup1Click();
     void Find1BtnClick();
     void FindAllBtnClick();
+    // A batch command over APairs with the summary of AKind: the budget taken
+    // afresh, the slider at its maximum, the pairs on every core off the
+    // window's thread, the stop buttons shown meanwhile.
+    void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).
@@ -109,6 +124,9 @@ private:
     void RunCommand(const std::function<void()>& ACommand);
     void ProcessMessages();
     void Pause();
+    // What the tour jobs write to; FlushHost brings the controls up to date with it.
+    TTourHost& TourHost();
+    void FlushHost();
 
     // A message box unless the window is closing.
     void Message(const QString& AText);

@@ -52,8 +52,8 @@ QStringList IdleChain(const QString& ABudgetItem)
 {
     return {QStringLiteral("Speedbar"), QStringLiteral("StartEdt"),   QStringLiteral("EndEdt"),
             QStringLiteral("Find1Btn"), QStringLiteral("StringGrid1"), QStringLiteral("FindAllBtn"),
-            QStringLiteral("Memo1"),    ABudgetItem,                   QStringLiteral("Board"),
-            QStringLiteral("Speedbar")};
+            QStringLiteral("ProveBox"), QStringLiteral("Memo1"),       ABudgetItem,
+            QStringLiteral("Board"),    QStringLiteral("Speedbar")};
 }
 
 // The tour from A1 to H7 at full speed, for the next command.
