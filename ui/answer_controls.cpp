@@ -58,7 +58,7 @@ void TAnswerControls::Update()
     CountBtn->setEnabled(countable && !Form.IsRunning());
     CountBtn->setToolTip(
         countable ? QStringLiteral("Count every open tour from the start square to the end square, exactly")
-                  : FromUtf8(Format("Tours are counted on boards up to %d x %d: a %d x %d board has far too many "
+                  : FromUtf8(Format("Tours are counted on boards up to %d x %d: one of %d x %d has far too many "
                                     "tours to count",
                                     MaxCountSize, MaxCountSize, size, size)));
 }
