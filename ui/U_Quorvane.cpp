@@ -152,12 +152,18 @@ public:
             Form.Runner->ShowPending();
         Gamelevel.ApplyTo(Form.Gamelevel);
         Moveslbl.ApplyTo(Form.Moveslbl);
+        FlushLog();
+        Form.BoardView->FlushMarks();
+    }
+    // Hands the log lines written since the last call to the log.
+    void FlushLog()
+    {
         if (!MemoLines.isEmpty()) {
             Form.Memo1->appendPlainText(MemoLines.join(QLatin1Char('\n')));
             MemoLines.clear();
         }
-        Form.BoardView->FlushMarks();
     }
+    qsizetype PendingLines() const { return MemoLines.size(); }
 
 private:
     struct TCaption {
@@ -204,6 +210,12 @@ TTourHost& Tf::TourHost()
 void Tf::FlushHost()
 {
     FHost->Flush();
+}
+
+void Tf::FlushLog(qsizetype AAtLeast)
+{
+    if (FHost->PendingLines() >= AAtLeast)
+        FHost->FlushLog();
 }
 
 void Tf::BuildLayout()

@@ -127,6 +127,8 @@ private:
     // What the tour jobs write to; FlushHost brings the controls up to date with it.
     TTourHost& TourHost();
     void FlushHost();
+    // Hands the log lines written so far to the log once there are AAtLeast.
+    void FlushLog(qsizetype AAtLeast);
 
     // A message box unless the window is closing.
     void Message(const QString& AText);

@@ -11,6 +11,8 @@
 namespace {
 
 const char* const Hyphens = "-----------------------------";
+constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
+constexpr qsizetype LogChunk = 256;  // log lines a wait hands on early
 
 }  // namespace
 
@@ -26,6 +28,7 @@ TCommandRunner::TCommandRunner(Tf& AForm)
     })
     , Form(AForm)
 {
+    FFlushLater.setSingleShot(true);
 }
 
 TCommandRunner::~TCommandRunner()
@@ -54,13 +57,22 @@ void TCommandRunner::Wake()
         QMetaObject::invokeMethod(&FWaker, [this] { FWakePosted = false; }, Qt::QueuedConnection);
 }
 
-// The screen is brought up to date, then the window's thread sleeps until an
-// event comes: a click, a paint, a timer or a wake-up from the work thread.
+// The window's thread sleeps until an event comes: a click, a timer or a
+// wake-up from the work thread. The screen is brought up to date as often as
+// the window's own pumps do it, and no later than that when nothing comes;
+// in between, a wait hands a good many log lines to the log, so that they do
+// not all wait for the end of the batch.
 void TCommandRunner::WaitForEvents()
 {
-    Form.FlushHost();
+    const qint64 since = Form.FSincePump.isValid() ? Form.FSincePump.elapsed() : PumpInterval;
+    if (since >= PumpInterval) {
+        Form.FlushHost();
+        Form.FSincePump.start();
+    } else {
+        Form.FlushLog(LogChunk);
+        FFlushLater.start(static_cast<int>(PumpInterval - since));
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Form.FSincePump.start();
 }
 
 void TCommandRunner::Join()

@@ -5,6 +5,7 @@
 #include "verdicts.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -94,7 +95,8 @@ private:
     void ShowRecordOnBoard(const TPairRecord& ARecord);
 
     Tf& Form;
-    QObject FWaker;  // receives the wake-ups of the window's thread
+    QObject FWaker;      // receives the wake-ups of the window's thread
+    QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
 
     std::thread FThread;
     std::atomic<bool> FDone{true};
