@@ -167,7 +167,8 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
             if (AProve)
                 host.AppendMemo(VerdictSummary("", counts));
         }
-        if (!complete)
+        // A stop that came while this part wound up ends the command too.
+        if (!complete || Form.Board.Tag == 2)
             break;
     }
     if (AKind != TSummaryKind::Board)
