@@ -13,6 +13,8 @@ namespace {
 const char* const Hyphens = "-----------------------------";
 constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
 constexpr qsizetype LogChunk = 256;  // log lines a wait hands on early
+constexpr int PollInterval = 2;      // ms between looks for the results of a batch
+constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 
 }  // namespace
 
@@ -233,17 +235,23 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
                 }
             }
             ++searched;
+            std::size_t waiting = 0;
             {
                 const std::lock_guard guard(FLock);
                 FResults.push_back(std::move(result));
+                waiting = FResults.size();
             }
-            Wake();
+            if (waiting >= WakeCount)
+                Wake();
             return !FStop;
         });
         const std::lock_guard guard(FLock);
         FFinished = true;
     });
 
+    // The window looks for results every PollInterval ms, or as soon as many
+    // have come: a wake-up for each of thousands would cost more than it does.
+    FPoll.start(PollInterval);
     TTourJobs& jobs = Form.Jobs;
     std::size_t searched = 0;
     bool stoppedAll = false;
@@ -278,6 +286,7 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
         FWorkStop = true;
     }
     Join();
+    FPoll.stop();
     return !stoppedAll;
 }
 

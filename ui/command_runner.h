@@ -97,6 +97,7 @@ private:
     Tf& Form;
     QObject FWaker;      // receives the wake-ups of the window's thread
     QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
+    QTimer FPoll;        // ends a wait to look for the results of a batch
 
     std::thread FThread;
     std::atomic<bool> FDone{true};
