@@ -541,11 +541,14 @@ bool Tf::ParseCell(const QString& S, int& Col, int& Row)
 
 // Disabling the command buttons moves the focus on; it comes back afterwards to
 // the control that had it, so that the next key goes where the user left it.
+// What a command writes to the log keeps no undo steps: undo takes back the
+// user's own edits only, and a long batch's log is laid out much faster.
 void Tf::RunCommand(const std::function<void()>& ACommand)
 {
     if (FRunning)
         return;
     FRunning = true;
+    Memo1->setUndoRedoEnabled(false);
     const QPointer<QWidget> focused = focusWidget();
     Find1Btn->setEnabled(false);
     FindAllBtn->setEnabled(false);
@@ -557,6 +560,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     FindAllBtn->setEnabled(true);
     if (focused && focused->isVisible() && focused->isEnabled())
         focused->setFocus(Qt::OtherFocusReason);
+    Memo1->setUndoRedoEnabled(true);
     FRunning = false;
     Answers->Update();
 }
