@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -171,6 +172,21 @@ private slots:
             for (const QWidget* added : {static_cast<QWidget*>(F->Answers->ProveBox),
                                          static_cast<QWidget*>(F->Answers->CountBtn)})
                 QVERIFY2(!control->geometry().intersects(added->geometry()), qPrintable(added->objectName()));
+    }
+
+    // The lines a command writes cannot be undone; the user's own edits can.
+    void commandLinesKeepNoUndoSteps()
+    {
+        Enter(QStringLiteral("A1"), QStringLiteral("H7"));
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
+        QVERIFY(!F->Memo1->document()->isUndoAvailable());
+        F->Memo1->setFocus(Qt::OtherFocusReason);
+        F->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(F->Memo1, QStringLiteral("!"));
+        QVERIFY(F->Memo1->document()->isUndoAvailable());
+        F->Memo1->undo();
+        QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
     }
 
     // A batch at full speed on every core gives what one board running the pairs
