@@ -1,10 +1,11 @@
-// A whole quadrant batch in the window (offscreen, slider at its maximum) against
-// the batch tool on the same quadrant and budget, on one thread as the window
-// runs it; the painters of the board, with and without the path, and of a
-// quadrant's results map. Run with QT_QPA_PLATFORM=offscreen.
+// A whole quadrant batch and a whole board in the window (offscreen, slider at its
+// maximum, the pairs on every core) against the batch tool on the same pairs and
+// budget, also on every core; the painters of the board, with and without the
+// path, and of a quadrant's results map. Run with QT_QPA_PLATFORM=offscreen.
 #include "U_Quorvane.h"
 #include "batch_tool.h"
 #include "board_painter.h"
+#include "command_runner.h"
 #include "results_map.h"
 
 #include <QApplication>
@@ -41,7 +42,32 @@ void BM_WindowQuadrant(benchmark::State& AState)
 
 void BM_BatchToolQuadrant(benchmark::State& AState)
 {
-    const std::vector<std::string> args{"--quadrant", "1", "--budget", std::to_string(AState.range(0)), "--jobs", "1"};
+    const std::vector<std::string> args{"--quadrant", "1", "--budget", std::to_string(AState.range(0))};
+    for (auto _ : AState) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(RunBatchTool(args, out, err));
+    }
+}
+
+// Every start square against every end square at budget 1000, as
+// `quorvane-batch --all --size N --budget 1000` runs them.
+void BM_WindowBoard(benchmark::State& AState)
+{
+    const int size = static_cast<int>(AState.range(0));
+    Tf f(size);
+    f.ShowMessage = [](const QString&) {};
+    f.show();
+    QCoreApplication::processEvents();
+    f.RadioItems[BudgetIndex(1000)]->click();
+    const std::vector<TPair> pairs = BoardPairs(size);
+    for (auto _ : AState)
+        f.RunBatch(pairs, TSummaryKind::Board);
+    AState.counters["tried"] = static_cast<double>(f.Jobs.Records.size());
+}
+
+void BM_BatchToolBoard(benchmark::State& AState)
+{
+    const std::vector<std::string> args{"--all", "--size", std::to_string(AState.range(0)), "--budget", "1000"};
     for (auto _ : AState) {
         std::ostringstream out, err;
         benchmark::DoNotOptimize(RunBatchTool(args, out, err));
@@ -94,6 +120,13 @@ BENCHMARK(BM_WindowQuadrant)
     ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_BatchToolQuadrant)
     ->ArgName("budget")->Arg(100)->Arg(1000)->Arg(5000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+
+BENCHMARK(BM_WindowBoard)
+    ->ArgName("size")->Arg(8)->Arg(12)
+    ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BatchToolBoard)
+    ->ArgName("size")->Arg(8)->Arg(12)
     ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 
 BENCHMARK(BM_PaintBoard)

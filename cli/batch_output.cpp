@@ -84,27 +84,6 @@ bool OutputAbandoned(const std::ostream& AOut)
     return fd && fd->Abandoned() && fd->Error() == 0;
 }
 
-void TRunCounts::Add(const TPairRecord& ARecord)
-{
-    switch (ARecord.Outcome) {
-    case TOutcome::Solved: ++Stats.Tried, ++Stats.Solved; break;
-    case TOutcome::Unsolved: ++Stats.Tried, ++Stats.Unsolved; break;
-    case TOutcome::SameColour: ++Stats.SameColor; break;
-    }
-    if (ARecord.Verdict)
-        ++Verdicts[static_cast<std::size_t>(*ARecord.Verdict)];
-}
-
-void TRunCounts::Add(const TRunCounts& ACounts)
-{
-    Stats.Tried += ACounts.Stats.Tried;
-    Stats.Solved += ACounts.Stats.Solved;
-    Stats.Unsolved += ACounts.Stats.Unsolved;
-    Stats.SameColor += ACounts.Stats.SameColor;
-    for (std::size_t k = 0; k < Verdicts.size(); ++k)
-        Verdicts[k] += ACounts.Verdicts[k];
-}
-
 void TCsvWriter::Begin(std::ostream& AOut)
 {
     AOut << "start,end,outcome,attempt,tries,total_tries,tour" << (Proving ? ",verdict,nodes\n" : "\n");

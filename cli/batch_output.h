@@ -3,6 +3,7 @@
 #include "records.h"
 #include "tour_count.h"
 #include "tour_jobs.h"
+#include "verdicts.h"
 
 #include <array>
 #include <atomic>
@@ -54,15 +55,6 @@ public:
     virtual void Begin(std::ostream& AOut) = 0;
     virtual void Write(std::ostream& AOut, const TPairRecord& ARecord) = 0;
     virtual void End(std::ostream& AOut) = 0;
-};
-
-// Counts of a run, for the summaries; the verdicts only of a proving run.
-struct TRunCounts {
-    TStatsrec Stats;                // Note unused
-    std::array<int, 5> Verdicts{};  // by TPairVerdict
-    void Add(const TPairRecord& ARecord);
-    void Add(const TRunCounts& ACounts);
-    int Verdict(TPairVerdict AVerdict) const { return Verdicts[static_cast<std::size_t>(AVerdict)]; }
 };
 
 // CSV with the header start,end,outcome,attempt,tries,total_tries,tour, and

@@ -10,6 +10,7 @@
 #include "quorvane_version.h"
 #include "tour_count.h"
 #include "tour_jobs.h"
+#include "verdicts.h"
 
 #include <unistd.h>
 
@@ -131,42 +132,6 @@ std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudge
     case TFormat::Text: break;
     }
     return nullptr;
-}
-
-// The line a proving run adds for a pair that the complete search decided.
-std::optional<std::string> VerdictLine(int ATourNumber, const TPairRecord& ARecord)
-{
-    if (!ARecord.Verdict || !ARecord.Nodes)
-        return std::nullopt;
-    const std::string pair = Format("#%d: From %s to %s ", ATourNumber, CellName(ARecord.Start.X, ARecord.Start.Y).c_str(),
-                                    CellName(ARecord.End.X, ARecord.End.Y).c_str());
-    const long long nodes = *ARecord.Nodes;
-    switch (*ARecord.Verdict) {
-    case TPairVerdict::Complete: return pair + Format("Found by the complete search in %lld nodes", nodes);
-    case TPairVerdict::NoTour: return pair + Format("No tour exists (proved in %lld nodes)", nodes);
-    default: return std::nullopt;
-    }
-}
-
-std::string VerdictSummary(const char* APrefix, const TRunCounts& ACounts)
-{
-    return Format("%sVerdicts: %d found by the ladder, %d found by the complete search, %d no tour, %d undecided, "
-                  "%d impossible by colour",
-                  APrefix, ACounts.Verdict(TPairVerdict::Ladder), ACounts.Verdict(TPairVerdict::Complete),
-                  ACounts.Verdict(TPairVerdict::NoTour), ACounts.Verdict(TPairVerdict::Undecided),
-                  ACounts.Verdict(TPairVerdict::Colour));
-}
-
-// The answer to the program's question over the whole board.
-std::string Answer(const TRunCounts& ACounts)
-{
-    const int noTour = ACounts.Verdict(TPairVerdict::NoTour);
-    const int undecided = ACounts.Verdict(TPairVerdict::Undecided);
-    if (noTour > 0)
-        return Format("Answer: no, %d pairs of squares that the colour rule allows have no tour", noTour);
-    if (undecided > 0)
-        return Format("Answer: not known, %d pairs are undecided", undecided);
-    return "Answer: yes, a tour joins every pair of squares that the colour rule allows";
 }
 
 class TBatchTool {
@@ -405,11 +370,9 @@ int TBatchTool::RunPair()
     if (record.Outcome == TOutcome::SameColour)
         Err << SameColourMessage(Size, startCol, startRow, endCol, endRow) << '\n';
     else if (record.Verdict == TPairVerdict::NoTour)
-        Err << Format("No tour from %s to %s exists: the complete search tried every continuation",
-                      start.c_str(), end.c_str()) << '\n';
+        Err << NoTourProvedMessage(record.Start, record.End) << '\n';
     else if (record.Verdict == TPairVerdict::Undecided)
-        Err << Format("No tour found from %s to %s: the complete search gave up after %lld nodes", start.c_str(),
-                      end.c_str(), static_cast<long long>(*record.Nodes)) << '\n';
+        Err << UndecidedMessage(record.Start, record.End, *record.Nodes) << '\n';
     else
         Err << NoTourMessage(board.MaxMoves) << '\n';
     return ExitNoTour;
@@ -494,7 +457,7 @@ int TBatchTool::RunBatch()
     } else if (Options.All) {
         Out << '\n' << Hyphens << '\n' << SummaryLine("Board: ", board) << '\n';
         if (Options.Prove)
-            Out << VerdictSummary("Board: ", board) << '\n' << Answer(board) << '\n';
+            Out << VerdictSummary("Board: ", board) << '\n' << BoardAnswer(board) << '\n';
     }
     if (!Delivered())
         return ExitOutputLost;

@@ -50,6 +50,31 @@ std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndC
                   start.c_str(), end.c_str());
 }
 
+std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int ASize)
+{
+    const int index = static_cast<int>(AAttempt);
+    const int turns = index / 2;
+    const bool reversed = index % 2 != 0;
+    const TPoint s = RotatePoint(turns, ASize, S.X, S.Y);
+    const TPoint e = RotatePoint(turns, ASize, E.X, E.Y);
+    const TPoint first = reversed ? e : s;
+    const TPoint last = reversed ? s : e;
+    std::string caption = Format("Tour #%d: Checking from %s to %s", ATried, Name(first).c_str(), Name(last).c_str());
+    if (turns == 0)
+        return reversed ? caption + " (reversed)" : caption;
+    return caption + Format(reversed ? " (rotated %d & reversed)" : " (rotated %d)", turns * 90);
+}
+
+std::string UnsolvedLine(int ATried, TPoint S, TPoint E)
+{
+    return Format("#%d: From %s to %s Unsolved", ATried, Name(S).c_str(), Name(E).c_str());
+}
+
+std::string StoppedLine(int ATried, TPoint S, TPoint E)
+{
+    return Format("#%d: From %s to %s Stopped", ATried, Name(S).c_str(), Name(E).c_str());
+}
+
 std::string BatchSummary(const TStatsrec& AStats)
 {
     return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
@@ -223,8 +248,7 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     }
 
     ++AStats.Tried;
-    Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s", AStats.Tried, Name(S).c_str(),
-                             Name(E).c_str()));
+    Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Plain, Board.BoardSize));
 
     // With an unchanged budget a second ladder would repeat the first try for try,
     // so it runs again only when the budget was raised while the ladder ran and
@@ -255,8 +279,7 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
                                    Name(TableSquare(2)).c_str()) + AStats.Note);
     } else {
         ++AStats.Unsolved;
-        Host.AppendMemo(Format("#%d: From %s to %s %s", AStats.Tried, Name(S).c_str(), Name(E).c_str(),
-                               FSingleTour && Board.Tag != 0 ? "Stopped" : "Unsolved"));
+        Host.AppendMemo(FSingleTour && Board.Tag != 0 ? StoppedLine(AStats.Tried, S, E) : UnsolvedLine(AStats.Tried, S, E));
     }
     return solved;
 }
@@ -278,8 +301,7 @@ bool TTourJobs::RunLadder(TPoint S, TPoint E, TStatsrec& AStats)
 bool TTourJobs::TryReversed(TPoint S, TPoint E, TStatsrec& AStats)
 {
     WriteTable(E, S);
-    Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (reversed)", AStats.Tried,
-                             Name(E).c_str(), Name(S).c_str()));
+    Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Reversed, Board.BoardSize));
     return RunAttempt(0, true);
 }
 
@@ -293,16 +315,14 @@ bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
         const int degrees = i * 90;
 
         WriteTable(s, e);
-        Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (rotated %d)", AStats.Tried,
-                                 Name(s).c_str(), Name(e).c_str(), degrees));
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2), Board.BoardSize));
         const bool solved = RunAttempt(i, false);
         AStats.Note = Format("after Rotate %d degrees ", degrees);
         if (solved)
             return true;
 
         WriteTable(e, s);
-        Host.SetGamelevel(Format("Tour #%d: Checking from %s to %s (rotated %d & reversed)",
-                                 AStats.Tried, Name(e).c_str(), Name(s).c_str(), degrees));
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2 + 1), Board.BoardSize));
         if (RunAttempt(i, true)) {
             AStats.Note += "  Reverse direction";
             return true;

@@ -1,8 +1,10 @@
 #include "U_Quorvane.h"
 
+#include "answer_controls.h"
 #include "board_controls.h"
 #include "board_view.h"
 #include "cell_input.h"
+#include "command_runner.h"
 #include "main_menu.h"
 #include "results_actions.h"
 
@@ -155,16 +157,24 @@ public:
     // Brings the controls up to date with everything written since the last call.
     void Flush()
     {
+        if (Form.Runner)
+            Form.Runner->ShowPending();
         Gamelevel.ApplyTo(Form.Gamelevel);
         Moveslbl.ApplyTo(Form.Moveslbl);
+        FlushLog();
+        Form.BoardView->FlushMarks();
+    }
+    // Hands the log lines written since the last call to the log.
+    void FlushLog()
+    {
         if (!MemoLines.isEmpty()) {
             Form.Memo1->appendPlainText(MemoLines.join(QLatin1Char('\n')));
             MemoLines.clear();
             // The program's lines are no edit of the user's: Undo never takes them away.
             Form.Memo1->document()->clearUndoRedoStacks();
         }
-        Form.BoardView->FlushMarks();
     }
+    qsizetype PendingLines() const { return MemoLines.size(); }
 
 private:
     struct TCaption {
@@ -202,6 +212,22 @@ Tf::Tf(int ASize)
 }
 
 Tf::~Tf() = default;
+
+TTourHost& Tf::TourHost()
+{
+    return *FHost;
+}
+
+void Tf::FlushHost()
+{
+    FHost->Flush();
+}
+
+void Tf::FlushLog(qsizetype AAtLeast)
+{
+    if (FHost->PendingLines() >= AAtLeast)
+        FHost->FlushLog();
+}
 
 void Tf::BuildLayout()
 {
@@ -296,8 +322,9 @@ void Tf::BuildLayout()
         }
     StringGrid1->setCurrentCell(0, 0);
     FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
-    // The whole board on the row the stop buttons take while a command runs.
-    FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {16, 208, 95, 25});
+    // The whole board under "Find all in quadrant", on the row the stop buttons
+    // take while a command runs ("Count tours" shares it on the left).
+    FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {192, 208, 113, 25});
     FindBoardBtn->setToolTip(QStringLiteral("Every start square against every end square of the board"));
 
     Memo1 = new QPlainTextEdit(client);
@@ -411,6 +438,8 @@ void Tf::FormCreate()
     FWake.setSingleShot(true);
     Results = std::make_unique<TResultsActions>(*this);
     Menu = std::make_unique<TMainMenu>(*this);
+    Runner = std::make_unique<TCommandRunner>(*this);
+    Answers = std::make_unique<TAnswerControls>(*this);
     resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
     LoadSettings();
 }
@@ -599,32 +628,40 @@ bool Tf::ParseCell(const QString& S, int& Col, int& Row)
 
 // Disabling the command buttons moves the focus on; it comes back afterwards to
 // the control that had it, so that the next key goes where the user left it.
+// What a command writes to the log keeps no undo steps: undo takes back the
+// user's own edits only, and a long batch's log is laid out much faster.
 void Tf::RunCommand(const std::function<void()>& ACommand)
 {
     if (FRunning)
         return;
     FRunning = true;
     FUserSpeed = Speedbar->value();
+    Memo1->setUndoRedoEnabled(false);
     const QPointer<QWidget> focused = focusWidget();
     UpdateCommandControls();
     FSincePump.invalidate();
     ACommand();
     FHost->Flush();
+    Memo1->setUndoRedoEnabled(true);
     FRunning = false;
     UpdateCommandControls();
     if (focused && focused->isVisible() && focused->isEnabled())
         focused->setFocus(Qt::OtherFocusReason);
 }
 
-// An odd board has no quadrants.
+// An odd board has no quadrants. The row of the stop buttons holds "Count
+// tours" and "Find all on board" while no command runs.
 void Tf::UpdateCommandControls()
 {
     const bool quarters = Board.BoardSize % 2 == 0;
     Find1Btn->setEnabled(!FRunning);
     FindAllBtn->setEnabled(!FRunning && quarters);
     FindBoardBtn->setEnabled(!FRunning);
+    FindBoardBtn->setVisible(!FRunning);
     StringGrid1->setEnabled(quarters);
     BoardSizeEdt->setEnabled(!FRunning);
+    if (Answers)
+        Answers->Update();
 }
 
 void Tf::UpdateBoardTexts()
@@ -666,12 +703,17 @@ void Tf::Find1BtnClick()
             // naming a budget that no move was tried against. A stopped search
             // says so instead of reading as a failure.
             const TPairRecord& record = Jobs.Records.back();
+            std::string message;
             if (record.Outcome == TOutcome::SameColour)
-                Message(FromUtf8(SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow)));
+                message = SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow);
             else if (Board.Tag != 0)
-                Message(FromUtf8(StoppedMessage(record.Start, record.End, record.TotalTries)));
+                message = StoppedMessage(record.Start, record.End, record.TotalTries);
+            else if (Answers->Proving())
+                message = Runner->ProveSingleTour();
             else
-                Message(FromUtf8(NoTourMessage(Board.MaxMoves)));
+                message = NoTourMessage(Board.MaxMoves);
+            if (!message.empty())
+                Message(FromUtf8(message));
         }
         StopBtn->hide();
         stopallBtn->hide();
@@ -687,15 +729,15 @@ void Tf::FindAllBtnClick()
     const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
                              ? text[0].unicode() - '0'
                              : 1;
-    RunBatches({QuadrantPairs(Board.BoardSize, quadrant)}, quadrant);
+    RunBatch(QuadrantPairs(Board.BoardSize, quadrant), TSummaryKind::Quadrant, quadrant);
 }
 
 void Tf::FindBoardBtnClick()
 {
-    RunBatches(BoardBatches(Board.BoardSize), 0);
+    RunBatch(BoardPairs(Board.BoardSize), TSummaryKind::Board, 0);
 }
 
-void Tf::RunBatches(const std::vector<std::vector<TPair>>& ABatches, int AQuadrant)
+void Tf::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant)
 {
     RunCommand([&] {
         RadioGroup1Click();
@@ -703,7 +745,7 @@ void Tf::RunBatches(const std::vector<std::vector<TPair>>& ABatches, int AQuadra
         Speedbar->setValue(Speedbar->maximum());
         StopBtn->show();
         stopallBtn->show();
-        Jobs.FindAllInBatches(ABatches, AQuadrant == 0);
+        Runner->RunBatch(APairs, AKind, Answers->Proving());
         FHost->Flush();
         Results->BatchLogged();
         StopBtn->hide();

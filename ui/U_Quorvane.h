@@ -23,10 +23,14 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
+class TAnswerControls;
 class TBoardSizeBox;
 class TBoardView;
+class TCommandRunner;
 class TMainMenu;
 class TResultsActions;
+enum class TSummaryKind;
+struct TPair;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the board size, the single-tour, quadrant and whole-board
@@ -34,6 +38,8 @@ class TResultsActions;
 class Tf : public QWidget {
     class THost;
     friend class THost;
+    friend class TAnswerControls;
+    friend class TCommandRunner;
     std::unique_ptr<THost> FHost;  // first, as the board and the jobs talk to it
 
 public:
@@ -83,6 +89,10 @@ public:
     // window's last events.
     std::unique_ptr<TResultsActions> Results;
     std::unique_ptr<TMainMenu> Menu;
+    // Runs batches, complete searches and counts off the window's thread.
+    std::unique_ptr<TCommandRunner> Runner;
+    // The proving check box and "Count tours".
+    std::unique_ptr<TAnswerControls> Answers;
 
     // Shows one modal message box with the text as it stands (plain text); a
     // carriage return in it starts a second line. Tests replace it to read the
@@ -107,6 +117,11 @@ public:
     // Sets up a new ASize x ASize board with an empty log; refused while a
     // command runs.
     void BoardSizeChange(int ASize);
+    // A batch command over APairs with the summary of AKind, of quadrant
+    // AQuadrant (0: the whole board): the budget taken afresh, the slider at its
+    // maximum, the pairs on every core off the window's thread, the stop buttons
+    // shown meanwhile.
+    void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant = 0);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).
@@ -133,15 +148,17 @@ private:
     void ShowMessageBox(const QString& AText);
     // Runs one command with the command buttons disabled; refuses a nested start.
     void RunCommand(const std::function<void()>& ACommand);
-    // Both batch commands: the batches of quadrant AQuadrant (1..4) or of the
-    // whole board (0) at full speed, with the stop buttons shown.
-    void RunBatches(const std::vector<std::vector<TPair>>& ABatches, int AQuadrant);
     // Enables the commands and the board size as the board and a run allow.
     void UpdateCommandControls();
     // The texts that name the board's figures.
     void UpdateBoardTexts();
     void ProcessMessages();
     void Pause();
+    // What the tour jobs write to; FlushHost brings the controls up to date with it.
+    TTourHost& TourHost();
+    void FlushHost();
+    // Hands the log lines written so far to the log once there are AAtLeast.
+    void FlushLog(qsizetype AAtLeast);
 
     // A message box unless the window is closing.
     void Message(const QString& AText);

@@ -1,0 +1,554 @@
+// Batches on every core off the window's thread, the complete search of what the
+// budget leaves open and exact counts, in the real window on Qt's offscreen
+// platform, against the batch tool and the tour jobs run on one thread.
+#include "U_Quorvane.h"
+#include "answer_controls.h"
+#include "batch_tool.h"
+#include "board_controls.h"
+#include "board_text.h"
+#include "command_runner.h"
+#include "recording_host.h"
+#include "tour_validator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// What the batch tool writes to standard output for AArgs.
+QString BatchTool(const std::vector<std::string>& AArgs)
+{
+    std::ostringstream out, err;
+    RunBatchTool(AArgs, out, err);
+    return QString::fromStdString(out.str());
+}
+
+QString Log(const Tf& AForm)
+{
+    return AForm.Memo1->toPlainText() + QLatin1Char('\n');
+}
+
+QString Joined(const std::vector<std::string>& ALines)
+{
+    QString text;
+    for (const std::string& line : ALines)
+        text += QString::fromStdString(line) + QLatin1Char('\n');
+    return text;
+}
+
+// The window has one board of 8 x 8 until the board size control comes; a count
+// needs a smaller one, put in its place here.
+// Stands in for a complete search or a count that takes far longer than any
+// test: it ends only when its stop flag is raised, and says so meanwhile.
+struct TEndlessWork {
+    std::atomic<bool> Waiting{false};
+    std::atomic<int> Given{0};  // searches given up
+
+    void WaitForStop(const std::atomic<bool>* AStop)
+    {
+        Waiting = true;
+        while (!AStop->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Waiting = false;
+        ++Given;
+    }
+};
+
+// Runs AAction on the window's thread as soon as AWork waits for its stop and
+// the window shows tour number ATour under way (0: any).
+void WhenWaiting(Tf& AForm, TEndlessWork& AWork, const std::function<void()>& AAction, int ATour = 0)
+{
+    auto* poll = new QTimer(&AForm);
+    QObject::connect(poll, &QTimer::timeout, &AForm, [poll, &AForm, &AWork, AAction, ATour] {
+        if (!AWork.Waiting || (ATour > 0 && AForm.Jobs.Stats.Tried != ATour))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        AAction();
+    });
+    poll->start(2);
+}
+
+// The ways to end a command, as the user has them.
+enum class TStop { Current, All, Escape, Close };
+
+void Stop(Tf& AForm, TStop AHow)
+{
+    switch (AHow) {
+    case TStop::Current: QTest::mouseClick(AForm.StopBtn, Qt::LeftButton); break;
+    case TStop::All: QTest::mouseClick(AForm.stopallBtn, Qt::LeftButton); break;
+    case TStop::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+    case TStop::Close: AForm.close(); break;
+    }
+}
+
+// Clicks AButton, inside the application's event loop when the stop closes the
+// window: the loop must then end by itself, with status 0.
+void RunCommand(Tf& AForm, QPushButton* AButton, TStop AHow)
+{
+    if (AHow != TStop::Close) {
+        QTest::mouseClick(AButton, Qt::LeftButton);
+        return;
+    }
+    QTimer::singleShot(0, &AForm, [AButton] { QTest::mouseClick(AButton, Qt::LeftButton); });
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(!AForm.isVisible());
+}
+
+void AddStopRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Stop current") << int(TStop::Current);
+    QTest::newRow("Stop all") << int(TStop::All);
+    QTest::newRow("Escape") << int(TStop::Escape);
+    QTest::newRow("close") << int(TStop::Close);
+}
+
+}  // namespace
+
+class TAnswersTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tf> F;
+    QStringList Boxes;
+
+    void Enter(const QString& AStart, const QString& AEnd)
+    {
+        F->StartEdt->setText(AStart);
+        F->EndEdt->setText(AEnd);
+    }
+
+private slots:
+    void init()
+    {
+        F = std::make_unique<Tf>();
+        Boxes.clear();
+        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->show();
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        F->Speedbar->setValue(1000);
+    }
+    void cleanup() { F.reset(); }
+
+    void controlsAtStart()
+    {
+        QCOMPARE(F->Answers->ProveBox->text(), QStringLiteral("Prove what the budget leaves open"));
+        QVERIFY(!F->Answers->ProveBox->isChecked());
+        QVERIFY(F->Answers->ProveBox->isEnabled());
+        QCOMPARE(F->Answers->CountBtn->text(), QStringLiteral("Count tours"));
+        QVERIFY(F->Answers->CountBtn->isVisible());
+        QVERIFY2(!F->Answers->CountBtn->isEnabled(), "8 x 8 has far too many tours to count");
+        QCOMPARE(F->Answers->CountBtn->toolTip(),
+                 QStringLiteral("Tours are counted on boards up to 6 x 6: one of 8 x 8 has far too many tours to "
+                                "count"));
+        // Beside the controls of the layout, overlapping none of them.
+        for (const QWidget* control : {static_cast<QWidget*>(F->GroupBox1), static_cast<QWidget*>(F->GroupBox2),
+                                       static_cast<QWidget*>(F->StopBtn), static_cast<QWidget*>(F->stopallBtn)})
+            for (const QWidget* added : {static_cast<QWidget*>(F->Answers->ProveBox),
+                                         static_cast<QWidget*>(F->Answers->CountBtn)})
+                QVERIFY2(!control->geometry().intersects(added->geometry()), qPrintable(added->objectName()));
+    }
+
+    // The lines a command writes cannot be undone; the user's own edits can.
+    void commandLinesKeepNoUndoSteps()
+    {
+        Enter(QStringLiteral("A1"), QStringLiteral("H7"));
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
+        QVERIFY(!F->Memo1->document()->isUndoAvailable());
+        F->Memo1->setFocus(Qt::OtherFocusReason);
+        F->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(F->Memo1, QStringLiteral("!"));
+        QVERIFY(F->Memo1->document()->isUndoAvailable());
+        F->Memo1->undo();
+        QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
+    }
+
+    // A batch at full speed on every core gives what one board running the pairs
+    // in order gives: the log, the figures, the records, the last caption and the
+    // board, with a pump at the start of every attempt.
+    void threadedBatchEqualsTheOneThreadRun_data()
+    {
+        QTest::addColumn<int>("quadrant");
+        QTest::addColumn<int>("budgetItem");
+        QTest::newRow("quadrant 1, 100") << 1 << 0;
+        QTest::newRow("quadrant 3, 100") << 3 << 0;
+        QTest::newRow("quadrant 2, 1000") << 2 << 1;
+        QTest::newRow("quadrant 4, 5000") << 4 << 2;
+    }
+    void threadedBatchEqualsTheOneThreadRun()
+    {
+        QFETCH(int, quadrant);
+        QFETCH(int, budgetItem);
+        const int budget = F->RadioItems[budgetItem]->text().toInt();
+        TJobsFixture one(budget);
+        one.Jobs.FindAllInQuadrant(quadrant);
+
+        F->Runner->Threads = 4;
+        F->RadioItems[budgetItem]->click();
+        F->StringGrid1->setCurrentCell((quadrant - 1) / 2, (quadrant - 1) % 2);
+        int pumps = 0;
+        F->OnPump = [&] { ++pumps; };
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+
+        QCOMPARE(Log(*F), Joined(one.Host.Memo));
+        QCOMPARE(Boxes, QStringList{QString::fromStdString(one.Host.Messages.at(0))});
+        QCOMPARE(F->Jobs.Stats.Tried, one.Jobs.Stats.Tried);
+        QCOMPARE(F->Jobs.Stats.Solved, one.Jobs.Stats.Solved);
+        QCOMPARE(F->Jobs.Stats.SameColor, one.Jobs.Stats.SameColor);
+        QCOMPARE(F->Jobs.TotalTries, one.Jobs.TotalTries);
+        QCOMPARE(F->Jobs.Records.size(), one.Jobs.Records.size());
+        for (std::size_t k = 0; k < one.Jobs.Records.size(); ++k) {
+            const TPairRecord& got = F->Jobs.Records[k];
+            const TPairRecord& want = one.Jobs.Records[k];
+            QVERIFY(got.Start == want.Start && got.End == want.End);
+            QCOMPARE(got.Outcome, want.Outcome);
+            QCOMPARE(got.Attempt, want.Attempt);
+            QCOMPARE(got.Tries, want.Tries);
+            QCOMPARE(got.TotalTries, want.TotalTries);
+            QVERIFY(got.Tour == want.Tour);
+        }
+        QCOMPARE(F->Gamelevel->text(), QString::fromStdString(one.Host.Captions.back()));
+        QCOMPARE(ShownBoard(F->Board), ShownBoard(one.Board));
+        // The one-thread search pumps at the start of every attempt and every
+        // 4096 tries, which budgets below 4096 never reach; the window pumps
+        // at the start of every attempt.
+        if (budget < 4096)
+            QCOMPARE(pumps, one.Host.Pumps);
+        else
+            QVERIFY(pumps > 512 && pumps < one.Host.Pumps);
+    }
+
+    void provingSingleTourFindsTheTour()
+    {
+        F->Answers->ProveBox->setChecked(true);
+        Enter(QStringLiteral("B1"), QStringLiteral("C7"));
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        QVERIFY2(Boxes.isEmpty(), qPrintable(Boxes.join(QLatin1Char('|'))));
+        QCOMPARE(Log(*F), BatchTool({"--pair", "B1", "C7", "--prove"}));
+        QVERIFY(Log(*F).contains(QStringLiteral("#1: From B1 to C7 Found by the complete search in ")));
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), 1, 0, 2, 6)), QString());
+        QCOMPARE(F->Jobs.Records.back().Verdict, TPairVerdict::Complete);
+        QVERIFY(F->Jobs.Records.back().Tour == ShownTour(F->Board));
+    }
+
+    // Unchecked, or for a pair the ladder solves, nothing changes.
+    void singleTourWithoutAProof_data()
+    {
+        QTest::addColumn<bool>("proving");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("unchecked, not solved")
+            << false << QStringLiteral("C7") << QStringLiteral("#1: From B1 to C7 Unsolved\n")
+            << QStringList{QStringLiteral("No solution found after 100 move attempts")};
+        QTest::newRow("checked, solved by the ladder")
+            << true << QStringLiteral("A3") << QStringLiteral("#1: From B1 to A3 Solved in 65 move attempts\n")
+            << QStringList{};
+    }
+    void singleTourWithoutAProof()
+    {
+        QFETCH(bool, proving);
+        QFETCH(QString, end);
+        QFETCH(QString, log);
+        QFETCH(QStringList, boxes);
+        F->Answers->ProveBox->setChecked(proving);
+        Enter(QStringLiteral("B1"), end);
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        QCOMPARE(Log(*F), log);
+        QCOMPARE(Boxes, boxes);
+        QVERIFY(!F->Jobs.Records.back().Nodes);
+    }
+
+    // A complete search that reaches its node limit says so in the box.
+    void provingSingleTourUndecidedAtItsLimit()
+    {
+        F->Answers->ProveBox->setChecked(true);
+        F->Runner->Prove = [](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
+            TCompleteSearch search(DefaultBoardSize);
+            return ProveRecord(ARecord, search, 3, AStop);
+        };
+        Enter(QStringLiteral("B1"), QStringLiteral("C7"));
+        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
+        QCOMPARE(Log(*F), QStringLiteral("#1: From B1 to C7 Unsolved\n"));
+        QCOMPARE(Boxes, QStringList{QStringLiteral(
+                            "No tour found from B1 to C7: the complete search gave up after 3 nodes")});
+        QCOMPARE(F->Jobs.Records.back().Verdict, TPairVerdict::Undecided);
+    }
+
+    // The log of a proving batch is the batch tool's, summaries included, and
+    // the box has the verdicts too.
+    void provingBatchEqualsTheBatchTool()
+    {
+        F->Answers->ProveBox->setChecked(true);
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        QCOMPARE(Log(*F), BatchTool({"--quadrant", "1", "--prove"}));
+        QCOMPARE(Boxes, QStringList{QStringLiteral(
+                            "Tried 512, Solved 502, Not solved 10 \rVerdicts: 502 found by the ladder, 10 found by "
+                            "the complete search, 0 no tour, 0 undecided, 512 impossible by colour")});
+        int found = 0;
+        for (const TPairRecord& record : F->Jobs.Records)
+            if (record.Verdict == TPairVerdict::Complete) {
+                ++found;
+                const TShownBoard shown = ParseShownBoard(TourText(record.Tour, DefaultBoardSize));
+                QCOMPARE(QString::fromStdString(ValidateTour(shown, DefaultBoardSize, record.Start, record.End)),
+                         QString());
+            }
+        QCOMPARE(found, 10);
+    }
+
+    // The whole board through the one batch path: four quadrants, each with
+    // its summary, then the board's lines, as the batch tool writes them.
+    void wholeBoardEqualsTheBatchTool_data()
+    {
+        QTest::addColumn<bool>("proving");
+        QTest::newRow("search") << false;
+        QTest::newRow("proving") << true;
+    }
+    void wholeBoardEqualsTheBatchTool()
+    {
+        QFETCH(bool, proving);
+        F->Answers->ProveBox->setChecked(proving);
+        F->RunBatch(BoardPairs(DefaultBoardSize), TSummaryKind::Board);
+        std::vector<std::string> args{"--all"};
+        if (proving)
+            args.push_back("--prove");
+        QCOMPARE(Log(*F), BatchTool(args));
+        const QString board = QStringLiteral("Board: Tried 2048, Solved 2008, Not solved 40");
+        QCOMPARE(Boxes, QStringList{proving ? board + QStringLiteral(
+                                                  "\rBoard: Verdicts: 2008 found by the ladder, 40 found by the "
+                                                  "complete search, 0 no tour, 0 undecided, 2048 impossible by "
+                                                  "colour\rAnswer: yes, a tour joins every pair of squares that the "
+                                                  "colour rule allows")
+                                            : board});
+        QCOMPARE(F->Jobs.Records.size(), std::size_t(4096));
+    }
+
+    // While the complete search of a single tour runs the window handles its
+    // events: every way to stop ends it, a close without a box.
+    void stoppingTheProofOfASingleTour_data() { AddStopRows(); }
+    void stoppingTheProofOfASingleTour()
+    {
+        QFETCH(int, how);
+        TEndlessWork work;
+        F->Runner->Prove = [&](TPairRecord&, const std::atomic<bool>* AStop) {
+            work.WaitForStop(AStop);
+            return false;
+        };
+        F->Answers->ProveBox->setChecked(true);
+        Enter(QStringLiteral("B1"), QStringLiteral("C7"));
+        bool shown = false;
+        WhenWaiting(*F, work, [&] {
+            shown = F->StopBtn->isVisible() && F->IsRunning();
+            Stop(*F, TStop(how));
+        });
+        RunCommand(*F, F->Find1Btn, TStop(how));
+        QVERIFY(shown);
+        QCOMPARE(work.Given.load(), 1);
+        QVERIFY(!F->IsRunning());
+        QCOMPARE(Log(*F), QStringLiteral("#1: From B1 to C7 Unsolved\n"));
+        QCOMPARE(Boxes, TStop(how) == TStop::Close
+                            ? QStringList{}
+                            : QStringList{QStringLiteral("No solution found after 100 move attempts")});
+    }
+
+    // In a proving batch "Stop current" gives up the pair being proved and the
+    // batch goes on; the other stops end it there.
+    void stoppingAProofInABatch_data() { AddStopRows(); }
+    void stoppingAProofInABatch()
+    {
+        QFETCH(int, how);
+        const QStringList tool = BatchTool({"--quadrant", "1", "--prove"}).split(QLatin1Char('\n'));
+        TEndlessWork work;
+        const auto prove = F->Runner->Prove;
+        F->Runner->Prove = [&](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
+            if (ARecord.Outcome != TOutcome::Unsolved || work.Given > 0)
+                return prove(ARecord, AStop);
+            work.WaitForStop(AStop);  // the first pair left open
+            return false;
+        };
+        // The first pair left open, its tour number and the pairs turned away
+        // by colour before it.
+        const auto at = std::find_if(tool.begin(), tool.end(), [](const QString& ALine) {
+                            return ALine.endsWith(QStringLiteral(" Unsolved"));
+                        }) - tool.begin();
+        const int number = tool[at].section(QLatin1Char(':'), 0, 0).mid(1).toInt();
+        QCOMPARE(tool[at], QStringLiteral("#%1: From B1 to C7 Unsolved").arg(number));
+        QVERIFY(tool[at + 1].startsWith(QStringLiteral("#%1: From B1 to C7 Found by the complete search").arg(number)));
+
+        F->Answers->ProveBox->setChecked(true);
+        WhenWaiting(*F, work, [&] { Stop(*F, TStop(how)); }, number);
+        RunCommand(*F, F->FindAllBtn, TStop(how));
+        QCOMPARE(work.Given.load(), 1);
+        QVERIFY(!F->IsRunning());
+        int sameColour = 0;
+        for (const TPair& pair : QuadrantPairs(DefaultBoardSize, 1)) {
+            if (pair.Start == TPoint{1, 0} && pair.End == TPoint{2, 6})
+                break;
+            sameColour += !ColoursAllowTour(DefaultBoardSize, pair.Start, pair.End);
+        }
+
+        const QStringList log = Log(*F).split(QLatin1Char('\n'));
+        if (TStop(how) == TStop::Current) {
+            QStringList want = tool;
+            want.removeAt(at + 1);
+            want[want.size() - 2] = QStringLiteral("Verdicts: 502 found by the ladder, 9 found by the complete search, "
+                                                   "0 no tour, 1 undecided, 512 impossible by colour");
+            QCOMPARE(log, want);
+            QCOMPARE(Boxes.size(), 1);
+        } else {
+            QCOMPARE(log.mid(0, at + 1), tool.mid(0, at + 1));
+            QCOMPARE(log.mid(at + 1),
+                     (QStringList{QString(), QStringLiteral("-----------------------------"),
+                                  QStringLiteral("Tried %1, Solved %2, Not solved 1").arg(number).arg(number - 1),
+                                  QStringLiteral("Verdicts: %1 found by the ladder, 0 found by the complete search, 0 "
+                                                 "no tour, 1 undecided, %2 impossible by colour")
+                                      .arg(number - 1)
+                                      .arg(sameColour),
+                                  QString()}));
+            QCOMPARE(Boxes.size(), TStop(how) == TStop::Close ? 0 : 1);
+        }
+    }
+
+    // Every way to stop ends a batch on every core at the pair under way, which
+    // fails; "Stop current" lets the batch go on with the next one.
+    void stoppingAThreadedBatch_data() { AddStopRows(); }
+    void stoppingAThreadedBatch()
+    {
+        QFETCH(int, how);
+        TJobsFixture one;
+        one.Jobs.FindAllInQuadrant(1);
+        int pumps = 0;
+        int under = 0;
+        bool controlsOff = false;
+        F->OnPump = [&] {
+            if (++pumps == 400) {
+                under = F->Jobs.Stats.Tried;
+                controlsOff = !F->Answers->ProveBox->isEnabled() && !F->Answers->CountBtn->isEnabled();
+                Stop(*F, TStop(how));
+            }
+        };
+        RunCommand(*F, F->FindAllBtn, TStop(how));
+        QVERIFY(under > 1);
+        QVERIFY(controlsOff);
+        QVERIFY(!F->IsRunning());
+        QVERIFY(F->Answers->ProveBox->isEnabled());
+
+        // The lines of the pairs before the one under way are the one-thread
+        // run's; that one failed.
+        const TPairRecord* failed = nullptr;
+        int number = 0;
+        for (const TPairRecord& record : one.Jobs.Records)
+            if (record.Outcome != TOutcome::SameColour && ++number == under) {
+                failed = &record;
+                break;
+            }
+        QVERIFY(failed);
+        const QStringList log = F->Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList want = Joined(one.Host.Memo).split(QLatin1Char('\n'));
+        const QString prefix = QStringLiteral("#%1: ").arg(under);
+        const auto at = std::find_if(log.begin(), log.end(), [&](const QString& ALine) { return ALine.startsWith(prefix); })
+                        - log.begin();
+        QCOMPARE(log.mid(0, at), want.mid(0, at));
+        QCOMPARE(log[at], QString::fromStdString(UnsolvedLine(under, failed->Start, failed->End)));
+        QCOMPARE(F->Jobs.Stats.Tried, TStop(how) == TStop::Current ? 512 : under);
+        QCOMPARE(Boxes.size(), TStop(how) == TStop::Close ? 0 : 1);
+    }
+
+    // "Count tours" counts on every core what the batch tool counts.
+    void countEqualsTheBatchTool_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("6 x 6, A1 to B3") << 6 << QStringLiteral("A1") << QStringLiteral("B3");
+        QTest::newRow("6 x 6, C3 to D3") << 6 << QStringLiteral("C3") << QStringLiteral("D3");
+        QTest::newRow("5 x 5, A1 to E5") << 5 << QStringLiteral("A1") << QStringLiteral("E5");
+        QTest::newRow("5 x 5, C3 to A1") << 5 << QStringLiteral("C3") << QStringLiteral("A1");
+    }
+    void countEqualsTheBatchTool()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        F->BoardSizeEdt->setValue(size);
+        QVERIFY(F->Answers->CountBtn->isEnabled());
+        Enter(start, end);
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QVERIFY(Boxes.isEmpty());
+        const QString tool = BatchTool({"--size", std::to_string(size), "--count", start.toStdString(),
+                                        end.toStdString()});
+        QCOMPARE(Log(*F), tool.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
+        if (size == 6 && start == QStringLiteral("A1"))
+            QCOMPARE(Log(*F), QStringLiteral("From A1 to B3: 9862 tours\n"));
+        QVERIFY2(F->Moveslbl->text().startsWith(QStringLiteral("Tours from %1 to %2 counted in ").arg(start, end)),
+                 qPrintable(F->Moveslbl->text()));
+        QVERIFY(F->Answers->CountBtn->isEnabled());
+        QVERIFY(!F->StopBtn->isVisible());
+    }
+
+    void countOfASameColourPairSaysWhy()
+    {
+        F->BoardSizeEdt->setValue(6);
+        Enter(QStringLiteral("A1"), QStringLiteral("C3"));
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from A1 to C3: both squares are of the same colour, and "
+                                                   "an open tour needs squares of opposite colours")});
+    }
+
+    // While a count runs, its progress line shows the time it has taken, and
+    // every way to stop ends it without a line in the log.
+    void stoppingACount_data() { AddStopRows(); }
+    void stoppingACount()
+    {
+        QFETCH(int, how);
+        F->BoardSizeEdt->setValue(6);
+        TEndlessWork work;
+        F->Runner->Count = [&](int, TPoint, TPoint, const std::atomic<bool>* AStop) {
+            work.WaitForStop(AStop);
+            TTourCount count;
+            count.Stopped = true;
+            return count;
+        };
+        Enter(QStringLiteral("A1"), QStringLiteral("B3"));
+        QString progress;
+        WhenWaiting(*F, work, [&] {
+            QTimer::singleShot(150, F.get(), [&, how] {
+                progress = F->Moveslbl->text();
+                Stop(*F, TStop(how));
+            });
+        });
+        RunCommand(*F, F->Answers->CountBtn, TStop(how));
+        QCOMPARE(work.Given.load(), 1);
+        QVERIFY2(progress.startsWith(QStringLiteral("Counting the tours from A1 to B3: ")) && progress.endsWith(" s")
+                     && progress != QStringLiteral("Counting the tours from A1 to B3: 0.0 s"),
+                 qPrintable(progress));
+        QCOMPARE(F->Memo1->toPlainText(), QString());
+        QVERIFY(F->Moveslbl->text().startsWith(QStringLiteral("Count from A1 to B3 stopped after ")));
+        QVERIFY(Boxes.isEmpty());
+        QVERIFY(!F->IsRunning());
+    }
+};
+
+QTEST_MAIN(TAnswersTest)
+#include "answers_test.moc"

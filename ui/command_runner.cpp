@@ -1,0 +1,400 @@
+#include "command_runner.h"
+
+#include "U_Quorvane.h"
+#include "complete_search.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const char* const Hyphens = "-----------------------------";
+constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
+constexpr qsizetype LogChunk = 256;  // log lines a wait hands on early
+constexpr int PollInterval = 2;      // ms between looks for the results of a batch
+constexpr std::size_t WakeCount = 256;  // results that wake the window at once
+
+}  // namespace
+
+TCommandRunner::TCommandRunner(Tf& AForm)
+    : Threads(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
+    , Prove([this](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
+        if (!FSearch || FSearch->Size() != FSize)
+            FSearch = std::make_unique<TCompleteSearch>(FSize);
+        return ProveRecord(ARecord, *FSearch, WindowProveLimit, AStop);
+    })
+    , Count([](int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop) {
+        return CountPairTours(ASize, AStart, AEnd, 0, AStop);
+    })
+    , Form(AForm)
+{
+    FFlushLater.setSingleShot(true);
+}
+
+TCommandRunner::~TCommandRunner()
+{
+    FStop = true;
+    FWorkStop = true;
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TCommandRunner::Start(std::function<void()> AWork)
+{
+    FDone = false;
+    FThread = std::thread([this, work = std::move(AWork)] {
+        work();
+        FDone = true;
+        Wake();
+    });
+}
+
+// One wake-up event at a time is enough: the window's thread looks at
+// everything that has changed once it handles it.
+void TCommandRunner::Wake()
+{
+    if (!FWakePosted.exchange(true))
+        QMetaObject::invokeMethod(&FWaker, [this] { FWakePosted = false; }, Qt::QueuedConnection);
+}
+
+// The window's thread sleeps until an event comes: a click, a timer or a
+// wake-up from the work thread. The screen is brought up to date as often as
+// the window's own pumps do it, and no later than that when nothing comes;
+// in between, a wait hands a good many log lines to the log, so that they do
+// not all wait for the end of the batch.
+void TCommandRunner::WaitForEvents()
+{
+    const qint64 since = Form.FSincePump.isValid() ? Form.FSincePump.elapsed() : PumpInterval;
+    if (since >= PumpInterval) {
+        Form.FlushHost();
+        Form.FSincePump.start();
+    } else {
+        Form.FlushLog(LogChunk);
+        FFlushLater.start(static_cast<int>(PumpInterval - since));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TCommandRunner::Join()
+{
+    while (!FDone)
+        WaitForEvents();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
+{
+    FSize = Form.Board.BoardSize;
+    FWorkStop = false;
+    Start(AWork);
+    while (!FDone) {
+        if (Form.Board.Tag != 0)
+            FWorkStop = true;
+        WaitForEvents();
+    }
+    FThread.join();
+}
+
+void TCommandRunner::ShowPending()
+{
+    if (FCaption) {
+        Form.TourHost().SetGamelevel(
+            AttemptCaption(FCaption->Tried, FCaption->Start, FCaption->End, FCaption->Attempt, Form.Board.BoardSize));
+        FCaption.reset();
+    }
+    if (FBoardRecord && *FBoardRecord < Form.Jobs.Records.size())
+        ShowRecordOnBoard(Form.Jobs.Records[*FBoardRecord]);
+    FBoardRecord.reset();
+}
+
+void TCommandRunner::ShowRecordOnBoard(const TPairRecord& ARecord)
+{
+    TBoard& board = Form.Board;
+    if (!ARecord.Tour.empty()) {
+        Form.Jobs.ResetBoard(0, false);
+        for (const TPoint& square : ARecord.Tour)
+            board.MakeMove(square.X, square.Y);
+        return;
+    }
+    // The last rung searches from the end square on the board turned by 270
+    // degrees.
+    Form.Jobs.ResetBoard(3, true);
+    const TPoint first = RotatePoint(3, board.BoardSize, ARecord.End.X, ARecord.End.Y);
+    board.MakeMove(first.X, first.Y);
+}
+
+void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, bool AProve)
+{
+    TTourJobs& jobs = Form.Jobs;
+    TTourHost& host = Form.TourHost();
+    FSize = Form.Board.BoardSize;
+
+    // A whole even board runs as its four quadrants, one after another.
+    std::vector<std::vector<TPair>> parts;
+    if (AKind == TSummaryKind::Board && FSize % 2 == 0 && APairs.size() % 4 == 0) {
+        const std::size_t quarter = APairs.size() / 4;
+        for (std::size_t k = 0; k < 4; ++k)
+            parts.emplace_back(APairs.begin() + static_cast<std::ptrdiff_t>(k * quarter),
+                               APairs.begin() + static_cast<std::ptrdiff_t>((k + 1) * quarter));
+    } else {
+        parts.push_back(APairs);
+    }
+
+    host.ClearMemo();
+    jobs.Records.clear();
+    jobs.Records.reserve(APairs.size());
+    Form.Board.Tag = 0;
+    FCaption.reset();
+    FBoardRecord.reset();
+
+    TRunCounts board;
+    for (const std::vector<TPair>& part : parts) {
+        jobs.Stats.Tried = 0;
+        jobs.Stats.Solved = 0;
+        jobs.Stats.SameColor = 0;
+        jobs.Stats.Unsolved = 0;
+        TRunCounts counts;
+        const bool complete = RunPart(part, AProve, counts);
+        board.Add(counts);
+        const std::string summary = BatchSummary(jobs.Stats);
+        if (AKind == TSummaryKind::Quadrant) {
+            host.BatchEnded();
+            host.ShowMessage(summary + " " + (AProve ? "\r" + VerdictSummary("", counts) : std::string()));
+        }
+        if (AKind == TSummaryKind::Quadrant || parts.size() > 1) {
+            host.AppendMemo({});
+            host.AppendMemo(Hyphens);
+            host.AppendMemo(summary);
+            if (AProve)
+                host.AppendMemo(VerdictSummary("", counts));
+        }
+        // A stop that came while this part wound up ends the command too.
+        if (!complete || Form.Board.Tag == 2)
+            break;
+    }
+    if (AKind != TSummaryKind::Board)
+        return;
+
+    std::vector<std::string> lines{"Board: " + BatchSummary(board.Stats)};
+    if (AProve) {
+        lines.push_back(VerdictSummary("Board: ", board));
+        lines.push_back(BoardAnswer(board));
+    }
+    std::string box;
+    for (const std::string& line : lines)
+        box += (box.empty() ? "" : "\r") + line;
+    host.BatchEnded();
+    host.ShowMessage(box);
+    host.AppendMemo({});
+    host.AppendMemo(Hyphens);
+    for (const std::string& line : lines)
+        host.AppendMemo(line);
+}
+
+bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts)
+{
+    {
+        const std::lock_guard guard(FLock);
+        FResults.clear();
+        FFinished = false;
+        FProving = -1;
+    }
+    FStop = false;
+    FWorkStop = false;
+
+    // The pair runner hands the results back in order; the searched pairs'
+    // ones wait here for the window, which turns same-colour pairs away itself.
+    Start([this, &APairs, AProve, budget = Form.Board.MaxMoves] {
+        TPairRunner runner;
+        runner.Size = FSize;
+        runner.Budget = budget;
+        runner.Threads = Threads;
+        runner.Stop = &FStop;
+        std::int64_t searched = 0;
+        runner.Run(APairs, [&](const TPairResult& AResult) {
+            if (AResult.Record.Outcome == TOutcome::SameColour)
+                return !FStop;
+            TPairResult result = AResult;
+            if (AProve) {
+                {
+                    const std::lock_guard guard(FLock);
+                    if (FStop)
+                        return false;
+                    FProving = searched;
+                    FWorkStop = false;
+                }
+                const bool decided = Prove(result.Record, &FWorkStop);
+                {
+                    const std::lock_guard guard(FLock);
+                    FProving = -1;
+                }
+                if (!decided) {
+                    if (FStop)
+                        return false;
+                    result.Record.Verdict = TPairVerdict::Undecided;  // given up by "Stop current"
+                }
+            }
+            ++searched;
+            std::size_t waiting = 0;
+            {
+                const std::lock_guard guard(FLock);
+                FResults.push_back(std::move(result));
+                waiting = FResults.size();
+            }
+            if (waiting >= WakeCount)
+                Wake();
+            return !FStop;
+        });
+        const std::lock_guard guard(FLock);
+        FFinished = true;
+    });
+
+    // The window looks for results every PollInterval ms, or as soon as many
+    // have come: a wake-up for each of thousands would cost more than it does.
+    FPoll.start(PollInterval);
+    TTourJobs& jobs = Form.Jobs;
+    std::size_t searched = 0;
+    bool stoppedAll = false;
+    for (const TPair& pair : APairs) {
+        if (!ColoursAllowTour(FSize, pair.Start, pair.End)) {
+            TPairRecord record;
+            record.Start = pair.Start;
+            record.End = pair.End;
+            record.Outcome = TOutcome::SameColour;
+            if (AProve)
+                record.Verdict = TPairVerdict::Colour;
+            ++jobs.Stats.SameColor;
+            ACounts.Add(record);
+            jobs.Records.push_back(std::move(record));
+            continue;
+        }
+        // The pair is under way from here: a stop request now is meant for it.
+        Form.Board.Tag = 0;
+        ++jobs.Stats.Tried;
+        std::optional<TPairResult> result = AwaitResult(searched++);
+        const bool cut = !result;
+        ShowPair(pair.Start, pair.End, std::move(result), AProve, ACounts);
+        if (cut || Form.Board.Tag == 2) {
+            stoppedAll = true;
+            break;
+        }
+    }
+
+    {
+        const std::lock_guard guard(FLock);
+        FStop = true;
+        FWorkStop = true;
+    }
+    Join();
+    FPoll.stop();
+    return !stoppedAll;
+}
+
+std::optional<TPairResult> TCommandRunner::AwaitResult(std::size_t AIndex)
+{
+    for (;;) {
+        {
+            const std::lock_guard guard(FLock);
+            if (!FResults.empty()) {
+                std::optional<TPairResult> result = std::move(FResults.front());
+                FResults.pop_front();
+                return result;
+            }
+            if (FFinished)
+                return std::nullopt;
+            if (Form.Board.Tag == 1 && FProving == static_cast<std::int64_t>(AIndex))
+                FWorkStop = true;
+        }
+        if (Form.Board.Tag == 2)
+            return std::nullopt;
+        WaitForEvents();
+    }
+}
+
+// The window's own run pumps once at the start of every attempt of the ladder,
+// with that attempt's caption; so does this one, with the attempts the pair's
+// search ran, and a stop request at a pump fails the pair as it would fail
+// that attempt and the ones after it.
+void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TPairResult> AResult, bool AProve,
+                              TRunCounts& ACounts)
+{
+    TTourJobs& jobs = Form.Jobs;
+    TTourHost& host = Form.TourHost();
+    const int lastRung = static_cast<int>(TAttempt::Rotated270Reversed);
+    int last = AResult && AResult->Record.Outcome == TOutcome::Solved ? static_cast<int>(AResult->Record.Attempt)
+                                                                       : lastRung;
+    host.SetMoveslbl({});
+    for (int attempt = 0; attempt <= last; ++attempt) {
+        FCaption = TCaption{jobs.Stats.Tried, S, E, static_cast<TAttempt>(attempt)};
+        if (Form.Board.Tag != 2)
+            Form.ProcessMessages();
+        if (Form.Board.Tag != 0)
+            last = lastRung;
+    }
+
+    TPairRecord record;
+    std::vector<std::string> lines;
+    if (!AResult || Form.Board.Tag != 0) {
+        record.Start = S;
+        record.End = E;
+        record.Outcome = TOutcome::Unsolved;
+        if (AProve)
+            record.Verdict = TPairVerdict::Undecided;
+        lines.push_back(UnsolvedLine(jobs.Stats.Tried, S, E));
+    } else {
+        record = std::move(AResult->Record);
+        lines = std::move(AResult->Lines);
+        if (const auto line = VerdictLine(jobs.Stats.Tried, record))
+            lines.push_back(*line);
+    }
+
+    if (record.Outcome == TOutcome::Solved)
+        ++jobs.Stats.Solved;
+    else
+        ++jobs.Stats.Unsolved;
+    jobs.TotalTries += record.TotalTries;
+    for (const std::string& line : lines)
+        host.AppendMemo(line);
+    ACounts.Add(record);
+    jobs.Records.push_back(std::move(record));
+    FBoardRecord = jobs.Records.size() - 1;
+}
+
+std::string TCommandRunner::ProveSingleTour()
+{
+    TPairRecord& record = Form.Jobs.Records.back();
+    TPairRecord proved = record;
+    bool decided = false;
+    RunOffThread([&] { decided = Prove(proved, &FWorkStop); });
+    if (!decided || !proved.Verdict)
+        return NoTourMessage(Form.Board.MaxMoves);
+    record = std::move(proved);
+    if (const auto line = VerdictLine(Form.Jobs.Stats.Tried, record))
+        Form.TourHost().AppendMemo(*line);
+    switch (*record.Verdict) {
+    case TPairVerdict::Complete: ShowRecordOnBoard(record); return {};
+    case TPairVerdict::NoTour: return NoTourProvedMessage(record.Start, record.End);
+    case TPairVerdict::Undecided: return UndecidedMessage(record.Start, record.End, record.Nodes.value_or(0));
+    case TPairVerdict::Ladder:
+    case TPairVerdict::Colour: break;
+    }
+    return NoTourMessage(Form.Board.MaxMoves);
+}
+
+std::optional<TTourCount> TCommandRunner::CountPair(TPoint AStart, TPoint AEnd,
+                                                    const std::function<void()>& AOnTick)
+{
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, &FWaker, AOnTick);
+    AOnTick();
+    tick.start();
+    TTourCount count;
+    RunOffThread([&] { count = Count(FSize, AStart, AEnd, &FWorkStop); });
+    if (count.Stopped)
+        return std::nullopt;
+    return count;
+}

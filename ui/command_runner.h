@@ -1,0 +1,126 @@
+#pragma once
+
+#include "pair_runner.h"
+#include "tour_count.h"
+#include "verdicts.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Tf;
+
+// The node limit of the window's complete search of one pair: a few seconds at
+// most, after which the pair is undecided.
+inline constexpr std::int64_t WindowProveLimit = 100'000'000;
+
+// What a batch writes after its pairs.
+enum class TSummaryKind {
+    // The box and the three lines of a quadrant batch.
+    Quadrant,
+    // The whole board: on an even board the pairs are its four quadrants one
+    // after another, each numbered from 1 and ending in its three lines; then the
+    // board line ("Board: Tried ...") in the log and in the box.
+    Board,
+};
+
+// Runs the heavy part of a command off the window's thread: a batch on every
+// core, the complete search of a pair, an exact count. The window's thread
+// meanwhile handles its events, so it paints and answers the stop buttons,
+// Escape and a close at once; it takes the results back in order and shows
+// them through the same host calls as a run on its own thread would.
+class TCommandRunner {
+public:
+    explicit TCommandRunner(Tf& AForm);
+    ~TCommandRunner();
+
+    // The threads of a batch; every core unless set.
+    int Threads;
+    // Gives one record of a searched pair its verdict, as ProveRecord does with
+    // the complete search of the board's size and WindowProveLimit; false when
+    // AStop ended it first. Runs off the window's thread.
+    std::function<bool(TPairRecord& ARecord, const std::atomic<bool>* AStop)> Prove;
+    // Counts the tours of one pair, as CountPairTours does on every core. Runs
+    // off the window's thread.
+    std::function<TTourCount(int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop)> Count;
+
+    // A batch over APairs at the budget in force, on Threads threads, with the
+    // log lines, figures, captions and records the window's own run of the
+    // pairs gives, and the summary of AKind. AProve gives every pair the ladder
+    // leaves unsolved to the complete search, one pair at a time, and adds the
+    // verdict lines and summaries. "Stop current" fails the pair under way (or
+    // gives up its complete search), "Stop all" and a close end the batch.
+    void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, bool AProve);
+    // The complete search of the single tour the window just left unsolved:
+    // logs its verdict line, shows a tour it found on the board, and returns the
+    // box to show: none after a tour, otherwise why there is none.
+    std::string ProveSingleTour();
+    // The tours from AStart to AEnd; none when a stop ended the count. AOnTick
+    // runs on the window's thread every tenth of a second meanwhile.
+    std::optional<TTourCount> CountPair(TPoint AStart, TPoint AEnd, const std::function<void()>& AOnTick);
+
+    // Brings the caption and the board up to what the batch has shown last;
+    // the window calls it before it lets its controls repaint.
+    void ShowPending();
+
+private:
+    // Starts AWork on the work thread; FDone is set when it has ended.
+    void Start(std::function<void()> AWork);
+    // Runs AWork on the work thread and handles events until it has ended; a
+    // stop request meanwhile raises FWorkStop.
+    void RunOffThread(const std::function<void()>& AWork);
+    // One batch of the command; false when it was stopped all.
+    bool RunPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts);
+    // The result of the next searched pair, waited for while events run; none
+    // when a stop-everything request came first.
+    std::optional<TPairResult> AwaitResult(std::size_t AIndex);
+    // The pumps and captions of the ladder of pair S to E, then its log lines,
+    // figures and record; AResult none or a stop at a pump fails the pair.
+    void ShowPair(TPoint S, TPoint E, std::optional<TPairResult> AResult, bool AProve, TRunCounts& ACounts);
+    void WaitForEvents();
+    void Wake();
+    void Join();
+    // The board as the ladder left it for ARecord: its tour, or move 1 of the
+    // last attempt.
+    void ShowRecordOnBoard(const TPairRecord& ARecord);
+
+    Tf& Form;
+    QObject FWaker;      // receives the wake-ups of the window's thread
+    QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
+    QTimer FPoll;        // ends a wait to look for the results of a batch
+
+    std::thread FThread;
+    std::atomic<bool> FDone{true};
+    std::atomic<bool> FWakePosted{false};
+    // Under FLock: the results handed back and waiting to be shown, whether the
+    // batch's runner has ended, and the searched pair whose complete search runs.
+    std::mutex FLock;
+    std::deque<TPairResult> FResults;
+    bool FFinished = false;
+    std::int64_t FProving = -1;
+    std::atomic<bool> FStop{false};      // ends the batch's runner
+    std::atomic<bool> FWorkStop{false};  // ends the complete search or count under way
+
+    int FSize = DefaultBoardSize;              // the board's, when the command started
+    std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that size
+
+    // What ShowPending still has to show.
+    struct TCaption {
+        int Tried = 0;
+        TPoint Start;
+        TPoint End;
+        TAttempt Attempt = TAttempt::Plain;
+    };
+    std::optional<TCaption> FCaption;
+    std::optional<std::size_t> FBoardRecord;  // index into the window's records
+};
