@@ -165,14 +165,14 @@ TEST(TourCount, PairsTheColourRuleForbidsAreNotCounted)
 
 TEST(TourCount, RefusesBoardsAndSquaresItCannotCount)
 {
-    EXPECT_THROW(CountAllTours(7), std::invalid_argument);
+    EXPECT_THROW(CountAllTours(8), std::invalid_argument);
     EXPECT_THROW(CountAllTours(4), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(8, {0, 0}), std::invalid_argument);
     EXPECT_THROW(CountPairTours(16, {0, 0}, {1, 2}), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(6, {6, 0}), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(6, {0, -1}), std::invalid_argument);
     EXPECT_THROW(CountPairTours(6, {0, 0}, {1, 6}), std::invalid_argument);
-    EXPECT_EQ(MaxCountSize, 6);
+    EXPECT_EQ(MaxCountSize, 7);
 }
 
 TEST(TourCount, StopRequestEndsTheCountWithoutFigures)
