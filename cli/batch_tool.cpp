@@ -6,8 +6,8 @@
 #include "cell_input.h"
 #include "format.h"
 #include "complete_search.h"
+#include "count_command.h"
 #include "pair_runner.h"
-#include "tour_count.h"
 #include "tour_jobs.h"
 
 #include <unistd.h>
@@ -31,6 +31,8 @@ constexpr const char* Usage =
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
+    "                 [--checkpoint FILE] [--share K/N]\n"
+    "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help\n"
     "\n"
@@ -52,7 +54,11 @@ constexpr const char* Usage =
     "                  search, which finds a tour or proves that none exists\n"
     "  --prove-limit N let the complete search give up after N nodes a pair\n"
     "  --count         count every open tour exactly: of the whole board, from START\n"
-    "                  to every end square, or from START to END (boards up to 6 x 6)\n"
+    "                  to every end square, or from START to END (boards up to 7 x 7)\n"
+    "  --checkpoint FILE  keep the count's state in FILE, at intervals and when\n"
+    "                  interrupted; the same command resumes from it\n"
+    "  --share K/N     count only the K-th of N disjoint shares of the work\n"
+    "  --merge FILE... add up the CSV of every share of a count into the whole\n"
     "  --format F      text (the log, default), csv or json: one record per pair\n"
     "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
     "  --jobs K        search on K threads (default: every core); the output is\n"
@@ -180,7 +186,6 @@ private:
     int RunSignature();
     int RunPair();
     int RunBatch();
-    int RunCount();
     // Whether a file can be made in AFile's folder, so that a long run does not
     // end in a picture that cannot be written; says why not.
     bool CanWriteInto(const std::string& AFile);
@@ -242,51 +247,6 @@ bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
     return false;
 }
 
-int TBatchTool::RunCount()
-{
-    if (Size > MaxCountSize) {
-        Err << "quorvane-batch: option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
-               "too many tours to count (7 x 7 already has 165,575,218,320)\n";
-        return ExitBadUsage;
-    }
-    std::optional<TPoint> start, end;
-    for (const auto& [text, square] : {std::pair{&Options.CountStart, &start}, std::pair{&Options.CountEnd, &end}}) {
-        if (!*text)
-            continue;
-        std::string message;
-        *square = ParseSquare(Capitals(**text), Size, ShownArgument(**text), message);
-        if (!*square) {
-            Err << AsLines(message) << '\n';
-            return ExitBadUsage;
-        }
-    }
-
-    const int threads = Options.Jobs.value_or(0);
-    const TTourCount count = end     ? CountPairTours(Size, *start, *end, threads, Environment.Stop)
-                             : start ? CountToursFrom(Size, *start, threads, Environment.Stop)
-                                     : CountAllTours(Size, threads, Environment.Stop);
-    if (count.Stopped)
-        return Finish(ExitStopped);
-
-    switch (Options.Format.value_or(TFormat::Text)) {
-    case TFormat::Text:
-        for (const TPairCount& pair : count.Pairs)
-            Out << Format("From %s to %s: %lld tours", CellName(pair.Start.X, pair.Start.Y).c_str(),
-                          CellName(pair.End.X, pair.End.Y).c_str(), static_cast<long long>(pair.Tours))
-                << '\n';
-        Out << '\n' << Format("Total: %lld tours", static_cast<long long>(count.Total)) << '\n';
-        break;
-    case TFormat::Csv:
-        Out << "start,end,tours\n";
-        for (const TPairCount& pair : count.Pairs)
-            Out << CellName(pair.Start.X, pair.Start.Y) << ',' << CellName(pair.End.X, pair.End.Y) << ','
-                << pair.Tours << '\n';
-        break;
-    case TFormat::Json: Out << CountJson(Size, count) << '\n'; break;
-    }
-    return Finish(ExitDone);
-}
-
 int TBatchTool::Run()
 {
     if (Options.Help) {
@@ -296,7 +256,9 @@ int TBatchTool::Run()
     if (Options.Signature)
         return RunSignature();
     if (Options.Count)
-        return RunCount();
+        return RunCountCommand(Options, Out, Err, Environment);
+    if (Options.Merge)
+        return RunMergeCommand(Options, Out, Err);
     if (Options.Quadrant && Size % 2 != 0) {
         Err << "quorvane-batch: a " << Size << " x " << Size
             << " board has no quadrants: an odd board runs whole, with --all (see --help)\n";
