@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -72,8 +71,8 @@ std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& AReques
 // which share it is.
 class TCountWriter {
 public:
-    TCountWriter(std::ostream& AOut, TFormat AFormat, const TCountRequest& ARequest)
-        : Out(AOut), Format(AFormat), Request(ARequest), Shared(ARequest.Shares > 1)
+    TCountWriter(std::ostream& AOut, TFormat AFormat, const TCountRequest& ARequest, bool AShared)
+        : Out(AOut), Format(AFormat), Request(ARequest), Shared(AShared)
     {
     }
 
@@ -171,21 +170,24 @@ bool SaveWhole(const std::string& AFile, const std::string& AText, std::string& 
 // false when there is no such file.
 bool ReadWhole(const std::string& AFile, std::string& AText, bool& AExists, std::string& AError)
 {
-    errno = 0;
-    std::ifstream in(AFile, std::ios::binary);
-    AExists = in.is_open() || errno != ENOENT;
-    if (!in) {
-        AError = std::strerror(errno ? errno : EIO);
-        return false;
+    const int fd = ::open(AFile.c_str(), O_RDONLY | O_CLOEXEC);
+    AExists = fd >= 0 || errno != ENOENT;
+    bool good = fd >= 0;
+    AText.clear();
+    for (char buffer[1 << 16]; good;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        good = got >= 0;
+        if (got <= 0)
+            break;
+        AText.append(buffer, static_cast<std::size_t>(got));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        AError = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    AText = text.str();
-    return true;
+    if (!good)
+        AError = std::strerror(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return good;
 }
 
 class TCountCommand {
@@ -307,7 +309,7 @@ int TCountCommand::Count()
     }
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    TCountWriter writer(Out, format, request);
+    TCountWriter writer(Out, format, request, Options.Share.has_value());
     TProgressLine progress(Err, Environment.ErrIsTerminal);
     progress.SharesTerminal = Environment.OutIsTerminal;
     std::string saveProblem;
@@ -476,7 +478,7 @@ int TCountCommand::Merge()
         count.Pairs.push_back(pair);
         count.Total += pair.Tours;
     }
-    TCountWriter writer(Out, Options.Format.value_or(TFormat::Text), whole);
+    TCountWriter writer(Out, Options.Format.value_or(TFormat::Text), whole, false);
     writer.Begin();
     for (const TPairCount& pair : count.Pairs)
         writer.Write(pair);
