@@ -50,6 +50,13 @@ public:
     // tours sooner. A count ignores the order.
     unsigned Rules = PruneAll;
     bool Ordered = true;
+    // A count on a board of up to 64 squares remembers, for each position with
+    // MemoSquares free squares, how many tours complete it to each of them, and
+    // adds those figures when the same square with the same free squares comes
+    // back instead of counting them again (0, or more than MaxMemoSquares: it
+    // never does). Its table, about 10 MB, is made by the first such count.
+    static constexpr int MaxMemoSquares = 14;
+    int MemoSquares = 0;
 
     // Searches a tour from AStart (move 1) to AEnd (move N*N). ANodeLimit 0 means
     // none, otherwise the search is Undecided once it has entered that many
@@ -94,7 +101,18 @@ private:
         std::array<std::uint8_t, 8> Squares;
         std::uint8_t Count;
         std::uint8_t Next;
+        bool Remember;  // keep this position's figures once all its candidates are counted
     };
+
+    // The figures of one remembered position: the tours to each free square, in
+    // square order.
+    struct TMemoEntry {
+        std::uint64_t Free = 0;
+        std::uint32_t Generation = 0;
+        std::uint8_t Square = 0;
+        std::array<std::uint32_t, MaxMemoSquares> Tours{};
+    };
+    static constexpr int MemoBits = 17;
 
     int Index(TPoint P) const { return P.Y * N + P.X; }
     bool OnBoard(TPoint P) const { return P.X >= 0 && P.X < N && P.Y >= 0 && P.Y < N; }
@@ -110,6 +128,9 @@ private:
     template <int W> bool Connected(int ASquare) const;
     template <int W> bool Prepare(int ASquare, int AEnd, TOrder AOrder, TFrame& AFrame) const;
     TVerdict Dispatch(int APrefixLength, int AEnd, TOrder AOrder, std::int64_t ALimit);
+    std::size_t MemoSlot(int ASquare) const;
+    bool Recall(int ASquare);
+    void Keep(int ASquare);
 
     int N;
     int SquareCount;
@@ -139,6 +160,11 @@ private:
     std::array<std::int64_t, MaxSquares> EndCounts{};
     std::array<TPoint, MaxSquares> TourSquares{};
     bool HasTour = false;
+
+    std::vector<TMemoEntry> Memo;  // made by the first count that remembers
+    std::uint32_t MemoGeneration = 0;
+    // The figures of the free squares when the position to remember was entered.
+    std::array<std::int64_t, MaxMemoSquares> MemoBefore{};
 };
 
 // One complete search with its own state: the verdict, its nodes and, when

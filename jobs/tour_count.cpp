@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t WantedPieces = 512;
 constexpr std::size_t PiecesPerShare = 8;
 constexpr std::size_t LongestPrefix = 10;
+constexpr int CountMemoSquares = 14;
 
 constexpr std::string_view StateMagic = "quorvane count state";
 constexpr int StateVersion = 1;
@@ -452,8 +453,10 @@ TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const
         TCompleteSearch search(size);
         // Measured on 6 x 6: the connectivity rule saves 3 % of the nodes of a
         // count and costs more than that in time, so a count uses the degree
-        // rule alone.
+        // rule alone. Remembering the positions with 14 free squares halves the
+        // time of a 7 x 7 count; at 12 or 16 it gains less.
         search.Rules = PruneDegree;
+        search.MemoSquares = CountMemoSquares;
         std::vector<TPoint> prefix;
         for (std::size_t k = next++; k < pending.size() && !halt; k = next++) {
             TData::TPiece& piece = d.Pieces[pending[k]];

@@ -38,7 +38,8 @@ TEST(TourCount, Counts5x5AsPublished)
     const TTourCount all = CountAllTours(5, 2);
     EXPECT_FALSE(all.Stopped);
     EXPECT_EQ(all.Total, 1728);
-    EXPECT_GT(all.Nodes, 0);
+    // Pinned: weaker pruning, a lost symmetry or another split changes it.
+    EXPECT_EQ(all.Nodes, 4037);
     // Every pair of two squares of the corners' colour, 13 x 12, in square order.
     ASSERT_EQ(all.Pairs.size(), 13U * 12U);
     std::int64_t sum = 0;
@@ -146,6 +147,7 @@ TEST(TourCount, Counts6x6AsPublished)
     const TTourCount all = CountAllTours(6);
     EXPECT_FALSE(all.Stopped);
     EXPECT_EQ(all.Total, 6637920);
+    EXPECT_EQ(all.Nodes, 16458103);
     EXPECT_EQ(all.Pairs.size(), 36U * 18U);
     const auto pairs = ByPair(all);
     EXPECT_EQ(pairs.at("A1-B3"), 9862);
@@ -271,14 +273,15 @@ TEST(TourCount, SymmetryCountsEachClassOnce)
     const TPoint viaB3[] = {{0, 0}, {1, 2}};
     search.CountTours(viaB3, std::nullopt);
     EXPECT_EQ(corner.Total, 2 * search.Count());
-    EXPECT_LT(corner.Nodes, search.Nodes() + 1000) << "the mirror image is not counted again";
+    EXPECT_LT(corner.Nodes, search.Nodes() * 5 / 4) << "the mirror image is not counted again";
 
     const TTourCount all = CountAllTours(6, 0);
     std::int64_t classNodes = 0;
     for (const TPoint start : {TPoint{0, 0}, TPoint{1, 0}, TPoint{2, 0}, TPoint{1, 1}, TPoint{2, 1}, TPoint{2, 2}})
         classNodes += CountToursFrom(6, start, 0).Nodes;
-    // The same work, split a little differently.
-    EXPECT_NEAR(all.Nodes, classNodes, classNodes / 100);
+    // The same work, split differently (each piece remembers positions of its own).
+    EXPECT_GT(all.Nodes, classNodes / 2);
+    EXPECT_LT(all.Nodes, classNodes * 3 / 2);
 }
 
 // Each pair's figure is handed out in order as soon as its start is counted, on
