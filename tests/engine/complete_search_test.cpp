@@ -442,4 +442,39 @@ TEST(CompleteSearch, NodeFiguresAndToursArePinned)
     }
 }
 
+// A count that remembers positions counts the same per end square, with and
+// without a fixed end, in fewer nodes; each count forgets the positions of the
+// one before, whose end or prefix may differ.
+TEST(CompleteSearch, RememberedPositionsCountTheSame)
+{
+    struct TCase {
+        int N;
+        std::vector<TPoint> Prefix;
+    };
+    const TCase cases[] = {{5, {{0, 0}}}, {5, {{2, 2}}}, {6, {{0, 0}, {1, 2}, {0, 4}, {2, 5}}}};
+    for (const TCase& c : cases) {
+        const int n = c.N;
+        const std::vector<TPoint>& prefix = c.Prefix;
+        TCompleteSearch plain(n);
+        plain.Rules = PruneDegree;
+        TCompleteSearch memo(n);
+        memo.Rules = PruneDegree;
+        for (const int squares : {8, 12, TCompleteSearch::MaxMemoSquares, TCompleteSearch::MaxMemoSquares + 1}) {
+                memo.MemoSquares = squares;
+                for (const std::optional<TPoint> end : {std::optional<TPoint>{}, std::optional<TPoint>{TPoint{n - 1, 0}}}) {
+                    plain.CountTours(prefix, end);
+                    memo.CountTours(prefix, end);
+                    EXPECT_EQ(memo.Count(), plain.Count()) << n << ", " << squares;
+                    for (const TPoint square : Squares(n))
+                        EXPECT_EQ(memo.EndCount(square), plain.EndCount(square)) << n << ", " << squares;
+                    if (squares > TCompleteSearch::MaxMemoSquares) {
+                        EXPECT_EQ(memo.Nodes(), plain.Nodes()) << "too many squares to remember";
+                    } else if (plain.Count() > 100) {
+                        EXPECT_LT(memo.Nodes(), plain.Nodes()) << n << ", " << squares;
+                    }
+                }
+            }
+    }
+}
+
 }  // namespace
