@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -326,11 +327,14 @@ template <int W> TVerdict TCompleteSearch::Run(int APrefixLength, int AEnd, TOrd
     RunNodes = 0;
     const int memo = counting && W == 1 && MemoSquares <= MaxMemoSquares ? MemoSquares : 0;
     if (memo > 0) {
-        if (Memo.empty())
-            Memo.resize(std::size_t{1} << MemoBits);
+        if (!Memo) {
+            Memo.reset(static_cast<TMemoEntry*>(std::calloc(MemoSize, sizeof(TMemoEntry))));
+            if (!Memo)
+                throw std::bad_alloc();
+        }
         // A new generation forgets every position of the counts before.
         if (++MemoGeneration == 0) {
-            std::fill(Memo.begin(), Memo.end(), TMemoEntry{});
+            std::fill(Memo.get(), Memo.get() + MemoSize, TMemoEntry{});
             MemoGeneration = 1;
         }
     }

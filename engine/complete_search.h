@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,7 +56,7 @@ public:
     // MemoSquares free squares, how many tours complete it to each of them, and
     // adds those figures when the same square with the same free squares comes
     // back instead of counting them again (0, or more than MaxMemoSquares: it
-    // never does). Its table, about 10 MB, is made by the first such count.
+    // never does). Its table of 10 MB is made by the first such count.
     static constexpr int MaxMemoSquares = 14;
     int MemoSquares = 0;
 
@@ -113,6 +115,7 @@ private:
         std::array<std::uint32_t, MaxMemoSquares> Tours{};
     };
     static constexpr int MemoBits = 17;
+    static constexpr std::size_t MemoSize = std::size_t{1} << MemoBits;
 
     int Index(TPoint P) const { return P.Y * N + P.X; }
     bool OnBoard(TPoint P) const { return P.X >= 0 && P.X < N && P.Y >= 0 && P.Y < N; }
@@ -161,7 +164,12 @@ private:
     std::array<TPoint, MaxSquares> TourSquares{};
     bool HasTour = false;
 
-    std::vector<TMemoEntry> Memo;  // made by the first count that remembers
+    // Made by the first count that remembers, zeroed by the system as its pages
+    // are first touched, so that a small count pays only for what it uses.
+    struct TFreeMemory {
+        void operator()(void* AMemory) const { std::free(AMemory); }
+    };
+    std::unique_ptr<TMemoEntry[], TFreeMemory> Memo;
     std::uint32_t MemoGeneration = 0;
     // The figures of the free squares when the position to remember was entered.
     std::array<std::int64_t, MaxMemoSquares> MemoBefore{};
