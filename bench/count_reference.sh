@@ -23,7 +23,7 @@ timed() {
         echo "count-reference: $* did not count 6637920 tours" >&2
         exit 1
     fi
-    echo "$ended - $started" | bc -l
+    awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -40,7 +40,7 @@ for ((round = 1; round <= rounds; ++round)); do
         # shellcheck disable=SC2086
         t=$(timed ${runs[i + 1]})
         line+=", ${runs[i]} $(printf '%.3f' "$t") s"
-        ratios[${runs[i]}]+="$(echo "$t / $ref" | bc -l)"$'\n'
+        ratios[${runs[i]}]+="$(awk -v a="$t" -v b="$ref" 'BEGIN { print a / b }')"$'\n'
     done
     echo "$line"
 done

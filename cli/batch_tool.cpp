@@ -66,8 +66,9 @@ constexpr const char* Usage =
     "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
     "                  the tries of all their attempts and the time they took\n"
     "\n"
-    "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments,\n"
-    "3 output or a picture that could not be written, 130 interrupted.\n";
+    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count),\n"
+    "2 bad arguments or checkpoint or share files that cannot be used,\n"
+    "3 output, a picture or a checkpoint that could not be written, 130 interrupted.\n";
 
 const char* const Hyphens = "-----------------------------";
 
