@@ -82,7 +82,7 @@ template <int W> int CountIn(const TSet<W>& ASet)
 
 TCompleteSearch::TCompleteSearch(int ASize)
     : N(ASize), SquareCount(ASize * ASize), Words(ASize * ASize <= 64 ? 1 : ASize * ASize <= 128 ? 2 : 4),
-      FastCount(ProcessorCountsBits())
+      FastCount(ProcessorCountsBits()), MemoBits(ASize <= 6 ? 14 : 17), MemoSize(std::size_t{1} << MemoBits)
 {
     if (ASize < MinSize || ASize > MaxSize)
         throw std::invalid_argument("the complete search takes boards of " + std::to_string(MinSize) + " to "

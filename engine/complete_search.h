@@ -56,7 +56,8 @@ public:
     // MemoSquares free squares, how many tours complete it to each of them, and
     // adds those figures when the same square with the same free squares comes
     // back instead of counting them again (0, or more than MaxMemoSquares: it
-    // never does). Its table of 10 MB is made by the first such count.
+    // never does). Its table, 10 MB on 7 x 7 and 1 MB on smaller boards, is made
+    // by the first such count.
     static constexpr int MaxMemoSquares = 14;
     int MemoSquares = 0;
 
@@ -114,8 +115,6 @@ private:
         std::uint8_t Square = 0;
         std::array<std::uint32_t, MaxMemoSquares> Tours{};
     };
-    static constexpr int MemoBits = 17;
-    static constexpr std::size_t MemoSize = std::size_t{1} << MemoBits;
 
     int Index(TPoint P) const { return P.Y * N + P.X; }
     bool OnBoard(TPoint P) const { return P.X >= 0 && P.X < N && P.Y >= 0 && P.Y < N; }
@@ -140,6 +139,10 @@ private:
     int Words;  // 64-bit words that hold one set of squares
 
     bool FastCount;  // the processor counts bits in one instruction
+    // Remembered positions: 2^17 on 7 x 7 and up, where it halves the nodes
+    // against 2^15; 2^14 on 6 x 6 and less, which need no more.
+    int MemoBits;
+    std::size_t MemoSize;
 
     // Neighbour tables of this size, in KnightMoves order, and for each knight
     // offset the distance in square numbers and the squares from which it stays

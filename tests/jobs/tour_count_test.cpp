@@ -147,7 +147,7 @@ TEST(TourCount, Counts6x6AsPublished)
     const TTourCount all = CountAllTours(6);
     EXPECT_FALSE(all.Stopped);
     EXPECT_EQ(all.Total, 6637920);
-    EXPECT_EQ(all.Nodes, 16458103);
+    EXPECT_EQ(all.Nodes, 16967947);
     EXPECT_EQ(all.Pairs.size(), 36U * 18U);
     const auto pairs = ByPair(all);
     EXPECT_EQ(pairs.at("A1-B3"), 9862);
