@@ -57,13 +57,15 @@ TSymmetries Symmetries(int N)
     return maps;
 }
 
-std::uint64_t Fnv(std::string_view AText, std::uint64_t AHash = 14695981039346656037ULL)
+// The FNV-1a hash of AText, the checksum of a saved state.
+std::uint64_t Fnv(std::string_view AText)
 {
+    std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : AText) {
-        AHash ^= static_cast<unsigned char>(c);
-        AHash *= 1099511628211ULL;
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
     }
-    return AHash;
+    return hash;
 }
 
 std::string Hex(std::uint64_t AValue)

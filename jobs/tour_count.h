@@ -13,8 +13,8 @@
 #include <vector>
 
 // Exact counts of directed open tours, exhaustive, on every core. Boards up to
-// 7 x 7: 7 x 7 takes hours of a many-core machine, 8 x 8 would take far longer
-// than anyone can wait (its tours are not even known in number).
+// 7 x 7, whose 165,575,218,320 tours take hours of a many-core machine; each
+// larger board has vastly more.
 inline constexpr int MaxCountSize = 7;
 
 // The tours from Start (move 1) to End (the last move).
