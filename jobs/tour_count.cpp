@@ -516,8 +516,9 @@ TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const
                 halt = true;
         const TClock::time_point now = TClock::now();
         progress.Seconds = std::chrono::duration<double>(now - began).count();
-        if (done > doneBefore)
-            progress.SecondsLeft = progress.Seconds * (progress.Pieces - done) / (done - doneBefore);
+        if (progress.PiecesDone > doneBefore)
+            progress.SecondsLeft =
+                progress.Seconds * (progress.Pieces - progress.PiecesDone) / (progress.PiecesDone - doneBefore);
         if (AHooks.OnProgress)
             AHooks.OnProgress(progress);
         if (AStop && AStop->load())
