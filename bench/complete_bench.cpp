@@ -133,6 +133,32 @@ BENCHMARK(BM_CountRules)->ArgNames({"size", "rules"})
 BENCHMARK(BM_CountRules)->ArgNames({"size", "rules"})->Args({6, PruneDegree})->Args({6, PruneAll})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Fastest);
 
+// What remembering positions buys: the tours that begin with a fixed path, on
+// one thread, remembering the positions with 0 (none), 12 or 14 free squares.
+void BM_CountMemo(benchmark::State& AState)
+{
+    const int n = static_cast<int>(AState.range(0));
+    TCompleteSearch counter(n);
+    counter.Rules = PruneDegree;
+    counter.MemoSquares = static_cast<int>(AState.range(1));
+    // A1 B3 and, on 7 x 7, on along the edge: a piece of some seconds.
+    const std::vector<TPoint> prefix =
+        n == 6 ? std::vector<TPoint>{{0, 0}, {1, 2}}
+               : std::vector<TPoint>{{0, 0}, {1, 2}, {0, 4}, {1, 6}, {3, 5}, {5, 6}, {6, 4}, {5, 2}, {6, 0}, {4, 1},
+                                     {2, 0}, {0, 1}, {1, 3}, {0, 5}};
+    std::int64_t nodes = 0;
+    for (auto _ : AState) {
+        counter.CountTours(prefix, std::nullopt);
+        nodes += counter.Nodes();
+    }
+    AState.counters["tours"] = benchmark::Counter(static_cast<double>(counter.Count()));
+    ReportNodes(AState, nodes, 0);
+}
+BENCHMARK(BM_CountMemo)->ArgNames({"size", "memo"})->ArgsProduct({{6}, {0, 12, 14}})
+    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CountMemo)->ArgNames({"size", "memo"})->ArgsProduct({{7}, {0, 12, 14}})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Fastest);
+
 // The whole-board counts through the tour jobs, on 1 thread and on every core
 // (threads 0).
 void BM_CountAll(benchmark::State& AState)

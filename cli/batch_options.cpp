@@ -225,6 +225,29 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
             if (!problem)
                 if ((AOptions.CountStart = takeValue()))
                     AOptions.CountEnd = takeValue();
+        } else if (arg == "--checkpoint") {
+            if (!(problem = needValue(AOptions.Checkpoint)))
+                AOptions.Checkpoint = text;
+        } else if (arg == "--share") {
+            if (!(problem = needValue(AOptions.Share))) {
+                const std::size_t slash = text.find('/');
+                const auto shares = ParseWholeNumber(text.substr(slash == std::string::npos ? 0 : slash + 1), 1, 10000);
+                const auto share = ParseWholeNumber(text.substr(0, slash), 1, shares.value_or(0));
+                if (slash == std::string::npos || !share)
+                    problem = "invalid share " + Quoted(text) + ": must be K/N, K from 1 to N and N from 1 to 10000";
+                else
+                    AOptions.Share = {*share, *shares};
+            }
+        } else if (arg == "--merge") {
+            if (AOptions.Merge) {
+                problem = "option --merge is given twice";
+            } else {
+                AOptions.Merge.emplace();
+                while (const std::optional<std::string> file = takeValue())
+                    AOptions.Merge->push_back(*file);
+                if (AOptions.Merge->empty())
+                    problem = "option --merge needs the files of the shares";
+            }
         } else if (arg == "--format") {
             if (!(problem = needValue(AOptions.Format))) {
                 const std::string name = Lowercase(text);
@@ -263,8 +286,13 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     const TOptions& o = AOptions;
     const bool batch = o.Quadrant || o.All;
     if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
-                    || o.Signature))
-        return "option --count goes with --size, --format and --jobs only";
+                    || o.Signature || o.Merge))
+        return "option --count goes with --size, --format, --jobs, --checkpoint and --share only";
+    if ((o.Checkpoint || o.Share) && !o.Count)
+        return std::string("option ") + (o.Checkpoint ? "--checkpoint" : "--share") + " goes with --count";
+    if (o.Merge && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.Signature
+                    || o.Jobs || o.Size))
+        return "option --merge goes with --format only";
     if (o.ProveLimit && !o.Prove)
         return "option --prove-limit goes with --prove";
     if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs || o.Size

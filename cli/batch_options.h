@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum class TFormat { Text, Csv, Json };
 
@@ -27,6 +29,10 @@ struct TOptions {
     bool Count = false;
     std::optional<std::string> CountStart;  // --count START [END]
     std::optional<std::string> CountEnd;
+    // A count's checkpoint file, its share of the work (K of N), the shares' files to merge.
+    std::optional<std::string> Checkpoint;
+    std::optional<std::pair<int, int>> Share;
+    std::optional<std::vector<std::string>> Merge;
     bool Signature = false;
     bool Help = false;
     bool Version = false;

@@ -149,33 +149,27 @@ void TJsonWriter::End(std::ostream& AOut)
     AOut << "\n], \"summary\": " << summary.dump() << "}\n";
 }
 
-std::string CountJson(int ASize, const TTourCount& ACount)
-{
-    nlohmann::ordered_json doc;
-    doc["size"] = ASize;
-    auto& pairs = doc["pairs"] = nlohmann::ordered_json::array();
-    for (const TPairCount& pair : ACount.Pairs)
-        pairs.push_back({{"start", CellName(pair.Start.X, pair.Start.Y)},
-                         {"end", CellName(pair.End.X, pair.End.Y)},
-                         {"tours", pair.Tours}});
-    doc["total"] = ACount.Total;
-    return doc.dump();
-}
-
 void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow)
 {
-    using namespace std::chrono_literals;
-    if (!Enabled || ANow - Started < 1s || ANow - FLastShown < 250ms)
+    if (!Enabled)
         return;
     const double seconds = std::chrono::duration<double>(ANow - Started).count();
     char text[128];
     const int length = std::snprintf(text, sizeof text, "%lld of %lld pairs, %lld tries, %.0f s",
                                      static_cast<long long>(ADone), static_cast<long long>(ATotal),
                                      static_cast<long long>(ATries), seconds);
-    const std::string line(text, static_cast<std::size_t>(length));
+    ShowText(std::string(text, static_cast<std::size_t>(length)), ANow);
+}
+
+void TProgressLine::ShowText(const std::string& ALine, TClock::time_point ANow)
+{
+    using namespace std::chrono_literals;
+    if (!Enabled || ANow - Started < 1s || ANow - FLastShown < 250ms)
+        return;
     // Blanks wipe what is left of a longer line shown before.
-    Err << '\r' << line << std::string(FShownLength > line.size() ? FShownLength - line.size() : 0, ' ') << std::flush;
-    FShownLength = std::max(FShownLength, line.size());
+    Err << '\r' << ALine << std::string(FShownLength > ALine.size() ? FShownLength - ALine.size() : 0, ' ')
+        << std::flush;
+    FShownLength = std::max(FShownLength, ALine.size());
     FLastShown = ANow;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "records.h"
-#include "tour_count.h"
 #include "tour_jobs.h"
 #include "verdicts.h"
 
@@ -87,10 +86,6 @@ private:
     TRunCounts FCounts;
 };
 
-// An exact count as one JSON document: {"size", "pairs": [{"start", "end",
-// "tours"}, ...], "total"}.
-std::string CountJson(int ASize, const TTourCount& ACount);
-
 // The one progress line of a long run on a terminal's standard error: pairs
 // done of the total, tries so far, time taken. Shown only after the first
 // second, redrawn at most a few times a second, and cleared at the end.
@@ -105,6 +100,8 @@ public:
     ~TProgressLine() { Clear(); }
 
     void Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow = TClock::now());
+    // The same for a line of the caller's.
+    void ShowText(const std::string& ALine, TClock::time_point ANow = TClock::now());
     void Clear();
     // Called before anything is written to standard output: when that is the
     // same terminal, the line makes way, to come back at the next Show.

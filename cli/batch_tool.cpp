@@ -6,6 +6,7 @@
 #include "cell_input.h"
 #include "format.h"
 #include "complete_search.h"
+#include "count_command.h"
 #include "pair_runner.h"
 #include "quorvane_version.h"
 #include "tour_count.h"
@@ -36,6 +37,8 @@ constexpr const char* Usage =
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F] [--jobs K]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
+    "                 [--checkpoint FILE] [--share K/N]\n"
+    "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help | -h\n"
     "  quorvane-batch --version\n"
@@ -58,7 +61,11 @@ constexpr const char* Usage =
     "                  search, which finds a tour or proves that none exists\n"
     "  --prove-limit N let the complete search give up after N nodes a pair\n"
     "  --count         count every open tour exactly: of the whole board, from START\n"
-    "                  to every end square, or from START to END (boards up to 6 x 6)\n"
+    "                  to every end square, or from START to END (boards up to 7 x 7)\n"
+    "  --checkpoint FILE  keep the count's state in FILE, at intervals and when\n"
+    "                  interrupted; the same command resumes from it\n"
+    "  --share K/N     count only the K-th of N disjoint shares of the work\n"
+    "  --merge FILE... add up the CSV of every share of a count into the whole\n"
     "  --format F      text (the log, default), csv or json: one record per pair\n"
     "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
     "  --jobs K        search on K threads (default: every core); the output is\n"
@@ -69,11 +76,10 @@ constexpr const char* Usage =
     "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
     "values are read in any case. '--' ends the options.\n"
     "\n"
-    "Exit status: 0 done, 1 no tour found for --pair, 2 bad arguments,\n"
-    "3 output or a picture that could not be written, or memory or threads ran out,\n"
-    "130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
-
-constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
+    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count),\n"
+    "2 bad arguments or checkpoint or share files that cannot be used,\n"
+    "3 output, a picture or a checkpoint that could not be written, or memory or\n"
+    "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
 
 const char* const Hyphens = "-----------------------------";
 
@@ -148,7 +154,6 @@ private:
     int RunSignature();
     int RunPair();
     int RunBatch();
-    int RunCount();
     // Whether a file can be made in AFile's folder, so that a long run does not
     // end in a picture that cannot be written; says why not.
     bool CanWriteInto(const std::string& AFile);
@@ -230,48 +235,6 @@ bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
     return false;
 }
 
-int TBatchTool::RunCount()
-{
-    if (Size > MaxCountSize) {
-        return BadUsage("option --count counts boards up to 6 x 6 (--size 5 or 6): larger boards have far "
-                        "too many tours to count (7 x 7 already has 165,575,218,320)");
-    }
-    std::optional<TPoint> start, end;
-    for (const auto& [text, square] : {std::pair{&Options.CountStart, &start}, std::pair{&Options.CountEnd, &end}}) {
-        if (!*text)
-            continue;
-        std::string message;
-        *square = ParseSquare(Capitals(**text), Size, ShownArgument(**text), message);
-        if (!*square)
-            return BadUsage(AsLines(message));
-    }
-
-    const int threads = Options.Jobs.value_or(0);
-    const TTourCount count = end     ? CountPairTours(Size, *start, *end, threads, Environment.Stop)
-                             : start ? CountToursFrom(Size, *start, threads, Environment.Stop)
-                                     : CountAllTours(Size, threads, Environment.Stop);
-    if (count.Stopped)
-        return Finish(ExitStopped);
-
-    switch (Options.Format.value_or(TFormat::Text)) {
-    case TFormat::Text:
-        for (const TPairCount& pair : count.Pairs)
-            Out << Format("From %s to %s: %lld tours", CellName(pair.Start.X, pair.Start.Y).c_str(),
-                          CellName(pair.End.X, pair.End.Y).c_str(), static_cast<long long>(pair.Tours))
-                << '\n';
-        Out << '\n' << Format("Total: %lld tours", static_cast<long long>(count.Total)) << '\n';
-        break;
-    case TFormat::Csv:
-        Out << "start,end,tours\n";
-        for (const TPairCount& pair : count.Pairs)
-            Out << CellName(pair.Start.X, pair.Start.Y) << ',' << CellName(pair.End.X, pair.End.Y) << ','
-                << pair.Tours << '\n';
-        break;
-    case TFormat::Json: Out << CountJson(Size, count) << '\n'; break;
-    }
-    return Finish(ExitDone);
-}
-
 int TBatchTool::Run()
 {
     if (Options.Help) {
@@ -285,7 +248,9 @@ int TBatchTool::Run()
     if (Options.Signature)
         return RunSignature();
     if (Options.Count)
-        return RunCount();
+        return RunCountCommand(Options, Out, Err, Environment);
+    if (Options.Merge)
+        return RunMergeCommand(Options, Out, Err);
     if (Options.Quadrant && Size % 2 != 0)
         return BadUsage(Format("a %d x %d board has no quadrants: an odd board runs whole, with --all", Size, Size));
     if (Options.Map && !Environment.SaveMap)

@@ -19,6 +19,9 @@ enum TExitStatus : int {
     ExitTerminated = 143, // SIGTERM
 };
 
+// The last line of every message about a bad argument.
+inline constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
+
 // Draws the results map of ARecords into AFile (.svg or .png); on failure
 // AError says why (the system's reason, such as "No space left on device").
 using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const std::string& AFile,

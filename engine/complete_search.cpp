@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -79,7 +82,7 @@ template <int W> int CountIn(const TSet<W>& ASet)
 
 TCompleteSearch::TCompleteSearch(int ASize)
     : N(ASize), SquareCount(ASize * ASize), Words(ASize * ASize <= 64 ? 1 : ASize * ASize <= 128 ? 2 : 4),
-      FastCount(ProcessorCountsBits())
+      FastCount(ProcessorCountsBits()), MemoBits(ASize <= 6 ? 14 : 17), MemoSize(std::size_t{1} << MemoBits)
 {
     if (ASize < MinSize || ASize > MaxSize)
         throw std::invalid_argument("the complete search takes boards of " + std::to_string(MinSize) + " to "
@@ -257,7 +260,50 @@ bool TCompleteSearch::Prepare(int ASquare, int AEnd, TOrder AOrder, TFrame& AFra
     }
     AFrame.Count = static_cast<std::uint8_t>(count);
     AFrame.Next = 0;
+    AFrame.Remember = false;
     return true;
+}
+
+std::size_t TCompleteSearch::MemoSlot(int ASquare) const
+{
+    const std::uint64_t key = (Free[0] ^ (std::uint64_t(ASquare) << 58)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(key >> (64 - MemoBits));
+}
+
+// With the knight just come to ASquare: when the position is remembered, adds
+// its figures and returns true; otherwise notes the figures so far, for Keep.
+bool TCompleteSearch::Recall(int ASquare)
+{
+    const TMemoEntry& entry = Memo[MemoSlot(ASquare)];
+    int i = 0;
+    if (entry.Generation == MemoGeneration && entry.Free == Free[0] && entry.Square == ASquare) {
+        for (std::uint64_t word = Free[0]; word; word &= word - 1, ++i) {
+            EndCounts[std::countr_zero(word)] += entry.Tours[i];
+            TotalCount += entry.Tours[i];
+        }
+        return true;
+    }
+    for (std::uint64_t word = Free[0]; word; word &= word - 1, ++i)
+        MemoBefore[i] = EndCounts[std::countr_zero(word)];
+    return false;
+}
+
+// Every continuation from ASquare counted: remembers what they added.
+void TCompleteSearch::Keep(int ASquare)
+{
+    TMemoEntry& entry = Memo[MemoSlot(ASquare)];
+    TMemoEntry kept;
+    kept.Free = Free[0];
+    kept.Generation = MemoGeneration;
+    kept.Square = static_cast<std::uint8_t>(ASquare);
+    int i = 0;
+    for (std::uint64_t word = Free[0]; word; word &= word - 1, ++i) {
+        const std::int64_t tours = EndCounts[std::countr_zero(word)] - MemoBefore[i];
+        if (tours > UINT32_MAX)
+            return;
+        kept.Tours[i] = static_cast<std::uint32_t>(tours);
+    }
+    entry = kept;
 }
 
 // One run of the search. Path[0 .. APrefixLength - 1] holds the fixed first
@@ -279,6 +325,19 @@ template <int W> TVerdict TCompleteSearch::Run(int APrefixLength, int AEnd, TOrd
         Free[square >> 6] |= Bit(square);
     FreeCount = SquareCount;
     RunNodes = 0;
+    const int memo = counting && W == 1 && MemoSquares <= MaxMemoSquares ? MemoSquares : 0;
+    if (memo > 0) {
+        if (!Memo) {
+            Memo.reset(static_cast<TMemoEntry*>(std::calloc(MemoSize, sizeof(TMemoEntry))));
+            if (!Memo)
+                throw std::bad_alloc();
+        }
+        // A new generation forgets every position of the counts before.
+        if (++MemoGeneration == 0) {
+            std::fill(Memo.get(), Memo.get() + MemoSize, TMemoEntry{});
+            MemoGeneration = 1;
+        }
+    }
 
     // Step 1. Play the fixed moves, each of which must leave a tour possible.
     for (int depth = 0; depth < APrefixLength; ++depth) {
@@ -315,10 +374,13 @@ template <int W> TVerdict TCompleteSearch::Run(int APrefixLength, int AEnd, TOrd
             continue;
         }
         TFrame& frame = Frames[depth];
-        // Step 3. Every candidate of this square tried: step back.
+        // Step 3. Every candidate of this square tried: remember what they
+        // counted, if asked, and step back.
         if (frame.Next == frame.Count) {
             if (depth < APrefixLength)
                 break;
+            if (W == 1 && frame.Remember)
+                Keep(Path[depth]);
             leave(Path[depth]);
             --depth;
             continue;
@@ -337,6 +399,12 @@ template <int W> TVerdict TCompleteSearch::Run(int APrefixLength, int AEnd, TOrd
         if (FreeCount > 0 && !Prepare<W>(square, AEnd, AOrder, Frames[depth])) {
             leave(square);
             --depth;
+        } else if (memo > 0 && FreeCount == memo) {
+            // Step 6. A position counted before is not counted again.
+            TFrame& entered = Frames[depth];
+            entered.Remember = !Recall(square);
+            if (!entered.Remember)
+                entered.Next = entered.Count;
         }
     }
     if (counting && TotalCount > 0)

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -50,6 +52,14 @@ public:
     // tours sooner. A count ignores the order.
     unsigned Rules = PruneAll;
     bool Ordered = true;
+    // A count on a board of up to 64 squares remembers, for each position with
+    // MemoSquares free squares, how many tours complete it to each of them, and
+    // adds those figures when the same square with the same free squares comes
+    // back instead of counting them again (0, or more than MaxMemoSquares: it
+    // never does). Its table, 10 MB on 7 x 7 and 1 MB on smaller boards, is made
+    // by the first such count.
+    static constexpr int MaxMemoSquares = 14;
+    int MemoSquares = 0;
 
     // Searches a tour from AStart (move 1) to AEnd (move N*N). ANodeLimit 0 means
     // none, otherwise the search is Undecided once it has entered that many
@@ -94,6 +104,16 @@ private:
         std::array<std::uint8_t, 8> Squares;
         std::uint8_t Count;
         std::uint8_t Next;
+        bool Remember;  // keep this position's figures once all its candidates are counted
+    };
+
+    // The figures of one remembered position: the tours to each free square, in
+    // square order.
+    struct TMemoEntry {
+        std::uint64_t Free = 0;
+        std::uint32_t Generation = 0;
+        std::uint8_t Square = 0;
+        std::array<std::uint32_t, MaxMemoSquares> Tours{};
     };
 
     int Index(TPoint P) const { return P.Y * N + P.X; }
@@ -110,12 +130,19 @@ private:
     template <int W> bool Connected(int ASquare) const;
     template <int W> bool Prepare(int ASquare, int AEnd, TOrder AOrder, TFrame& AFrame) const;
     TVerdict Dispatch(int APrefixLength, int AEnd, TOrder AOrder, std::int64_t ALimit);
+    std::size_t MemoSlot(int ASquare) const;
+    bool Recall(int ASquare);
+    void Keep(int ASquare);
 
     int N;
     int SquareCount;
     int Words;  // 64-bit words that hold one set of squares
 
     bool FastCount;  // the processor counts bits in one instruction
+    // Remembered positions: 2^17 on 7 x 7 and up, where it halves the nodes
+    // against 2^15; 2^14 on 6 x 6 and less, which need no more.
+    int MemoBits;
+    std::size_t MemoSize;
 
     // Neighbour tables of this size, in KnightMoves order, and for each knight
     // offset the distance in square numbers and the squares from which it stays
@@ -139,6 +166,16 @@ private:
     std::array<std::int64_t, MaxSquares> EndCounts{};
     std::array<TPoint, MaxSquares> TourSquares{};
     bool HasTour = false;
+
+    // Made by the first count that remembers, zeroed by the system as its pages
+    // are first touched, so that a small count pays only for what it uses.
+    struct TFreeMemory {
+        void operator()(void* AMemory) const { std::free(AMemory); }
+    };
+    std::unique_ptr<TMemoEntry[], TFreeMemory> Memo;
+    std::uint32_t MemoGeneration = 0;
+    // The figures of the free squares when the position to remember was entered.
+    std::array<std::int64_t, MaxMemoSquares> MemoBefore{};
 };
 
 // One complete search with its own state: the verdict, its nodes and, when

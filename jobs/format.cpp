@@ -26,3 +26,13 @@ std::string Format(const char* APattern, ...)
     va_end(again);
     return text;
 }
+
+std::string Duration(double ASeconds)
+{
+    const long long minutes = static_cast<long long>(ASeconds / 60 + 0.5);
+    if (minutes < 1)
+        return "less than a minute";
+    if (minutes < 60)
+        return Format("%lld min", minutes);
+    return Format("%lld h %02lld min", minutes / 60, minutes % 60);
+}

@@ -4,3 +4,6 @@
 
 // printf-style formatting of the program's texts ("%d", "%s" patterns).
 std::string Format(const char* APattern, ...) __attribute__((format(printf, 1, 2)));
+
+// A time still to wait, roughly: "less than a minute", "12 min", "2 h 05 min".
+std::string Duration(double ASeconds);

@@ -1,36 +1,28 @@
 #include "tour_count.h"
 
-#include <memory>
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <numeric>
 #include <stdexcept>
-#include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
 
-// One piece of work: the tours that begin with Prefix (and end on End, when set).
-struct TCountTask {
-    std::vector<TPoint> Prefix;
-    std::optional<TPoint> End;
-    // Filled in by the thread that counts it.
-    TVerdict Verdict = TVerdict::NoTour;
-    std::int64_t Nodes = 0;
-    std::vector<std::int64_t> EndCounts;  // by square number, row by row
-};
-
-// Enough tasks that many threads stay busy to the end even though the work
-// behind a task varies a lot. The split does not depend on the thread count,
+// Enough pieces that many threads stay busy to the end even though the work
+// behind a piece varies a lot. The split does not depend on the thread count,
 // so neither do the node figures.
-constexpr std::size_t WantedTasks = 512;
-constexpr std::size_t LongestPrefix = 8;
+constexpr std::size_t WantedPieces = 512;
+constexpr std::size_t PiecesPerShare = 8;
+constexpr std::size_t LongestPrefix = 10;
+constexpr int CountMemoSquares = 14;
 
-void CheckSize(int ASize)
-{
-    if (ASize < TCompleteSearch::MinSize || ASize > MaxCountSize)
-        throw std::invalid_argument("tours are counted on boards of " + std::to_string(TCompleteSearch::MinSize)
-                                    + " to " + std::to_string(MaxCountSize) + " squares a side, not "
-                                    + std::to_string(ASize));
-}
+constexpr std::string_view StateMagic = "quorvane count state";
+constexpr int StateVersion = 1;
 
 void CheckSquare(int ASize, TPoint ASquare)
 {
@@ -39,133 +31,594 @@ void CheckSquare(int ASize, TPoint ASquare)
                                     + ") is off the board");
 }
 
-// The knight's paths of distinct squares that begin on the given starts, all of
-// one length, the longest up to LongestPrefix squares of which there are no more
-// than about WantedTasks. Each start keeps its paths together, in the order of
-// the starts and of KnightMoves.
-std::vector<std::vector<TPoint>> Prefixes(int ASize, const std::vector<TPoint>& AStarts)
+// The eight symmetries of the square board as permutations of the square
+// numbers (row * N + col): the turns by 0, 1, 2 and 3 quarters, then the
+// mirrors left to right, top to bottom and in the two diagonals.
+using TSymmetries = std::array<std::vector<int>, 8>;
+
+TSymmetries Symmetries(int N)
 {
-    std::vector<std::vector<TPoint>> paths;
-    for (const TPoint start : AStarts)
-        paths.push_back({start});
-    while (paths.size() < WantedTasks && paths.front().size() < LongestPrefix) {
-        std::vector<std::vector<TPoint>> longer;
-        for (const auto& path : paths)
-            for (const TPoint step : KnightMoves) {
-                const TPoint next{path.back().X + step.X, path.back().Y + step.Y};
-                if (next.X < 0 || next.X >= ASize || next.Y < 0 || next.Y >= ASize)
-                    continue;
-                bool used = false;
-                for (const TPoint square : path)
-                    used |= square == next;
-                if (used)
-                    continue;
-                longer.push_back(path);
-                longer.back().push_back(next);
+    TSymmetries maps;
+    for (int g = 0; g < 8; ++g) {
+        maps[g].resize(static_cast<std::size_t>(N * N));
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                TPoint p = g < 4 ? RotatePoint(g, N, x, y) : TPoint{};
+                switch (g) {
+                case 4: p = {N - 1 - x, y}; break;
+                case 5: p = {x, N - 1 - y}; break;
+                case 6: p = {y, x}; break;
+                case 7: p = {N - 1 - y, N - 1 - x}; break;
+                default: break;
+                }
+                maps[g][y * N + x] = p.Y * N + p.X;
             }
-        if (longer.empty())
-            break;
-        paths = std::move(longer);
     }
-    return paths;
+    return maps;
 }
 
-// Counts every task on AThreads threads, each with its own search; a thread takes
-// the next task not yet taken.
-void RunTasks(int ASize, std::vector<TCountTask>& ATasks, int AThreads, const std::atomic<bool>* AStop)
+// The FNV-1a hash of AText, the checksum of a saved state.
+std::uint64_t Fnv(std::string_view AText)
 {
-    const int threads = std::max(1, std::min<int>(AThreads > 0 ? AThreads : DefaultCountThreads(),
-                                                  static_cast<int>(ATasks.size())));
-    std::atomic<std::size_t> nextTask{0};
-    const auto work = [&] {
-        auto search = std::make_unique<TCompleteSearch>(ASize);
-        // Measured on 6 x 6: the connectivity rule saves 3 % of the nodes of a
-        // count and costs more than that in time, so a count uses the degree
-        // rule alone.
-        search->Rules = PruneDegree;
-        for (std::size_t i = nextTask++; i < ATasks.size(); i = nextTask++) {
-            TCountTask& task = ATasks[i];
-            task.Verdict = search->CountTours(task.Prefix, task.End, 0, AStop);
-            task.Nodes = search->Nodes();
-            task.EndCounts.assign(static_cast<std::size_t>(ASize * ASize), 0);
-            for (int square = 0; square < ASize * ASize; ++square)
-                task.EndCounts[square] = search->EndCount({square % ASize, square / ASize});
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : AText) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
 }
 
-// Counts the tours from each of AStarts (to AEnd alone, when set) and lists the
-// pairs that the colour rule allows.
-TTourCount CountFrom(int ASize, const std::vector<TPoint>& AStarts, std::optional<TPoint> AEnd, int AThreads,
-                     const std::atomic<bool>* AStop)
+std::string Hex(std::uint64_t AValue)
 {
-    std::vector<TCountTask> tasks;
-    for (auto& prefix : Prefixes(ASize, AStarts)) {
-        tasks.emplace_back();
-        tasks.back().Prefix = std::move(prefix);
-        tasks.back().End = AEnd;
-    }
-    RunTasks(ASize, tasks, AThreads, AStop);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(AValue));
+    return text;
+}
 
-    TTourCount count;
-    const std::size_t squares = static_cast<std::size_t>(ASize * ASize);
-    std::vector<std::vector<std::int64_t>> byStart(squares, std::vector<std::int64_t>(squares, 0));
-    for (const TCountTask& task : tasks) {
-        count.Stopped |= task.Verdict == TVerdict::Stopped;
-        count.Nodes += task.Nodes;
-        const TPoint start = task.Prefix.front();
-        for (std::size_t square = 0; square < squares; ++square)
-            byStart[start.Y * ASize + start.X][square] += task.EndCounts[square];
-    }
-    if (count.Stopped)
-        return count;
-    for (const TPoint start : AStarts)
-        for (int square = 0; square < ASize * ASize; ++square) {
-            const TPoint end{square % ASize, square / ASize};
-            if ((AEnd && !(end == *AEnd)) || !ColoursAllowTour(ASize, start, end))
-                continue;
-            const std::int64_t tours = byStart[start.Y * ASize + start.X][square];
-            count.Pairs.push_back({start, end, tours});
-            count.Total += tours;
-        }
-    return count;
+std::string SquareName(int ASize, int ASquare)
+{
+    return CellName(ASquare % ASize, ASquare / ASize);
 }
 
 }  // namespace
+
+// One start square stands for its class: the tours from a member are those of
+// the representative, mapped by the symmetry that takes it there.
+struct TTourCounter::TData {
+    struct TClass {
+        int Representative;
+        std::vector<int> Pieces;  // of this share, in the order they are counted
+        int Members = 0;          // start squares it stands for
+    };
+    struct TStart {
+        int Square;
+        int Class;
+        int Symmetry;  // takes the class's representative to Square
+    };
+    // The first moves of a representative that one symmetry keeping it in place
+    // takes into each other: one is counted, the others are its images.
+    struct TMoveClass {
+        int Class;
+        std::vector<int> Images;  // symmetries, the identity first
+    };
+    struct TPiece {
+        std::vector<std::uint8_t> Prefix;  // square numbers, the representative first
+        int MoveClass = 0;
+        bool InShare = false;
+        bool Done = false;
+        std::int64_t Nodes = 0;
+        std::vector<std::int64_t> EndCounts;  // by square number, as counted
+    };
+
+    TCountRequest Request;
+    int N;
+    TSymmetries Maps;
+    std::array<std::vector<int>, 8> Inverse;
+    std::vector<TClass> Classes;
+    std::vector<TStart> Starts;  // in the order of the result
+    std::vector<TMoveClass> MoveClasses;
+    std::vector<TPiece> Pieces;
+    std::vector<int> Order;  // pieces of the share, in the order they are counted
+    std::string RequestLine;
+    mutable std::mutex Lock;  // guards the pieces' figures while a run is on
+
+    explicit TData(const TCountRequest& ARequest);
+    bool EndAllowed(int AStart, int AEnd) const;
+    void Split();
+    // The tours of the class's representative to each square, from the pieces done.
+    std::vector<std::int64_t> ClassTable(int AClass) const;
+    bool ClassDone(int AClass) const;
+    std::vector<TPairCount> PairsOf(const TStart& AStart) const;
+    std::int64_t ToursOf(const TPiece& APiece) const;
+    std::string State() const;
+};
+
+TTourCounter::TData::TData(const TCountRequest& ARequest) : Request(ARequest), N(ARequest.Size), Maps(Symmetries(N))
+{
+    if (N < TCompleteSearch::MinSize || N > MaxCountSize)
+        throw std::invalid_argument("tours are counted on boards of " + std::to_string(TCompleteSearch::MinSize) + " to "
+                                    + std::to_string(MaxCountSize) + " squares a side, not " + std::to_string(N));
+    if (Request.End && !Request.Start)
+        throw std::invalid_argument("a count to an end square needs a start square");
+    for (const auto& square : {Request.Start, Request.End})
+        if (square)
+            CheckSquare(N, *square);
+    if (Request.Shares < 1 || Request.Share < 1 || Request.Share > Request.Shares)
+        throw std::invalid_argument("share " + std::to_string(Request.Share) + " of " + std::to_string(Request.Shares)
+                                    + " does not exist");
+    for (int g = 0; g < 8; ++g) {
+        Inverse[g].resize(Maps[g].size());
+        for (std::size_t s = 0; s < Maps[g].size(); ++s)
+            Inverse[g][Maps[g][s]] = static_cast<int>(s);
+    }
+
+    // Step 1. The start squares and their classes. One start, or a pair, is a
+    // class of its own.
+    const int end = Request.End ? Request.End->Y * N + Request.End->X : -1;
+    std::vector<int> starts;
+    if (Request.Start)
+        starts.push_back(Request.Start->Y * N + Request.Start->X);
+    else
+        for (int s = 0; s < N * N; ++s)
+            starts.push_back(s);
+    for (const int s : starts) {
+        int representative = s;
+        if (!Request.Start)
+            for (int g = 0; g < 8; ++g)
+                representative = std::min(representative, Inverse[g][s]);
+        int symmetry = 0;
+        while (Maps[symmetry][representative] != s)
+            ++symmetry;
+        int cls = 0;
+        while (cls < static_cast<int>(Classes.size()) && Classes[cls].Representative != representative)
+            ++cls;
+        if (cls == static_cast<int>(Classes.size()))
+            Classes.push_back({representative, {}});
+        ++Classes[cls].Members;
+        Starts.push_back({s, cls, symmetry});
+    }
+
+    // Step 2. Per representative with an end the colour rule allows, its first
+    // moves up to the symmetries that keep it (and the end) in place.
+    for (int cls = 0; cls < static_cast<int>(Classes.size()); ++cls) {
+        const int r = Classes[cls].Representative;
+        bool anyEnd = false;
+        for (int e = 0; e < N * N; ++e)
+            anyEnd |= (end < 0 || e == end) && EndAllowed(r, e);
+        if (!anyEnd)
+            continue;
+        std::vector<int> keeping;
+        for (int g = 0; g < 8; ++g)
+            if (Maps[g][r] == r && (end < 0 || Maps[g][end] == end))
+                keeping.push_back(g);
+        std::vector<bool> covered(static_cast<std::size_t>(N * N), false);
+        for (const TPoint step : KnightMoves) {
+            const TPoint next{r % N + step.X, r / N + step.Y};
+            if (next.X < 0 || next.X >= N || next.Y < 0 || next.Y >= N)
+                continue;
+            const int m = next.Y * N + next.X;
+            if (covered[m] || m == end)
+                continue;
+            TMoveClass moves{cls, {}};
+            for (const int g : keeping)
+                if (!covered[Maps[g][m]]) {
+                    covered[Maps[g][m]] = true;
+                    moves.Images.push_back(g);
+                }
+            MoveClasses.push_back(std::move(moves));
+            TPiece piece;
+            piece.Prefix = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(m)};
+            piece.MoveClass = static_cast<int>(MoveClasses.size()) - 1;
+            Pieces.push_back(std::move(piece));
+        }
+    }
+    Split();
+
+    std::string key;
+    for (const TPiece& piece : Pieces) {
+        key += std::to_string(piece.MoveClass) + ':';
+        for (const std::uint8_t square : piece.Prefix)
+            key += std::to_string(square) + ' ';
+    }
+    RequestLine = "request size " + std::to_string(N) + " start "
+                  + (Request.Start ? SquareName(N, Request.Start->Y * N + Request.Start->X) : "-") + " end "
+                  + (Request.End ? SquareName(N, end) : "-") + " share " + std::to_string(Request.Share) + "/"
+                  + std::to_string(Request.Shares) + " pieces " + std::to_string(Pieces.size()) + " key "
+                  + Hex(Fnv(key));
+}
+
+bool TTourCounter::TData::EndAllowed(int AStart, int AEnd) const
+{
+    return ColoursAllowTour(N, {AStart % N, AStart / N}, {AEnd % N, AEnd / N});
+}
+
+// Step 3. Lengthens every piece's prefix in step, each by every knight's move to
+// a square it has not visited (never the end), until there are enough pieces;
+// then deals them out to the shares in turn and orders each class's pieces of
+// the share so that the work done so far is a fair sample of it.
+void TTourCounter::TData::Split()
+{
+    const int end = Request.End ? Request.End->Y * N + Request.End->X : -1;
+    const std::size_t wanted = std::max(WantedPieces, PiecesPerShare * static_cast<std::size_t>(Request.Shares));
+    while (!Pieces.empty() && Pieces.size() < wanted && Pieces.front().Prefix.size() < LongestPrefix) {
+        std::vector<TPiece> longer;
+        for (const TPiece& piece : Pieces) {
+            const int last = piece.Prefix.back();
+            for (const TPoint step : KnightMoves) {
+                const TPoint next{last % N + step.X, last / N + step.Y};
+                if (next.X < 0 || next.X >= N || next.Y < 0 || next.Y >= N)
+                    continue;
+                const int square = next.Y * N + next.X;
+                if (square == end || std::find(piece.Prefix.begin(), piece.Prefix.end(), square) != piece.Prefix.end())
+                    continue;
+                longer.push_back(piece);
+                longer.back().Prefix.push_back(static_cast<std::uint8_t>(square));
+            }
+        }
+        if (longer.empty())
+            break;
+        Pieces = std::move(longer);
+    }
+    for (std::size_t i = 0; i < Pieces.size(); ++i) {
+        Pieces[i].InShare = static_cast<int>(i % static_cast<std::size_t>(Request.Shares)) == Request.Share - 1;
+        if (Pieces[i].InShare)
+            Classes[MoveClasses[Pieces[i].MoveClass].Class].Pieces.push_back(static_cast<int>(i));
+    }
+    // Neighbouring pieces cost alike: a stride through them of about 0.6 of
+    // their number, prime to it, visits every piece once and mixes them.
+    for (TClass& cls : Classes) {
+        const std::size_t n = cls.Pieces.size();
+        std::size_t stride = std::max<std::size_t>(1, n * 5 / 8);
+        while (std::gcd(stride, n) > 1)
+            ++stride;
+        std::vector<int> mixed;
+        for (std::size_t k = 0; k < n; ++k)
+            mixed.push_back(cls.Pieces[k * stride % n]);
+        cls.Pieces = std::move(mixed);
+        Order.insert(Order.end(), cls.Pieces.begin(), cls.Pieces.end());
+    }
+}
+
+std::vector<std::int64_t> TTourCounter::TData::ClassTable(int AClass) const
+{
+    std::vector<std::int64_t> table(static_cast<std::size_t>(N * N), 0);
+    for (const int i : Classes[AClass].Pieces) {
+        const TPiece& piece = Pieces[i];
+        if (!piece.Done)
+            continue;
+        for (const int g : MoveClasses[piece.MoveClass].Images)
+            for (int x = 0; x < N * N; ++x)
+                table[Maps[g][x]] += piece.EndCounts[x];
+    }
+    return table;
+}
+
+bool TTourCounter::TData::ClassDone(int AClass) const
+{
+    return std::all_of(Classes[AClass].Pieces.begin(), Classes[AClass].Pieces.end(),
+                       [&](int i) { return Pieces[i].Done; });
+}
+
+std::vector<TPairCount> TTourCounter::TData::PairsOf(const TStart& AStart) const
+{
+    const std::vector<std::int64_t> table = ClassTable(AStart.Class);
+    const int end = Request.End ? Request.End->Y * N + Request.End->X : -1;
+    std::vector<TPairCount> pairs;
+    for (int e = 0; e < N * N; ++e)
+        if ((end < 0 || e == end) && EndAllowed(AStart.Square, e))
+            pairs.push_back({{AStart.Square % N, AStart.Square / N},
+                             {e % N, e / N},
+                             table[Inverse[AStart.Symmetry][e]]});
+    return pairs;
+}
+
+std::int64_t TTourCounter::TData::ToursOf(const TPiece& APiece) const
+{
+    const TMoveClass& moves = MoveClasses[APiece.MoveClass];
+    return std::accumulate(APiece.EndCounts.begin(), APiece.EndCounts.end(), std::int64_t{0})
+           * static_cast<std::int64_t>(moves.Images.size()) * Classes[moves.Class].Members;
+}
+
+std::string TTourCounter::TData::State() const
+{
+    std::string text = std::string(StateMagic) + " " + std::to_string(StateVersion) + "\n" + RequestLine + "\n";
+    std::lock_guard lock(Lock);
+    for (std::size_t i = 0; i < Pieces.size(); ++i) {
+        const TPiece& piece = Pieces[i];
+        if (!piece.Done)
+            continue;
+        text += "piece " + std::to_string(i) + " " + std::to_string(piece.Nodes);
+        for (const std::int64_t tours : piece.EndCounts)
+            text += " " + std::to_string(tours);
+        text += "\n";
+    }
+    return text + "check " + Hex(Fnv(text)) + "\n";
+}
+
+TTourCounter::TTourCounter(const TCountRequest& ARequest) : D(std::make_unique<TData>(ARequest)) {}
+
+TTourCounter::~TTourCounter() = default;
+
+const TCountRequest& TTourCounter::Request() const
+{
+    return D->Request;
+}
+
+int TTourCounter::Pieces() const
+{
+    return static_cast<int>(D->Order.size());
+}
+
+std::string TTourCounter::State() const
+{
+    return D->State();
+}
+
+bool TTourCounter::Resume(std::string_view AState, std::string& AProblem)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < AState.size();) {
+        const std::size_t next = AState.find('\n', at);
+        if (next == std::string_view::npos) {
+            AProblem = "it is damaged (cut off)";
+            return false;
+        }
+        lines.push_back(AState.substr(at, next - at));
+        at = next + 1;
+    }
+    const std::string magic = std::string(StateMagic) + " ";
+    if (lines.empty() || !lines[0].starts_with(magic)) {
+        AProblem = "it is not a saved count";
+        return false;
+    }
+    if (lines[0] != magic + std::to_string(StateVersion)) {
+        AProblem = "it was saved in a format this version does not read (" + std::string(lines[0]) + ")";
+        return false;
+    }
+    const std::string_view last = lines.back();
+    const std::size_t body = AState.size() - last.size() - 1;
+    if (lines.size() < 3 || !last.starts_with("check ") || last.substr(6) != Hex(Fnv(AState.substr(0, body)))) {
+        AProblem = "it is damaged (its checksum does not match)";
+        return false;
+    }
+    if (lines[1] != D->RequestLine) {
+        AProblem = "it belongs to another count (" + std::string(lines[1]) + ")";
+        return false;
+    }
+    // The figures, read into a copy first so that a bad line changes nothing.
+    std::vector<TData::TPiece> pieces = D->Pieces;
+    const std::size_t squares = static_cast<std::size_t>(D->N * D->N);
+    for (std::size_t l = 2; l + 1 < lines.size(); ++l) {
+        std::string_view line = lines[l];
+        std::vector<std::int64_t> numbers;
+        bool good = line.starts_with("piece ");
+        for (line.remove_prefix(good ? 6 : 0); good && !line.empty();) {
+            std::int64_t value = 0;
+            const auto [ptr, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+            good = error == std::errc() && value >= 0 && (ptr == line.data() + line.size() || *ptr == ' ');
+            numbers.push_back(value);
+            line.remove_prefix(static_cast<std::size_t>(ptr - line.data()) + (ptr < line.data() + line.size()));
+        }
+        good = good && numbers.size() == squares + 2 && numbers[0] < static_cast<std::int64_t>(pieces.size());
+        if (good) {
+            TData::TPiece& piece = pieces[static_cast<std::size_t>(numbers[0])];
+            good = piece.InShare && !piece.Done;
+            piece.Done = true;
+            piece.Nodes = numbers[1];
+            piece.EndCounts.assign(numbers.begin() + 2, numbers.end());
+        }
+        if (!good) {
+            AProblem = "it is damaged (line " + std::to_string(l + 1) + ")";
+            return false;
+        }
+    }
+    std::lock_guard lock(D->Lock);
+    D->Pieces = std::move(pieces);
+    return true;
+}
+
+TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const TCountHooks& AHooks)
+{
+    TData& d = *D;
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point began = TClock::now();
+    TClock::time_point saved = began;
+
+    std::vector<int> pending;
+    int doneBefore = 0;
+    std::int64_t nodesDone = 0;
+    std::int64_t toursDone = 0;
+    for (const int i : d.Order)
+        if (d.Pieces[i].Done) {
+            ++doneBefore;
+            nodesDone += d.Pieces[i].Nodes;
+            toursDone += d.ToursOf(d.Pieces[i]);
+        } else {
+            pending.push_back(i);
+        }
+    const int wanted = std::max(1, std::min<int>(AThreads > 0 ? AThreads : DefaultCountThreads(),
+                                                 static_cast<int>(pending.size())));
+
+    std::condition_variable changed;
+    bool news = false;
+    int started = doneBefore;
+    int done = doneBefore;
+    int running = 0;
+    std::atomic<bool> halt{AStop && AStop->load()};
+    std::atomic<std::size_t> next{0};
+    const int size = d.N;
+    const int end = d.Request.End ? d.Request.End->Y * size + d.Request.End->X : -1;
+
+    // Counts pieces until none is left or the count is halted; a piece cut off
+    // is not done.
+    const auto work = [&](const std::atomic<bool>* AHalt, const std::function<void()>& AAfterPiece) {
+        TCompleteSearch search(size);
+        // Measured on 6 x 6: the connectivity rule saves 3 % of the nodes of a
+        // count and costs more than that in time, so a count uses the degree
+        // rule alone. Remembering the positions with 14 free squares halves the
+        // time of a 7 x 7 count; at 12 or 16 it gains less.
+        search.Rules = PruneDegree;
+        search.MemoSquares = CountMemoSquares;
+        std::vector<TPoint> prefix;
+        for (std::size_t k = next++; k < pending.size() && !halt; k = next++) {
+            TData::TPiece& piece = d.Pieces[pending[k]];
+            {
+                std::lock_guard lock(d.Lock);
+                ++started;
+                news = true;
+            }
+            changed.notify_one();
+            prefix.clear();
+            for (const std::uint8_t square : piece.Prefix)
+                prefix.push_back({square % size, square / size});
+            const std::optional<TPoint> last = end >= 0 ? std::optional<TPoint>({end % size, end / size}) : std::nullopt;
+            if (search.CountTours(prefix, last, 0, AHalt) == TVerdict::Stopped)
+                break;
+            {
+                std::lock_guard lock(d.Lock);
+                piece.Nodes = search.Nodes();
+                piece.EndCounts.resize(static_cast<std::size_t>(size * size));
+                for (int s = 0; s < size * size; ++s)
+                    piece.EndCounts[s] = search.EndCount({s % size, s / size});
+                piece.Done = true;
+                ++done;
+                nodesDone += piece.Nodes;
+                toursDone += d.ToursOf(piece);
+                news = true;
+            }
+            changed.notify_one();
+            if (AAfterPiece)
+                AAfterPiece();
+        }
+    };
+
+    // What the calling thread does between pieces: hand out the pairs now
+    // complete, the progress and, when due, the state; and watch the stop request.
+    std::size_t nextStart = 0;
+    const auto tick = [&](bool AFinal) {
+        std::vector<TPairCount> ready;
+        TCountProgress progress;
+        {
+            std::lock_guard lock(d.Lock);
+            if (AHooks.OnPair)
+                for (; nextStart < d.Starts.size() && d.ClassDone(d.Starts[nextStart].Class); ++nextStart) {
+                    const std::vector<TPairCount> pairs = d.PairsOf(d.Starts[nextStart]);
+                    ready.insert(ready.end(), pairs.begin(), pairs.end());
+                }
+            progress.Pieces = static_cast<int>(d.Order.size());
+            progress.PiecesStarted = started;
+            progress.PiecesDone = done;
+            progress.Nodes = nodesDone;
+            progress.Tours = toursDone;
+        }
+        for (const TPairCount& pair : ready)
+            if (!halt && !AHooks.OnPair(pair))
+                halt = true;
+        const TClock::time_point now = TClock::now();
+        progress.Seconds = std::chrono::duration<double>(now - began).count();
+        if (progress.PiecesDone > doneBefore)
+            progress.SecondsLeft =
+                progress.Seconds * (progress.Pieces - progress.PiecesDone) / (progress.PiecesDone - doneBefore);
+        if (AHooks.OnProgress)
+            AHooks.OnProgress(progress);
+        if (AStop && AStop->load())
+            halt = true;
+        if (AHooks.OnSave && (AFinal || now - saved >= AHooks.SaveInterval)) {
+            if (!AHooks.OnSave(d.State()))
+                halt = true;
+            saved = now;
+        }
+    };
+
+    std::vector<std::thread> pool;
+    const auto finished = [&] {
+        std::lock_guard lock(d.Lock);
+        --running;
+        news = true;
+        changed.notify_one();
+    };
+    for (int t = 0; t < wanted; ++t) {
+        try {
+            {
+                std::lock_guard lock(d.Lock);
+                ++running;
+            }
+            pool.emplace_back([&] {
+                work(&halt, {});
+                finished();
+            });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked: the count goes on with those there are.
+            std::lock_guard lock(d.Lock);
+            --running;
+            break;
+        }
+    }
+    if (pool.empty()) {
+        // Not one thread could be started: the calling thread counts.
+        work(AStop ? AStop : &halt, [&] { tick(false); });
+    } else {
+        for (;;) {
+            {
+                std::unique_lock lock(d.Lock);
+                changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return news; });
+                news = false;
+                if (running == 0)
+                    break;
+            }
+            tick(false);
+        }
+        for (std::thread& thread : pool)
+            thread.join();
+    }
+    tick(true);
+
+    TTourCount count;
+    for (const int i : d.Order) {
+        count.Stopped |= !d.Pieces[i].Done;
+        count.Nodes += d.Pieces[i].Nodes;
+    }
+    if (count.Stopped)
+        return count;
+    for (const TData::TStart& start : d.Starts)
+        for (const TPairCount& pair : d.PairsOf(start)) {
+            count.Pairs.push_back(pair);
+            count.Total += pair.Tours;
+        }
+    return count;
+}
 
 int DefaultCountThreads()
 {
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
-TTourCount CountPairTours(int ASize, TPoint AStart, TPoint AEnd, int AThreads, const std::atomic<bool>* AStop)
+namespace {
+
+TTourCount Count(const TCountRequest& ARequest, int AThreads, const std::atomic<bool>* AStop,
+                 const TCountProgressFn& AOnProgress)
 {
-    CheckSize(ASize);
-    CheckSquare(ASize, AStart);
-    CheckSquare(ASize, AEnd);
-    if (!ColoursAllowTour(ASize, AStart, AEnd))
-        return {};
-    return CountFrom(ASize, {AStart}, AEnd, AThreads, AStop);
+    TTourCounter counter(ARequest);
+    TCountHooks hooks;
+    hooks.OnProgress = AOnProgress;
+    return counter.Run(AThreads, AStop, hooks);
 }
 
-TTourCount CountToursFrom(int ASize, TPoint AStart, int AThreads, const std::atomic<bool>* AStop)
+}  // namespace
+
+TTourCount CountPairTours(int ASize, TPoint AStart, TPoint AEnd, int AThreads, const std::atomic<bool>* AStop,
+                          const TCountProgressFn& AOnProgress)
 {
-    CheckSize(ASize);
-    CheckSquare(ASize, AStart);
-    return CountFrom(ASize, {AStart}, std::nullopt, AThreads, AStop);
+    return Count({ASize, AStart, AEnd}, AThreads, AStop, AOnProgress);
 }
 
-TTourCount CountAllTours(int ASize, int AThreads, const std::atomic<bool>* AStop)
+TTourCount CountToursFrom(int ASize, TPoint AStart, int AThreads, const std::atomic<bool>* AStop,
+                          const TCountProgressFn& AOnProgress)
 {
-    CheckSize(ASize);
-    std::vector<TPoint> starts;
-    for (int square = 0; square < ASize * ASize; ++square)
-        starts.push_back({square % ASize, square / ASize});
-    return CountFrom(ASize, starts, std::nullopt, AThreads, AStop);
+    return Count({ASize, AStart, std::nullopt}, AThreads, AStop, AOnProgress);
+}
+
+TTourCount CountAllTours(int ASize, int AThreads, const std::atomic<bool>* AStop, const TCountProgressFn& AOnProgress)
+{
+    return Count({ASize, std::nullopt, std::nullopt}, AThreads, AStop, AOnProgress);
 }

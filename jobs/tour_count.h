@@ -3,12 +3,19 @@
 #include "complete_search.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Exact counts of directed open tours, exhaustive, on every core. Boards up to
-// 6 x 6 only: 7 x 7 already has 165,575,218,320 tours.
-inline constexpr int MaxCountSize = 6;
+// 7 x 7, whose 165,575,218,320 tours take hours of a many-core machine; each
+// larger board has vastly more.
+inline constexpr int MaxCountSize = 7;
 
 // The tours from Start (move 1) to End (the last move).
 struct TPairCount {
@@ -27,6 +34,20 @@ struct TTourCount {
     bool Stopped = false;    // the stop request ended the count early
 };
 
+// How far a count is, handed to its progress callback on the calling thread
+// whenever a piece of work starts or ends, and at least every tenth of a second.
+struct TCountProgress {
+    int Pieces = 0;          // pieces of work in the count (in its share)
+    int PiecesStarted = 0;   // begun, those done included
+    int PiecesDone = 0;      // finished, those a checkpoint brought included
+    std::int64_t Nodes = 0;  // squares entered by the pieces done
+    std::int64_t Tours = 0;  // tours the pieces done stand for, by symmetry
+    double Seconds = 0;      // since the count began
+    // Time left, estimated from the pieces this run finished; negative while unknown.
+    double SecondsLeft = -1;
+};
+using TCountProgressFn = std::function<void(const TCountProgress&)>;
+
 // The threads a count uses when none are asked for: the machine's cores.
 int DefaultCountThreads();
 
@@ -38,8 +59,66 @@ int DefaultCountThreads();
 // The tours from AStart to AEnd; Pairs is empty when the colour rule allows no
 // tour between them.
 TTourCount CountPairTours(int ASize, TPoint AStart, TPoint AEnd, int AThreads = 0,
-                          const std::atomic<bool>* AStop = nullptr);
+                          const std::atomic<bool>* AStop = nullptr, const TCountProgressFn& AOnProgress = {});
 // The tours from AStart to every end square.
-TTourCount CountToursFrom(int ASize, TPoint AStart, int AThreads = 0, const std::atomic<bool>* AStop = nullptr);
+TTourCount CountToursFrom(int ASize, TPoint AStart, int AThreads = 0, const std::atomic<bool>* AStop = nullptr,
+                          const TCountProgressFn& AOnProgress = {});
 // Every directed open tour of the board.
-TTourCount CountAllTours(int ASize, int AThreads = 0, const std::atomic<bool>* AStop = nullptr);
+TTourCount CountAllTours(int ASize, int AThreads = 0, const std::atomic<bool>* AStop = nullptr,
+                         const TCountProgressFn& AOnProgress = {});
+
+// What to count: the whole board, the tours from Start, or from Start to End;
+// and which of Shares disjoint shares of the work (Share from 1 to Shares).
+struct TCountRequest {
+    int Size = 6;
+    std::optional<TPoint> Start;
+    std::optional<TPoint> End;  // only with Start
+    int Share = 1;
+    int Shares = 1;
+};
+
+// What a count run hands out besides its result, each called on the calling thread.
+struct TCountHooks {
+    TCountProgressFn OnProgress;
+    // Each pair's figure, in the order of TTourCount::Pairs, as soon as it and
+    // every pair before it are counted; returning false stops the count.
+    std::function<bool(const TPairCount&)> OnPair;
+    // The state to keep (see TTourCounter::State) every SaveInterval and once at
+    // the end, stopped or not; returning false stops the count.
+    std::function<bool(const std::string&)> OnSave;
+    std::chrono::milliseconds SaveInterval{30000};
+};
+
+// One count, split into pieces that are counted once per class of start squares
+// under the board's eight symmetries (and once per class of first moves where a
+// symmetry keeps the start, and the end, in place), the figures mapped back to
+// every pair. The pieces and their order depend on the request only, so a share
+// is the same set of pieces on every machine, and a saved state resumes exactly.
+class TTourCounter {
+public:
+    // Throws std::invalid_argument for a size outside 5 .. MaxCountSize, a square
+    // off the board, an end without a start or a share outside 1 .. Shares.
+    explicit TTourCounter(const TCountRequest& ARequest);
+    ~TTourCounter();
+    TTourCounter(const TTourCounter&) = delete;
+    TTourCounter& operator=(const TTourCounter&) = delete;
+
+    const TCountRequest& Request() const;
+    int Pieces() const;  // in this share
+
+    // The pieces done and their figures as text, a versioned format that names
+    // the request and ends with a checksum.
+    std::string State() const;
+    // Takes up the state State() wrote for the same request; on anything else
+    // (damaged, another program's, another count's) returns false with the reason.
+    bool Resume(std::string_view AState, std::string& AProblem);
+
+    // Counts the pieces not yet done on AThreads threads (0: DefaultCountThreads()).
+    // Stopped when AStop or a hook ended it first; then Pairs is empty, the
+    // finished pieces stay done and State() keeps them.
+    TTourCount Run(int AThreads, const std::atomic<bool>* AStop = nullptr, const TCountHooks& AHooks = {});
+
+private:
+    struct TData;
+    std::unique_ptr<TData> D;
+};

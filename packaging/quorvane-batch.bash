@@ -23,7 +23,7 @@ _quorvane_batch()
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     local before=${COMP_WORDS[COMP_CWORD - 2]:-}
     local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
-                   --format --map --jobs --signature --help --version'
+                   --checkpoint --share --merge --format --map --jobs --signature --help --version'
     local size=8 i
     for ((i = 1; i < COMP_CWORD; ++i)); do
         if [[ ${COMP_WORDS[i]} == --size && ${COMP_WORDS[i + 1]} =~ ^([5-9]|1[0-6])$ ]]; then
@@ -37,7 +37,11 @@ _quorvane_batch()
         --quadrant) COMPREPLY=($(compgen -W '1 2 3 4' -- "$cur")); return ;;
         --format) COMPREPLY=($(compgen -W 'text csv json' -- "$cur")); return ;;
         --budget) COMPREPLY=($(compgen -W '100 1000 5000' -- "$cur")); return ;;
-        --jobs | --prove-limit) return ;;
+        --jobs | --prove-limit | --share) return ;;
+        --checkpoint)
+            COMPREPLY=($(compgen -f -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            return 0 ;;
         --map)
             local IFS=$'\n'
             COMPREPLY=($(compgen -d -- "$cur"; compgen -f -X '!*.[sS][vV][gG]' -- "$cur"
@@ -47,6 +51,17 @@ _quorvane_batch()
         --pair | --count)
             [[ $cur == -* ]] || { COMPREPLY=($(compgen -W "$(_quorvane_batch_squares "$size" "$cur")" -- "$cur")); return; } ;;
     esac
+    # --merge takes the shares' CSV files, as many as are given.
+    for ((i = COMP_CWORD - 1; i > 0; --i)); do
+        [[ ${COMP_WORDS[i]} == -* ]] || continue
+        if [[ ${COMP_WORDS[i]} == --merge && $cur != -* ]]; then
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -d -- "$cur"; compgen -f -X '!*.[cC][sS][vV]' -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            return 0
+        fi
+        break
+    done
     if [[ ($before == --pair || $before == --count) && $prev != -* && $cur != -* ]]; then
         COMPREPLY=($(compgen -W "$(_quorvane_batch_squares "$size" "$cur")" -- "$cur"))
         return

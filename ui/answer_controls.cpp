@@ -87,7 +87,11 @@ void TAnswerControls::CountBtnClick()
         clock.start();
         const auto seconds = [&clock] { return static_cast<double>(clock.elapsed()) / 1000.0; };
         const std::optional<TTourCount> count = Form.Runner->CountPair(start, end, [&] {
-            Form.TourHost().SetMoveslbl(Format("Counting the tours from %s: %.1f s", pair.c_str(), seconds()));
+            std::string line = Format("Counting the tours from %s: %.1f s", pair.c_str(), seconds());
+            // A long count (7 x 7) knows its time left once its first pieces are done.
+            if (const double left = Form.Runner->CountSecondsLeft(); left >= 0)
+                line += Format(", about %s left", Duration(left).c_str());
+            Form.TourHost().SetMoveslbl(line);
         });
         if (count) {
             Form.TourHost().AppendMemo(CountLine(count->Pairs.empty() ? TPairCount{start, end, 0} : count->Pairs.front()));

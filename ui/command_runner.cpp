@@ -25,8 +25,9 @@ TCommandRunner::TCommandRunner(Tf& AForm)
             FSearch = std::make_unique<TCompleteSearch>(FSize);
         return ProveRecord(ARecord, *FSearch, WindowProveLimit, AStop);
     })
-    , Count([](int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop) {
-        return CountPairTours(ASize, AStart, AEnd, 0, AStop);
+    , Count([this](int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop) {
+        return CountPairTours(ASize, AStart, AEnd, 0, AStop,
+                              [this](const TCountProgress& AProgress) { FCountSecondsLeft = AProgress.SecondsLeft; });
     })
     , Form(AForm)
 {
@@ -392,6 +393,7 @@ std::optional<TTourCount> TCommandRunner::CountPair(TPoint AStart, TPoint AEnd,
     QObject::connect(&tick, &QTimer::timeout, &FWaker, AOnTick);
     AOnTick();
     tick.start();
+    FCountSecondsLeft = -1;
     TTourCount count;
     RunOffThread([&] { count = Count(FSize, AStart, AEnd, &FWorkStop); });
     if (count.Stopped)

@@ -68,6 +68,9 @@ public:
     // The tours from AStart to AEnd; none when a stop ended the count. AOnTick
     // runs on the window's thread every tenth of a second meanwhile.
     std::optional<TTourCount> CountPair(TPoint AStart, TPoint AEnd, const std::function<void()>& AOnTick);
+    // The count's own estimate of its time left while it runs; negative while
+    // it has none.
+    double CountSecondsLeft() const { return FCountSecondsLeft; }
 
     // Brings the caption and the board up to what the batch has shown last;
     // the window calls it before it lets its controls repaint.
@@ -110,6 +113,7 @@ private:
     std::int64_t FProving = -1;
     std::atomic<bool> FStop{false};      // ends the batch's runner
     std::atomic<bool> FWorkStop{false};  // ends the complete search or count under way
+    std::atomic<double> FCountSecondsLeft{-1};
 
     int FSize = DefaultBoardSize;              // the board's, when the command started
     std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that size

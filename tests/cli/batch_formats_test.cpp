@@ -386,8 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCountCase{"FromTheCentre", {"--count", "C3", "--size", "5"}, "Total: 64 tours", 12},
                     TCountCase{"CornerToKnightsMove", {"--count", "A1", "B3", "--size", "6"}, "Total: 9862 tours", 1},
                     TCountCase{"CornerToTheOtherKnightsMove", {"--count", "A1", "C2", "--size", "6", "--jobs", "3"},
-                               "Total: 9862 tours", 1},
-                    TCountCase{"SameColourPair", {"--count", "A1", "C3", "--size", "6"}, "Total: 0 tours", 0}),
+                               "Total: 9862 tours", 1}),
     [](const testing::TestParamInfo<TCountCase>& info) { return info.param.Name; });
 
 TEST(BatchTool, CountAsCsvAndJson)

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--board goes with the text format"},
                     TBadArgsCase{"SignatureWithFormat", {"--signature", "--format", "csv"}, "--signature stands alone"},
                     TBadArgsCase{"EightByEight", {"--count"}, "165,575,218,320"},
-                    TBadArgsCase{"SevenBySeven", {"--count", "--size", "7"}, "up to 6 x 6"},
+                    TBadArgsCase{"NineByNine", {"--count", "--size", "9"}, "up to 7 x 7"},
                     TBadArgsCase{"WithAPair", {"--count", "--pair", "A1", "B3"}, "--count goes with"},
                     TBadArgsCase{"WithProve", {"--count", "--prove", "--size", "5"}, "--count goes with"},
                     TBadArgsCase{"ThreeSquares", {"--count", "A1", "B3", "C5", "--size", "6"}, "'C5'"},

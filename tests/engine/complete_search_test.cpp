@@ -371,4 +371,110 @@ TEST(PathValidator, NamesEachFault)
     EXPECT_EQ(LabelledSquare("C3"), (TPoint{2, 2}));
 }
 
+// The search's node figures and the tours it finds are pinned: weaker pruning
+// or another order of ties leaves the verdicts right but changes them. When a
+// change to the search is meant, put the new figures here and say why.
+TEST(CompleteSearch, NodeFiguresAndToursArePinned)
+{
+    std::int64_t open = 0;
+    std::int64_t most = 0;
+    TCompleteSearch eight(8);
+    for (const TPair& pair : OpenAtBudget100) {
+        ASSERT_EQ(eight.Search(LabelledSquare(pair.Start), LabelledSquare(pair.End)), TVerdict::Found);
+        open += eight.Nodes();
+        most = std::max(most, eight.Nodes());
+    }
+    EXPECT_EQ(open, 2719);
+    EXPECT_EQ(most, 152);
+
+    for (const auto& [n, pinned] : {std::pair{6, 26505}, std::pair{7, 112150}, std::pair{8, 141910}}) {
+        TCompleteSearch search(n);
+        std::int64_t nodes = 0;
+        for (const TPoint start : Squares(n))
+            for (const TPoint end : Squares(n))
+                if (ColoursAllowTour(n, start, end)) {
+                    search.Search(start, end);
+                    nodes += search.Nodes();
+                }
+        EXPECT_EQ(nodes, pinned) << n << " x " << n;
+    }
+
+    struct TCase {
+        int N;
+        const char* Start;
+        const char* End;
+        std::int64_t Nodes;
+        const char* Tour;
+    };
+    const TCase tours[] = {
+        {6, "A1", "B3", 38,
+         "A1 C2 E1 F3 E5 C6 A5 C4 A3 B1 D2 F1 E3 F5 D6 B5 D4 E6 F4 E2 C1 A2 C3 D1 B2 A4 B6 D5 F6 E4 F2 D3 B4 A6 C5 B3"},
+        {7, "A1", "G7", 53,
+         "A1 B3 A5 B7 D6 F7 G5 E6 C7 A6 C5 A4 B6 D7 F6 G4 F2 D1 B2 C4 A3 B1 D2 E4 G3 F1 E3 G2 E1 C2 B4 A2 C1 D3 E5 F3 "
+         "G1 E2 C3 D5 F4 G6 E7 C6 A7 B5 D4 F5 G7"},
+        {8, "D1", "D8", 152,
+         "D1 B2 A4 B6 A8 C7 A6 B8 D7 F8 H7 G5 H3 G1 E2 C1 A2 B4 C2 A1 B3 A5 B7 C5 D3 E1 G2 H4 F3 H2 F1 D2 B1 A3 C4 E3 "
+         "D5 C3 B5 A7 C8 D6 E8 G7 E6 D4 C6 E5 G4 H6 F5 E7 G8 F6 E4 F2 H1 G3 H5 F4 G6 H8 F7 D8"},
+        {10, "A1", "J9", 105,
+         "A1 B3 A5 B7 A9 C10 B8 A10 C9 A8 B10 D9 F10 H9 J10 I8 H10 F9 D10 B9 A7 C8 B6 A4 B2 D1 F2 H1 J2 I4 J6 H5 J4 I2 "
+         "G1 H3 I1 J3 H2 J1 I3 J5 I7 G8 E9 G10 I9 J7 H6 G4 I5 H7 J8 I10 G9 E10 D8 C6 E7 G6 F8 D7 F6 E8 G7 I6 H4 G2 E1 "
+         "C2 A3 B1 D2 F1 E3 C4 E5 F3 G5 E4 G3 F5 D4 E6 C5 A6 C7 D5 B4 A2 C1 D3 F4 E2 C3 B5 D6 F7 H8 J9"},
+    };
+    for (const TCase& c : tours) {
+        TCompleteSearch search(c.N);
+        ASSERT_EQ(search.Search(LabelledSquare(c.Start), LabelledSquare(c.End)), TVerdict::Found);
+        std::string moves;
+        for (const TPoint square : search.Tour())
+            moves += (moves.empty() ? "" : " ") + CellName(square.X, square.Y);
+        EXPECT_EQ(search.Nodes(), c.Nodes) << c.Start << " to " << c.End;
+        EXPECT_EQ(moves, c.Tour) << c.Start << " to " << c.End;
+    }
+
+    // The count's nodes under each rule: each rule must cut as much as it does.
+    const TPoint corner[] = {{0, 0}};
+    for (const auto& [rules, pinned] : {std::pair{PruneNone, 1735078}, std::pair{PruneDegree, 5334},
+                                        std::pair{PruneConnected, 79890}, std::pair{PruneAll, 5298}}) {
+        TCompleteSearch counter(5);
+        counter.Rules = rules;
+        counter.CountTours(corner, std::nullopt);
+        EXPECT_EQ(counter.Count(), 304);
+        EXPECT_EQ(counter.Nodes(), pinned) << "rules " << rules;
+    }
+}
+
+// A count that remembers positions counts the same per end square, with and
+// without a fixed end, in fewer nodes; each count forgets the positions of the
+// one before, whose end or prefix may differ.
+TEST(CompleteSearch, RememberedPositionsCountTheSame)
+{
+    struct TCase {
+        int N;
+        std::vector<TPoint> Prefix;
+    };
+    const TCase cases[] = {{5, {{0, 0}}}, {5, {{2, 2}}}, {6, {{0, 0}, {1, 2}, {0, 4}, {2, 5}}}};
+    for (const TCase& c : cases) {
+        const int n = c.N;
+        const std::vector<TPoint>& prefix = c.Prefix;
+        TCompleteSearch plain(n);
+        plain.Rules = PruneDegree;
+        TCompleteSearch memo(n);
+        memo.Rules = PruneDegree;
+        for (const int squares : {8, 12, TCompleteSearch::MaxMemoSquares, TCompleteSearch::MaxMemoSquares + 1}) {
+                memo.MemoSquares = squares;
+                for (const std::optional<TPoint> end : {std::optional<TPoint>{}, std::optional<TPoint>{TPoint{n - 1, 0}}}) {
+                    plain.CountTours(prefix, end);
+                    memo.CountTours(prefix, end);
+                    EXPECT_EQ(memo.Count(), plain.Count()) << n << ", " << squares;
+                    for (const TPoint square : Squares(n))
+                        EXPECT_EQ(memo.EndCount(square), plain.EndCount(square)) << n << ", " << squares;
+                    if (squares > TCompleteSearch::MaxMemoSquares) {
+                        EXPECT_EQ(memo.Nodes(), plain.Nodes()) << "too many squares to remember";
+                    } else if (plain.Count() > 100) {
+                        EXPECT_LT(memo.Nodes(), plain.Nodes()) << n << ", " << squares;
+                    }
+                }
+            }
+    }
+}
+
 }  // namespace

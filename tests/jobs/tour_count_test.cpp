@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,8 @@ TEST(TourCount, Counts5x5AsPublished)
     const TTourCount all = CountAllTours(5, 2);
     EXPECT_FALSE(all.Stopped);
     EXPECT_EQ(all.Total, 1728);
-    EXPECT_GT(all.Nodes, 0);
+    // Pinned: weaker pruning, a lost symmetry or another split changes it.
+    EXPECT_EQ(all.Nodes, 4037);
     // Every pair of two squares of the corners' colour, 13 x 12, in square order.
     ASSERT_EQ(all.Pairs.size(), 13U * 12U);
     std::int64_t sum = 0;
@@ -144,6 +147,7 @@ TEST(TourCount, Counts6x6AsPublished)
     const TTourCount all = CountAllTours(6);
     EXPECT_FALSE(all.Stopped);
     EXPECT_EQ(all.Total, 6637920);
+    EXPECT_EQ(all.Nodes, 16967947);
     EXPECT_EQ(all.Pairs.size(), 36U * 18U);
     const auto pairs = ByPair(all);
     EXPECT_EQ(pairs.at("A1-B3"), 9862);
@@ -165,14 +169,14 @@ TEST(TourCount, PairsTheColourRuleForbidsAreNotCounted)
 
 TEST(TourCount, RefusesBoardsAndSquaresItCannotCount)
 {
-    EXPECT_THROW(CountAllTours(7), std::invalid_argument);
+    EXPECT_THROW(CountAllTours(8), std::invalid_argument);
     EXPECT_THROW(CountAllTours(4), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(8, {0, 0}), std::invalid_argument);
     EXPECT_THROW(CountPairTours(16, {0, 0}, {1, 2}), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(6, {6, 0}), std::invalid_argument);
     EXPECT_THROW(CountToursFrom(6, {0, -1}), std::invalid_argument);
     EXPECT_THROW(CountPairTours(6, {0, 0}, {1, 6}), std::invalid_argument);
-    EXPECT_EQ(MaxCountSize, 6);
+    EXPECT_EQ(MaxCountSize, 7);
 }
 
 TEST(TourCount, StopRequestEndsTheCountWithoutFigures)
@@ -199,6 +203,311 @@ TEST(TourCount, StopRequestDuringTheCount)
     stopper.join();
     EXPECT_TRUE(count.Stopped);
     EXPECT_TRUE(count.Pairs.empty());
+}
+
+TCountRequest Ask(int ASize, std::optional<TPoint> AStart = std::nullopt, std::optional<TPoint> AEnd = std::nullopt,
+                  int AShare = 1, int AShares = 1)
+{
+    return {ASize, AStart, AEnd, AShare, AShares};
+}
+
+// The figures of a count, pair by pair.
+std::vector<std::int64_t> Figures(const TTourCount& ACount)
+{
+    std::vector<std::int64_t> figures;
+    for (const TPairCount& pair : ACount.Pairs)
+        figures.push_back(pair.Tours);
+    return figures;
+}
+
+// The shares of a count are disjoint and together the whole: added up pair by
+// pair they give the whole count, and their nodes add up to its nodes.
+TEST(TourCount, SharesAddUpToTheWholeCount)
+{
+    struct TCase {
+        TCountRequest Request;
+        std::int64_t Total;
+    };
+    std::vector<TCase> cases = {{Ask(5), 1728}, {Ask(6, TPoint{0, 0}), 524486}, {Ask(5, TPoint{1, 0}), 0}};
+#ifndef QUORVANE_SLOW_BUILD
+    cases.push_back({Ask(6), 6637920});
+#endif
+    for (TCase& c : cases) {
+        const TTourCount whole = TTourCounter(c.Request).Run(0);
+        EXPECT_EQ(whole.Total, c.Total);
+        for (const int shares : {1, 3, 7}) {
+            std::vector<std::int64_t> sum(whole.Pairs.size(), 0);
+            std::int64_t nodes = 0;
+            for (int share = 1; share <= shares; ++share) {
+                TCountRequest request = c.Request;
+                request.Share = share;
+                request.Shares = shares;
+                TTourCounter counter(request);
+                EXPECT_EQ(counter.Pieces() > 0, whole.Total > 0) << share << "/" << shares;
+                const TTourCount part = counter.Run(0);
+                ASSERT_EQ(part.Pairs.size(), whole.Pairs.size());
+                for (std::size_t i = 0; i < sum.size(); ++i) {
+                    EXPECT_EQ(part.Pairs[i].Start, whole.Pairs[i].Start);
+                    EXPECT_EQ(part.Pairs[i].End, whole.Pairs[i].End);
+                    sum[i] += part.Pairs[i].Tours;
+                }
+                nodes += part.Nodes;
+                if (shares > 1 && whole.Total > 0) {
+                    EXPECT_LT(part.Total, whole.Total) << share << "/" << shares;
+                }
+            }
+            EXPECT_EQ(sum, Figures(whole)) << c.Request.Size << " x " << c.Request.Size << ", " << shares << " shares";
+            EXPECT_EQ(nodes, whole.Nodes) << shares << " shares";
+        }
+    }
+}
+
+// Symmetry does the work once per class: the pieces of a whole 6 x 6 count are
+// those of its six classes of start squares, and a start that a mirror keeps in
+// place (a corner) is counted through one of its two first moves only.
+TEST(TourCount, SymmetryCountsEachClassOnce)
+{
+    const TTourCount corner = CountToursFrom(6, {0, 0}, 1);
+    TCompleteSearch search(6);
+    search.Rules = PruneDegree;
+    const TPoint viaB3[] = {{0, 0}, {1, 2}};
+    search.CountTours(viaB3, std::nullopt);
+    EXPECT_EQ(corner.Total, 2 * search.Count());
+    EXPECT_LT(corner.Nodes, search.Nodes() * 5 / 4) << "the mirror image is not counted again";
+
+    const TTourCount all = CountAllTours(6, 0);
+    std::int64_t classNodes = 0;
+    for (const TPoint start : {TPoint{0, 0}, TPoint{1, 0}, TPoint{2, 0}, TPoint{1, 1}, TPoint{2, 1}, TPoint{2, 2}})
+        classNodes += CountToursFrom(6, start, 0).Nodes;
+    // The same work, split differently (each piece remembers positions of its own).
+    EXPECT_GT(all.Nodes, classNodes / 2);
+    EXPECT_LT(all.Nodes, classNodes * 3 / 2);
+}
+
+// Each pair's figure is handed out in order as soon as its start is counted, on
+// the calling thread; a count stopped on the way has handed out only whole,
+// right figures.
+TEST(TourCount, PairsComeInOrderAsTheyAreCounted)
+{
+    const TTourCount whole = CountAllTours(6, 0);
+    for (const bool stopEarly : {false, true}) {
+        std::atomic<bool> stop{false};
+        std::vector<TPairCount> handed;
+        TCountHooks hooks;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        hooks.OnPair = [&](const TPairCount& APair) {
+            elsewhere |= std::this_thread::get_id() != caller;
+            handed.push_back(APair);
+            if (stopEarly && handed.size() == 100)
+                stop = true;
+            return true;
+        };
+        const TTourCount count = TTourCounter(Ask(6)).Run(3, &stop, hooks);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_EQ(count.Stopped, stopEarly);
+        if (stopEarly) {
+            EXPECT_LT(handed.size(), whole.Pairs.size());
+        } else {
+            EXPECT_EQ(handed.size(), whole.Pairs.size());
+        }
+        ASSERT_LE(handed.size(), whole.Pairs.size());
+        for (std::size_t i = 0; i < handed.size(); ++i) {
+            EXPECT_EQ(handed[i].Start, whole.Pairs[i].Start) << i;
+            EXPECT_EQ(handed[i].End, whole.Pairs[i].End) << i;
+            EXPECT_EQ(handed[i].Tours, whole.Pairs[i].Tours) << PairText(handed[i]);
+        }
+    }
+    // A hook that refuses a pair stops the count.
+    TCountHooks refusing;
+    int calls = 0;
+    refusing.OnPair = [&](const TPairCount&) { return ++calls < 3; };
+    EXPECT_TRUE(TTourCounter(Ask(6)).Run(2, nullptr, refusing).Stopped);
+    EXPECT_EQ(calls, 3);
+}
+
+// A count stopped and resumed from its saved state gives the figures and the
+// nodes of a count never stopped, whatever the moment of the stop.
+TEST(TourCount, ResumedCountEqualsTheUninterruptedOne)
+{
+    const TCountRequest request = Ask(6, TPoint{1, 0});
+    const TTourCount whole = TTourCounter(request).Run(2);
+    ASSERT_FALSE(whole.Stopped);
+    for (const int after : {0, 1, 40, 200}) {
+        std::atomic<bool> stop{false};
+        TTourCounter first(request);
+        TCountHooks hooks;
+        std::string saved;
+        hooks.OnProgress = [&](const TCountProgress& AProgress) {
+            if (AProgress.PiecesDone >= after)
+                stop = true;
+        };
+        hooks.OnSave = [&](const std::string& AState) {
+            saved = AState;
+            return true;
+        };
+        const TTourCount cut = first.Run(3, &stop, hooks);
+        ASSERT_TRUE(cut.Stopped) << after;
+        EXPECT_EQ(saved, first.State()) << "the state is saved at the end";
+
+        TTourCounter second(request);
+        std::string problem;
+        ASSERT_TRUE(second.Resume(saved, problem)) << problem;
+        int resumedWith = -1;
+        TCountHooks counting;
+        counting.OnProgress = [&](const TCountProgress& AProgress) {
+            if (resumedWith < 0)
+                resumedWith = AProgress.PiecesDone;
+        };
+        const TTourCount rest = second.Run(2, nullptr, counting);
+        EXPECT_FALSE(rest.Stopped);
+        EXPECT_GE(resumedWith, after) << "the pieces done before are not counted again";
+        EXPECT_EQ(Figures(rest), Figures(whole)) << after;
+        EXPECT_EQ(rest.Total, whole.Total);
+        EXPECT_EQ(rest.Nodes, whole.Nodes);
+    }
+}
+
+// A state that is damaged, another program's or another count's is refused,
+// and leaves the counter as it was.
+TEST(TourCount, RefusesAStateItCannotTrust)
+{
+    const TCountRequest request = Ask(5, TPoint{0, 0});
+    TTourCounter source(request);
+    std::atomic<bool> stop{false};
+    TCountHooks hooks;
+    hooks.OnProgress = [&](const TCountProgress& AProgress) { stop = AProgress.PiecesDone >= 5; };
+    source.Run(1, &stop, hooks);
+    const std::string state = source.State();
+    ASSERT_NE(state.find("\npiece "), std::string::npos);
+
+    // The checksum made right again after an edit.
+    const auto signedAgain = [](std::string AText) {
+        AText.erase(AText.rfind("check "));
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : AText)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        char check[40];
+        std::snprintf(check, sizeof check, "check %016llx\n", static_cast<unsigned long long>(hash));
+        return AText + check;
+    };
+    std::string flipped = state;
+    flipped[flipped.find("\npiece ") + 9] ^= 1;
+    std::string firstPiece = state.substr(state.find("\npiece ") + 1);
+    firstPiece = firstPiece.substr(0, firstPiece.find('\n') + 1);
+    std::string twice = state;
+    twice.insert(twice.find("\npiece ") + 1, firstPiece);
+    std::string badNumber = state;
+    badNumber.replace(badNumber.find("\npiece ") + 7, 1, "x");
+    std::string version = state;
+    version.replace(0, version.find('\n'), "quorvane count state 2");
+
+    struct TCase {
+        const char* What;
+        TCountRequest Request;
+        std::string Text;
+        std::string Reason;
+    };
+    const TCase cases[] = {
+        {"empty", request, "", "not a saved count"},
+        {"another program's", request, "P6\n3 2\n", "not a saved count"},
+        {"cut off", request, state.substr(0, state.size() - 5), "damaged"},
+        {"one bit flipped", request, flipped, "checksum"},
+        {"another version", request, signedAgain(version), "format this version does not read"},
+        {"another start", Ask(5, TPoint{2, 2}), state, "another count"},
+        {"another board", Ask(6, TPoint{0, 0}), state, "another count"},
+        {"another share", Ask(5, TPoint{0, 0}, std::nullopt, 1, 2), state, "another count"},
+        {"a piece twice", request, signedAgain(twice), "damaged (line 4)"},
+        {"a bad number", request, signedAgain(badNumber), "damaged (line 3)"},
+    };
+    for (const TCase& c : cases) {
+        TTourCounter counter(c.Request);
+        std::string problem;
+        EXPECT_FALSE(counter.Resume(c.Text, problem)) << c.What;
+        EXPECT_NE(problem.find(c.Reason), std::string::npos) << c.What << ": " << problem;
+        EXPECT_EQ(counter.State(), TTourCounter(c.Request).State()) << c.What << ": nothing taken up";
+    }
+    TTourCounter good(request);
+    std::string problem;
+    EXPECT_TRUE(good.Resume(signedAgain(state), problem)) << problem;
+    EXPECT_EQ(good.Run(1).Total, 304);
+}
+
+// A count stopped late, once its last piece has begun while an earlier one is
+// still being counted, must not pass for a whole count.
+TEST(TourCount, CountStoppedLateIsNotTakenForWhole)
+{
+    const TTourCount whole = CountToursFrom(6, {0, 0}, 0);
+    int late = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::atomic<bool> stop{false};
+        TCountHooks hooks;
+        bool fired = false;
+        hooks.OnProgress = [&](const TCountProgress& AProgress) {
+            if (!fired && AProgress.PiecesStarted == AProgress.Pieces && AProgress.PiecesDone < AProgress.Pieces - 1) {
+                fired = true;
+                stop = true;
+            }
+        };
+        // Two threads over the pieces of the corner, the heaviest class.
+        const TTourCount count = TTourCounter(Ask(6, TPoint{0, 0})).Run(2, &stop, hooks);
+        late += fired;
+        if (count.Stopped) {
+            EXPECT_TRUE(fired);
+            EXPECT_TRUE(count.Pairs.empty());
+            EXPECT_EQ(count.Total, 0);
+        } else {
+            EXPECT_EQ(count.Total, whole.Total) << "a count that says it is whole must be";
+            EXPECT_EQ(Figures(count), Figures(whole));
+        }
+    }
+    EXPECT_GT(late, 0) << "the stop never came late";
+}
+
+// The progress callback runs on the calling thread, and at the end has seen
+// every piece and every tour.
+TEST(TourCount, ProgressReachesTheEnd)
+{
+    std::vector<TCountProgress> seen;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    const TTourCount count = CountToursFrom(6, {0, 0}, 3, nullptr, [&](const TCountProgress& AProgress) {
+        elsewhere |= std::this_thread::get_id() != caller;
+        seen.push_back(AProgress);
+    });
+    EXPECT_FALSE(elsewhere);
+    ASSERT_GE(seen.size(), 2U);
+    const TCountProgress& last = seen.back();
+    EXPECT_GT(last.Pieces, 100);
+    EXPECT_EQ(last.PiecesDone, last.Pieces);
+    EXPECT_EQ(last.PiecesStarted, last.Pieces);
+    EXPECT_EQ(last.Tours, count.Total);
+    EXPECT_EQ(last.Nodes, count.Nodes);
+    EXPECT_EQ(last.SecondsLeft, 0);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].PiecesDone, seen[i - 1].PiecesDone);
+        EXPECT_GE(seen[i].Tours, seen[i - 1].Tours);
+        EXPECT_LE(seen[i].PiecesDone, seen[i].PiecesStarted);
+        if (seen[i].PiecesDone > 0) {
+            EXPECT_GE(seen[i].SecondsLeft, 0);
+        }
+    }
+}
+
+// 7 x 7 is counted; an end square, a start off the corners' colour and shares
+// that do not exist are refused or need no work.
+TEST(TourCount, SevenBySevenAndRequestsThatCannotBeCounted)
+{
+    const std::atomic<bool> stop{true};
+    TTourCounter seven(Ask(7, TPoint{0, 0}));
+    EXPECT_GT(seven.Pieces(), 500);
+    EXPECT_TRUE(seven.Run(2, &stop).Stopped);
+    EXPECT_EQ(TTourCounter(Ask(7, TPoint{1, 0})).Pieces(), 0);
+    EXPECT_EQ(TTourCounter(Ask(7, TPoint{1, 0})).Run(2).Total, 0);
+    EXPECT_THROW(TTourCounter(Ask(6, std::nullopt, TPoint{0, 0})), std::invalid_argument);
+    EXPECT_THROW(TTourCounter(Ask(6, TPoint{0, 0}, std::nullopt, 0, 3)), std::invalid_argument);
+    EXPECT_THROW(TTourCounter(Ask(6, TPoint{0, 0}, std::nullopt, 4, 3)), std::invalid_argument);
+    EXPECT_THROW(TTourCounter(Ask(8)), std::invalid_argument);
 }
 
 }  // namespace

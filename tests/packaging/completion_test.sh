@@ -31,7 +31,7 @@ Expect()
 # Completion offers the long options; -h is for typing.
 LongOptions() { HelpOptions "$1" | grep -e '^--'; }
 Expect 'quorvane-batch --' $(LongOptions "$tool")
-Expect 'quorvane-batch --m' --map --moves
+Expect 'quorvane-batch --m' --map --merge --moves
 Expect 'quorvane-batch --pair A1 H7 --b' --board --budget
 Expect 'quorvane-batch --size ' 5 6 7 8 9 10 11 12 13 14 15 16
 Expect 'quorvane-batch --size 1' 10 11 12 13 14 15 16
@@ -58,6 +58,12 @@ touch "$folder/a.svg" "$folder/b.PNG" "$folder/c.txt"
 cd "$folder"
 Expect 'quorvane-batch --all --map ' maps a.svg b.PNG
 Expect 'quorvane-batch --all --map b' b.PNG
+# --merge offers folders and CSV files, for every file it is given.
+touch "$folder/s1.csv" "$folder/s2.csv"
+Expect 'quorvane-batch --merge ' maps s1.csv s2.csv
+Expect 'quorvane-batch --merge s1.csv s' s1.csv s2.csv
+Expect 'quorvane-batch --merge s1.csv --f' --format
+Expect 'quorvane-batch --size 7 --count A1 --share ' 
 
 [ $failures -eq 0 ] && echo "every completion as expected"
 exit $((failures != 0))

@@ -159,7 +159,7 @@ private slots:
         QVERIFY(F->Answers->CountBtn->isVisible());
         QVERIFY2(!F->Answers->CountBtn->isEnabled(), "8 x 8 has far too many tours to count");
         QCOMPARE(F->Answers->CountBtn->toolTip(),
-                 QStringLiteral("Tours are counted on boards up to 6 x 6: one of 8 x 8 has far too many tours to "
+                 QStringLiteral("Tours are counted on boards up to 7 x 7: one of 8 x 8 has far too many tours to "
                                 "count"));
         // Beside the controls of the layout, overlapping none of them.
         for (const QWidget* control : {static_cast<QWidget*>(F->GroupBox1), static_cast<QWidget*>(F->GroupBox2),
