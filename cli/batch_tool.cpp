@@ -229,7 +229,8 @@ bool TBatchTool::CanWriteInto(const std::string& AFile)
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    if (Environment.SaveMap(ARecords, *Options.Map, reason))
+    const TMapBatch batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
     return false;

@@ -22,10 +22,11 @@ enum TExitStatus : int {
 // The last line of every message about a bad argument.
 inline constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
 
-// Draws the results map of ARecords into AFile (.svg or .png); on failure
-// AError says why (the system's reason, such as "No space left on device").
-using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
-                                     std::string& AError)>;
+// Draws the results map of ARecords, a batch as ABatch describes it, into AFile
+// (.svg or .png); on failure AError says why (the system's reason, such as "No
+// space left on device").
+using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+                                     const std::string& AFile, std::string& AError)>;
 
 // How the tool is run besides its arguments.
 struct TBatchEnvironment {

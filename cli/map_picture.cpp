@@ -2,6 +2,7 @@
 
 #include "board_painter.h"
 #include "picture_file.h"
+#include "results_map.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -21,8 +22,8 @@ void QuietNotes(QtMsgType AType, const QMessageLogContext&, const QString& AText
 
 }  // namespace
 
-extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
-                                       std::string& AError)
+extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+                                       const std::string& AFile, std::string& AError)
 {
     // The batch tool never shows a window: the offscreen platform draws the same.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,7 +35,7 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
     // The window's face, where it is installed, for the picture's every text.
     QGuiApplication::setFont(QFont(QString::fromLatin1(PictureFace)));
     QString reason;
-    if (WriteResultsMap(ARecords, QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
+    if (WriteResultsMap(TResultsMap(ARecords, ABatch), QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
         return true;
     AError = reason.toStdString();
     return false;

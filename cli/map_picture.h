@@ -10,8 +10,9 @@
 inline constexpr const char* MapModuleName = "quorvane-map.so";
 inline constexpr const char* MapModuleEntry = "QuorvaneSaveMapPicture";
 
-// The module's entry: the results map of ARecords drawn into AFile, PNG or SVG
-// by its suffix, on Qt's offscreen platform (no display is needed). Nothing is
-// left under AFile when it fails; AError then holds the reason, without the name.
-using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const std::string& AFile,
-                                 std::string& AError);
+// The module's entry: the results map of ARecords, a batch as ABatch describes
+// it, drawn into AFile, PNG or SVG by its suffix, on Qt's offscreen platform (no
+// display is needed). Nothing is left under AFile when it fails; AError then
+// holds the reason, without the name.
+using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+                                 const std::string& AFile, std::string& AError);

@@ -10,6 +10,14 @@
 
 enum class TOutcome { Solved, Unsolved, SameColour };
 
+// What a batch's records are of, as its map names them: the board, the batch
+// and the budget.
+struct TMapBatch {
+    int Size = DefaultBoardSize;
+    int Quadrant = 0;  // 1..4; 0 for the whole board
+    int Budget = 0;    // 0: not named
+};
+
 // The rungs of the retry ladder in the order they run: the index is
 // rotation * 2 + (reversed ? 1 : 0).
 enum class TAttempt {

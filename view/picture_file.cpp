@@ -92,18 +92,25 @@ bool WriteWholeFile(const QString& AFile, const QByteArray& AData, QString& ARea
     return true;
 }
 
-bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError)
+bool WritePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AReason)
 {
     TPictureFormat format = TPictureFormat::Png;
     if (!PictureFormatOf(AFile, format)) {
-        AError = CannotSave(AFile, QStringLiteral("the name must end in .png or .svg"));
+        AReason = QStringLiteral("the name must end in .png or .svg");
         return false;
     }
     const QByteArray data = EncodePicture(format, ASize, APaint);
+    if (data.isEmpty()) {
+        AReason = QStringLiteral("the picture could not be drawn");
+        return false;
+    }
+    return WriteWholeFile(AFile, data, AReason);
+}
+
+bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError)
+{
     QString reason;
-    if (data.isEmpty())
-        reason = QStringLiteral("the picture could not be drawn");
-    else if (WriteWholeFile(AFile, data, reason))
+    if (WritePicture(AFile, ASize, APaint, reason))
         return true;
     AError = CannotSave(AFile, reason);
     return false;
@@ -125,18 +132,7 @@ bool SaveResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AErr
     return SavePicture(AFile, AMap.Size(), [&](QPainter& APainter) { AMap.Paint(APainter); }, AError);
 }
 
-bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason)
+bool WriteResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AReason)
 {
-    TPictureFormat format = TPictureFormat::Png;
-    if (!PictureFormatOf(AFile, format)) {
-        AReason = QStringLiteral("the name must end in .png or .svg");
-        return false;
-    }
-    const TResultsMap map(ARecords);
-    const QByteArray data = EncodePicture(format, map.Size(), [&](QPainter& APainter) { map.Paint(APainter); });
-    if (data.isEmpty()) {
-        AReason = QStringLiteral("the picture could not be drawn");
-        return false;
-    }
-    return WriteWholeFile(AFile, data, AReason);
+    return WritePicture(AFile, AMap.Size(), [&](QPainter& APainter) { AMap.Paint(APainter); }, AReason);
 }

@@ -29,8 +29,10 @@ QByteArray EncodePicture(TPictureFormat AFormat, QSize ASize, const std::functio
 bool WriteWholeFile(const QString& AFile, const QByteArray& AData, QString& AReason);
 
 // Writes the picture that APaint draws on ASize pixels to AFile, as PNG or SVG by
-// the file's suffix, as WriteWholeFile writes. On failure AError says what went
-// wrong, naming the file. Needs a QGuiApplication (the offscreen platform serves).
+// the file's suffix, as WriteWholeFile writes; on failure AReason says why.
+// Needs a QGuiApplication (the offscreen platform serves).
+bool WritePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AReason);
+// The same, with a failure told as a message that names the file.
 bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError);
 
 // The board as PaintBoard draws it.
@@ -40,7 +42,7 @@ class TResultsMap;
 
 // The results map of ARecords, as TResultsMap draws it.
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError);
-// The same, with only the reason of a failure in AReason.
-bool WriteResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AReason);
 // The same for a map laid out already.
 bool SaveResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AError);
+// The same, with only the reason of a failure in AReason.
+bool WriteResultsMap(const TResultsMap& AMap, const QString& AFile, QString& AReason);

@@ -12,13 +12,6 @@
 class QPainter;
 class QPointF;
 
-// What a map names besides its records: the board, the batch and the budget.
-struct TMapBatch {
-    int Size = DefaultBoardSize;
-    int Quadrant = 0;  // 1..4; 0 for the whole board
-    int Budget = 0;    // 0: not named
-};
-
 // The picture of a batch: for each start square a small board of its end
 // squares, each coloured by the pair's outcome and by the rung that found the
 // tour (or, in a proving batch, by the complete search's verdict), placed as the

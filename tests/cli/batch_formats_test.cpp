@@ -398,24 +398,37 @@ TEST(BatchTool, CountAsCsvAndJson)
     EXPECT_EQ(doc.at("pairs").size(), 12U);
 }
 
+// The map gets every record of the run, and what the run was: its board, its
+// quadrant (0 for the whole board) and its budget, which the picture names.
 TEST(BatchTool, MapGetsEveryRecordOfTheRun)
 {
-    for (const auto& [args, records] : {std::pair{std::vector<std::string>{"--quadrant", "4", "--map", "q.svg"}, 1024U},
-                                        std::pair{std::vector<std::string>{"--all", "--map", "all.PNG"}, 4096U},
-                                        std::pair{std::vector<std::string>{"--size", "5", "--all", "--map", "5.svg"}, 625U},
-                                        std::pair{std::vector<std::string>{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U}}) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::size_t Records;
+        TMapBatch Batch;
+    };
+    for (const TCase& run : {TCase{{"--quadrant", "4", "--map", "q.svg"}, 1024U, {8, 4, 100}},
+                             TCase{{"--all", "--budget", "1000", "--map", "all.PNG"}, 4096U, {8, 0, 1000}},
+                             TCase{{"--size", "5", "--all", "--map", "5.svg"}, 625U, {5, 0, 100}},
+                             TCase{{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U, {10, 2, 100}}}) {
         std::vector<TPairRecord> drawn;
+        TMapBatch batch;
         std::string named;
         TBatchEnvironment environment;
-        environment.SaveMap = [&](const std::vector<TPairRecord>& ARecords, const std::string& AFile, std::string&) {
+        environment.SaveMap = [&](const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+                                  const std::string& AFile, std::string&) {
             drawn = ARecords;
+            batch = ABatch;
             named = AFile;
             return true;
         };
         std::ostringstream out, err;
-        EXPECT_EQ(RunBatchTool(args, out, err, environment), 0) << err.str();
-        EXPECT_EQ(drawn.size(), records);
-        EXPECT_EQ(named, args.back());
+        EXPECT_EQ(RunBatchTool(run.Args, out, err, environment), 0) << err.str();
+        EXPECT_EQ(drawn.size(), run.Records);
+        EXPECT_EQ(named, run.Args.back());
+        EXPECT_EQ(batch.Size, run.Batch.Size);
+        EXPECT_EQ(batch.Quadrant, run.Batch.Quadrant);
+        EXPECT_EQ(batch.Budget, run.Batch.Budget);
     }
 }
 
@@ -443,7 +456,9 @@ TEST_P(InconsistencyTest, AgreesWithTheRest)
             arg = named;
     bool drawn = false;
     TBatchEnvironment environment;
-    environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) { return drawn = true; };
+    environment.SaveMap = [&](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string&) {
+        return drawn = true;
+    };
     std::ostringstream out, err;
     EXPECT_EQ(RunBatchTool(args, out, err, environment), GetParam().Status);
     if (GetParam().Out.empty()) {
@@ -488,7 +503,7 @@ TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
                     }),
                     "quorvane-batch: out of resources: Resource temporarily unavailable\n"}}) {
         TBatchEnvironment environment;
-        environment.SaveMap = [&](const std::vector<TPairRecord>&, const std::string&, std::string&) {
+        environment.SaveMap = [&](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string&) {
             thrown();
             return true;
         };
@@ -501,7 +516,7 @@ TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
 TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
     TBatchEnvironment environment;
-    environment.SaveMap = [](const std::vector<TPairRecord>&, const std::string&, std::string& AError) {
+    environment.SaveMap = [](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string& AError) {
         AError = "No space left on device";
         return false;
     };
