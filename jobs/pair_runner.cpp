@@ -178,6 +178,8 @@ struct TPairRunner::TJob {
                     return;
             }
         } catch (...) {
+            // What the thread's board and jobs were left with is not to be trusted.
+            AWorker.reset();
             const std::lock_guard guard(Lock);
             if (!Failure)
                 Failure = std::current_exception();
