@@ -2,6 +2,7 @@
 # Configures and builds Quorvane with warnings as errors:
 #   build.sh            Release build in build/
 #   build.sh sanitize   AddressSanitizer and UndefinedBehaviorSanitizer build in build-sanitize/
+#   build.sh tsan       ThreadSanitizer build of the threaded code's tests in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-release}" in
@@ -10,5 +11,8 @@ case "${1:-release}" in
     sanitize) cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
                     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
               cmake --build build-sanitize ;;
-    *) echo "usage: build.sh [release|sanitize]" >&2; exit 2 ;;
+    tsan) cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TSAN=ON \
+                -DQUORVANE_WINDOW=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+          cmake --build build-tsan --target pair_runner_test tour_count_test ;;
+    *) echo "usage: build.sh [release|sanitize|tsan]" >&2; exit 2 ;;
 esac

@@ -3,8 +3,10 @@
 # build, then all of them again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that made it, but
 # for those inside the system libraries named in tests/lsan.supp and
-# tests/asan.supp. The window's tests run on Qt's offscreen platform; one more
-# runs the window on Xvfb.
+# tests/asan.supp; last the tests of the code that runs threads (the pair
+# runner, the counts) built with ThreadSanitizer, where a race fails the test
+# however the threads happened to be timed. The window's tests run on Qt's
+# offscreen platform; one more runs the window on Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh xvfb xauth
@@ -17,3 +19,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:str
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+
+bash scripts/build.sh tsan
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan -R '^(PairRunner|TourCount)' --output-on-failure --parallel "$(nproc)"
