@@ -3,7 +3,9 @@
 # process of the batch tool with its output into /dev/null; the fastest of
 # several runs counts. With a second tool to compare (--before FILE, or
 # --before-rev REV, which builds the tool of that commit into build-before/),
-# the two run by turns so that a busy machine slows both alike.
+# the two run by turns so that a busy machine slows both alike. The processor
+# time of every thread together shows what running on many threads costs beyond
+# the work itself, however busy the machine is.
 #   bench/board_scaling.sh [--before FILE | --before-rev REV] [--sizes "8 10"] [--quick] [TOOL]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,29 +32,30 @@ done
 after="${1:-build/cli/quorvane-batch}"
 cores=$(nproc)
 
-# Seconds of the fastest of $1 runs of the rest of the line.
-fastest() {
-    local runs=$1 best="" start took
-    shift
-    for ((i = 0; i < runs; ++i)); do
-        start=$EPOCHREALTIME
-        "$@" >/dev/null
-        took=$(echo "$EPOCHREALTIME - $start" | bc -l)
-        if [[ -z $best ]] || (( $(echo "$took < $best" | bc -l) )); then best=$took; fi
-    done
-    echo "$best"
+# One run of the rest of the line: its time in seconds into wall, the processor
+# time of all its threads (user and system, in seconds) into cpu.
+measure() {
+    local start timing
+    TIMEFORMAT='%3U %3S'
+    start=$EPOCHREALTIME
+    timing=$( { time "$@" >/dev/null 2>&1; } 2>&1 )
+    wall=$(echo "$EPOCHREALTIME - $start" | bc -l)
+    cpu=$(echo "$timing" | awk '{print $1 + $2}')
 }
+
+# The smaller of $1 and $2.
+least() { if [[ -z $1 ]] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
 
 ms() { printf "%.1f ms" "$(echo "$1 * 1000" | bc -l)"; }
 ratio() { printf "%.2f" "$(echo "$1 / $2" | bc -l)"; }
 
 echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 if [[ -n $before ]]; then
-    echo "| board | threads | before | after | before / after | after: speedup over one thread |"
-    echo "|---|---|---|---|---|---|"
+    echo "| board | threads | before | after | before / after | after: speedup over one thread | after: processor time |"
+    echo "|---|---|---|---|---|---|---|"
 else
-    echo "| board | threads | time | speedup over one thread |"
-    echo "|---|---|---|---|"
+    echo "| board | threads | time | speedup over one thread | processor time |"
+    echo "|---|---|---|---|---|"
 fi
 for size in $sizes; do
     case $size in 8) runs=21 ;; 10) runs=11 ;; 12) runs=7 ;; *) runs=3 ;; esac
@@ -60,21 +63,22 @@ for size in $sizes; do
     one=""
     for jobs in 1 2 4 8 "$cores"; do
         args=(--size "$size" --all --budget 1000 --jobs "$jobs")
+        b="" a="" c=""
+        for ((r = 0; r < runs; ++r)); do
+            # By turns: one run of each.
+            if [[ -n $before ]]; then
+                measure "$before" "${args[@]}"
+                b=$(least "$b" "$wall")
+            fi
+            measure "$after" "${args[@]}"
+            a=$(least "$a" "$wall")
+            c=$(least "$c" "$cpu")
+        done
+        [[ -z $one ]] && one=$a
         if [[ -n $before ]]; then
-            # By turns: one run of each, as often as the size asks.
-            b="" a=""
-            for ((r = 0; r < runs; ++r)); do
-                tb=$(fastest 1 "$before" "${args[@]}")
-                ta=$(fastest 1 "$after" "${args[@]}")
-                if [[ -z $b ]] || (( $(echo "$tb < $b" | bc -l) )); then b=$tb; fi
-                if [[ -z $a ]] || (( $(echo "$ta < $a" | bc -l) )); then a=$ta; fi
-            done
-            [[ -z $one ]] && one=$a
-            echo "| $size x $size | $jobs | $(ms "$b") | $(ms "$a") | $(ratio "$b" "$a") | $(ratio "$one" "$a") |"
+            echo "| $size x $size | $jobs | $(ms "$b") | $(ms "$a") | $(ratio "$b" "$a") | $(ratio "$one" "$a") | $(ms "$c") |"
         else
-            a=$(fastest "$runs" "$after" "${args[@]}")
-            [[ -z $one ]] && one=$a
-            echo "| $size x $size | $jobs | $(ms "$a") | $(ratio "$one" "$a") |"
+            echo "| $size x $size | $jobs | $(ms "$a") | $(ratio "$one" "$a") | $(ms "$c") |"
         fi
     done
 done

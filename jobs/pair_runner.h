@@ -44,10 +44,13 @@ using TThreadLauncher = std::function<std::thread(std::function<void()> AWork)>;
 // AOnResult returns false or AStop is set; a pair cut short is not handed on.
 // AOnProgress is called on the calling thread now and then while it waits.
 //
-// The threads take the pairs a chunk at a time and stay with the runner from one
-// Run to the next. A thread that cannot be started leaves the work to those that
-// did, and with none to the calling thread. When a thread fails (memory ran out),
-// Run ends and throws its exception on the calling thread.
+// Threads > 1 starts that many threads at most, and no more than the batch has
+// chunks; they take the pairs a chunk at a time, write each pair's lines into
+// the chunk's own text, and stay with the runner from one Run to the next (the
+// calling thread only hands the results on). A thread that cannot be started
+// leaves the work to those that did, or with none to the calling thread. When a
+// thread fails (memory ran out), Run ends and throws its exception on the
+// calling thread. One Run at a time.
 class TPairRunner {
 public:
     TPairRunner();
