@@ -51,8 +51,8 @@ ratio() { printf "%.2f" "$(echo "$1 / $2" | bc -l)"; }
 
 echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 if [[ -n $before ]]; then
-    echo "| board | threads | before | after | before / after | after: speedup over one thread | after: processor time |"
-    echo "|---|---|---|---|---|---|---|"
+    echo "| board | threads | before | after | before / after | after: speedup over one thread | processor time, before | after |"
+    echo "|---|---|---|---|---|---|---|---|"
 else
     echo "| board | threads | time | speedup over one thread | processor time |"
     echo "|---|---|---|---|---|"
@@ -63,12 +63,13 @@ for size in $sizes; do
     one=""
     for jobs in 1 2 4 8 "$cores"; do
         args=(--size "$size" --all --budget 1000 --jobs "$jobs")
-        b="" a="" c=""
+        b="" a="" cb="" c=""
         for ((r = 0; r < runs; ++r)); do
             # By turns: one run of each.
             if [[ -n $before ]]; then
                 measure "$before" "${args[@]}"
                 b=$(least "$b" "$wall")
+                cb=$(least "$cb" "$cpu")
             fi
             measure "$after" "${args[@]}"
             a=$(least "$a" "$wall")
@@ -76,7 +77,7 @@ for size in $sizes; do
         done
         [[ -z $one ]] && one=$a
         if [[ -n $before ]]; then
-            echo "| $size x $size | $jobs | $(ms "$b") | $(ms "$a") | $(ratio "$b" "$a") | $(ratio "$one" "$a") | $(ms "$c") |"
+            echo "| $size x $size | $jobs | $(ms "$b") | $(ms "$a") | $(ratio "$b" "$a") | $(ratio "$one" "$a") | $(ms "$cb") | $(ms "$c") |"
         else
             echo "| $size x $size | $jobs | $(ms "$a") | $(ratio "$one" "$a") | $(ms "$c") |"
         fi
