@@ -47,7 +47,7 @@ BENCHMARK(BM_WholeBoardByQuadrants)
     ->ArgNames({"size", "threads"})
     ->ArgsProduct({{8, 10, 12, 14, 16}, {1, 2, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly()
+    ->Iterations(1)->Repetitions(10)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly()
     ->UseRealTime();
 
 }  // namespace
