@@ -369,6 +369,16 @@ int TBatchTool::RunBatch()
     runner.NodeLimit = Options.ProveLimit.value_or(0);
     runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
     runner.Stop = Environment.Stop;
+    runner.OnFewerThreads = [this](int AStarted, int AAsked) {
+        FProgress.Clear();
+        if (AStarted == 0)
+            Err << Format("quorvane-batch: no thread of the %d asked for could be started: the run goes on in one\n",
+                          AAsked);
+        else
+            Err << Format("quorvane-batch: %d of the %d threads asked for could be started: the run goes on with them\n",
+                          AStarted, AAsked);
+    };
+    runner.LinesAsText = true;
     std::int64_t total = 0;
     for (const std::vector<TPair>& pairs : batches)
         total += static_cast<std::int64_t>(pairs.size());
@@ -387,15 +397,15 @@ int TBatchTool::RunBatch()
             if (writer) {
                 writer->Write(Out, AResult.Record);
             } else {
-                for (const std::string& line : AResult.Lines)
-                    Out << line << '\n';
+                Out << AResult.Text;
                 if (const auto line = VerdictLine(AResult.TourNumber, AResult.Record))
                     Out << *line << '\n';
             }
             if (Options.Map)
                 mapRecords.push_back(AResult.Record);
             progress.Show(++done, total, runner.Tries());
-            return Delivered();
+            // Results that are ready together go out in one write.
+            return AResult.MoreReady || Delivered();
         });
         if (!complete)
             break;

@@ -2,6 +2,7 @@
 # Configures and builds Quorvane with warnings as errors:
 #   build.sh [release] [TARGET...]   Release build in build/ (only TARGETs when named)
 #   build.sh sanitize                AddressSanitizer and UndefinedBehaviorSanitizer build in build-sanitize/
+#   build.sh tsan                    ThreadSanitizer build of the threaded code's tests in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-release}
@@ -14,5 +15,8 @@ case "$mode" in
     sanitize) cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
                     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
               cmake --build build-sanitize "${targets[@]}" ;;
-    *) echo "usage: build.sh [release|sanitize] [TARGET...]" >&2; exit 2 ;;
+    tsan) cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TSAN=ON \
+                -DQUORVANE_WINDOW=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+          cmake --build build-tsan --target pair_runner_test tour_count_test ;;
+    *) echo "usage: build.sh [release|sanitize|tsan] [TARGET...]" >&2; exit 2 ;;
 esac

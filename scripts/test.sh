@@ -3,9 +3,11 @@
 # build, then all of them again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that made it, but
 # for those inside the system libraries named in tests/lsan.supp and
-# tests/asan.supp. The window's tests run on Qt's offscreen platform; one more
-# runs the window on Xvfb. Last, the Debian package is made and checked without
-# installing it.
+# tests/asan.supp; then the tests of the code that runs threads (the pair
+# runner, the counts) built with ThreadSanitizer, where a race fails the test
+# however the threads happened to be timed. The window's tests run on Qt's
+# offscreen platform; one more runs the window on Xvfb. Last, the Debian
+# package is made and checked without installing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh xvfb xauth dpkg-dev file lintian desktop-file-utils appstream man-db
@@ -18,6 +20,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:str
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+
+bash scripts/build.sh tsan
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan -R '^(PairRunner|TourCount)' --output-on-failure --parallel "$(nproc)"
 
 deb=$(bash scripts/package.sh)
 bash scripts/check-package.sh "$deb"
