@@ -45,7 +45,7 @@ void ReportTries(benchmark::State& AState, std::int64_t ATries, const TStopwatch
 void UseSearch(TTourJobs& AJobs, std::int64_t ASearch)
 {
     AJobs.ReadableSearch = ASearch == 0;
-    SetSearchCore(ASearch == 2 ? TSearchCore::X86Popcnt : TSearchCore::Portable);
+    SetSearchCore(ASearch == 2 ? TSearchCore::Vector : TSearchCore::Portable);
 }
 
 // One attempt: A1 to H7 completes straight away (63 tries); B1 to C7 fails and

@@ -67,7 +67,7 @@ TEST(Allocation, SearchStepsAllocateNothing)
 TEST(Allocation, FastSearchAllocatesNothingInEitherCore)
 {
     const TSearchCore saved = SearchCore();
-    for (const TSearchCore core : {TSearchCore::Portable, TSearchCore::X86Popcnt})
+    for (const TSearchCore core : {TSearchCore::Portable, TSearchCore::Vector})
         for (const int size : {8, 11, 16}) {
             SetSearchCore(core);
             TBoardHost host;

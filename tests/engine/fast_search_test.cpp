@@ -164,11 +164,11 @@ struct TCoreGuard {
     ~TCoreGuard() { SetSearchCore(Saved); }
 };
 
-constexpr TSearchCore Cores[] = {TSearchCore::Portable, TSearchCore::X86Popcnt};
+constexpr TSearchCore Cores[] = {TSearchCore::Portable, TSearchCore::Vector};
 
 const char* CoreName(TSearchCore ACore)
 {
-    return ACore == TSearchCore::Portable ? "portable core" : "popcnt core";
+    return ACore == TSearchCore::Portable ? "portable core" : "vector core";
 }
 
 // Runs the attempts of APairs as the ladder runs them, up to the first success,
