@@ -32,6 +32,7 @@ constexpr int EntryPrev = TBoard::MaxSquareCount + 1;
 struct TStartTables {
     alignas(16) std::array<std::array<std::array<std::uint16_t, 8>, 64>, 64> KeyBase{};
     std::array<std::array<std::uint8_t, 64>, 64> SharedDistance{};
+    std::array<std::array<std::uint8_t, 64>, 64> Distance{};  // of each square
 };
 
 // The squares of one board size, numbered column by column: s = col * N + row,
@@ -55,6 +56,8 @@ struct TSquareTables {
     alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextByte{};
     alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextBit{};
     const TStartTables* Start = nullptr;  // up to 8 x 8
+    // Up to 8 x 8: the direction from s to its neighbour t, at t - s + 2 * N + 1.
+    std::array<std::uint8_t, 2 * 8 * 2 + 3> Direction{};
 };
 
 void Fill(TSquareTables& T, int N)
@@ -80,6 +83,10 @@ void Fill(TSquareTables& T, int N)
         }
     }
     if (N <= 8)
+        for (std::size_t k = 0; k < KnightMoves.size(); ++k)
+            T.Direction[static_cast<std::size_t>(KnightMoves[k].X * N + KnightMoves[k].Y + 2 * N + 1)]
+                = static_cast<std::uint8_t>(k);
+    if (N <= 8)
         for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s) {
             T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
             for (std::size_t k = 0; k < 8; ++k) {
@@ -95,6 +102,9 @@ void Fill(TStartTables& S, const TSquareTables& T)
 {
     for (int start = 0; start < T.Count; ++start)
         for (int s = 0; s < T.Count; ++s) {
+            const int sx = T.X[start] - T.X[s];
+            const int sy = T.Y[start] - T.Y[s];
+            S.Distance[start][s] = static_cast<std::uint8_t>(sx * sx + sy * sy);
             std::array<int, 8> distance{};
             for (std::size_t k = 0; k < 8; ++k) {
                 const int dx = T.X[start] - T.NextX[s][k];
