@@ -26,13 +26,12 @@ constexpr unsigned NoExitsKey = 9U << 9;      // a square without onward exits s
 constexpr int EntryCell = TBoard::MaxSquareCount;  // codes for the cells current on entry
 constexpr int EntryPrev = TBoard::MaxSquareCount + 1;
 
-// Up to 8 x 8, for each square of move 1 (the first index) and each square: the
-// eight directions' squared distance to move 1 << 3 | direction, and as bits the
-// directions whose distance another direction shares.
+// Up to 8 x 8, for each square of move 1 (the first index): each square's
+// squared distance to it, and for each square the eight directions' distance
+// << 3 | direction.
 struct TStartTables {
+    std::array<std::array<std::uint8_t, 64>, 64> Distance{};
     alignas(16) std::array<std::array<std::array<std::uint16_t, 8>, 64>, 64> KeyBase{};
-    std::array<std::array<std::uint8_t, 64>, 64> SharedDistance{};
-    std::array<std::array<std::uint8_t, 64>, 64> Distance{};  // of each square
 };
 
 // The squares of one board size, numbered column by column: s = col * N + row,
@@ -100,23 +99,16 @@ void Fill(TSquareTables& T, int N)
 
 void Fill(TStartTables& S, const TSquareTables& T)
 {
-    for (int start = 0; start < T.Count; ++start)
+    for (int start = 0; start < T.Count; ++start) {
         for (int s = 0; s < T.Count; ++s) {
-            const int sx = T.X[start] - T.X[s];
-            const int sy = T.Y[start] - T.Y[s];
-            S.Distance[start][s] = static_cast<std::uint8_t>(sx * sx + sy * sy);
-            std::array<int, 8> distance{};
-            for (std::size_t k = 0; k < 8; ++k) {
-                const int dx = T.X[start] - T.NextX[s][k];
-                const int dy = T.Y[start] - T.NextY[s][k];
-                distance[k] = dx * dx + dy * dy;
-                S.KeyBase[start][s][k] = static_cast<std::uint16_t>(distance[k] << 3 | static_cast<int>(k));
-            }
-            for (std::size_t k = 0; k < 8; ++k)
-                for (std::size_t j = k + 1; j < 8; ++j)
-                    if (distance[j] == distance[k])
-                        S.SharedDistance[start][s] |= static_cast<std::uint8_t>(1U << k | 1U << j);
+            const int dx = T.X[start] - T.X[s];
+            const int dy = T.Y[start] - T.Y[s];
+            S.Distance[start][s] = static_cast<std::uint8_t>(dx * dx + dy * dy);
         }
+        for (int s = 0; s < T.Count; ++s)
+            for (std::size_t k = 0; k < 8; ++k)
+                S.KeyBase[start][s][k] = static_cast<std::uint16_t>(S.Distance[start][T.Next[s][k]] << 3 | k);
+    }
 }
 
 // Each size's tables are built when a search first needs them.
