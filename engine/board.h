@@ -35,9 +35,9 @@ public:
 };
 
 // The cores of SolveFast, from the least to the most the processor must offer:
-// the readable search itself; the portable core (bit sets, a hardware popcount
-// where the compiler needs one chosen, so on x86-64 popcnt); the vector core
-// (popcnt, SSSE3 and SSE4.1 on x86-64 only).
+// the readable search itself; the portable core, on bit sets (on x86-64 it
+// needs popcnt, so that every bit count is one instruction); the vector core
+// (x86-64 with popcnt, SSSE3 and SSE4.1).
 enum class TSearchCore { Readable, Portable, Vector };
 // The best core this processor runs: the one SolveFast takes unless told otherwise.
 TSearchCore DefaultSearchCore();
