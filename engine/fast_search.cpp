@@ -46,6 +46,7 @@ struct TSquareTables {
     // the board: the search's own square is never free, so it is never a candidate.
     std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
     std::array<std::array<std::uint64_t, 4>, TBoard::MaxSquareCount> Mask{};  // knight neighbours as bits
+    std::array<std::uint64_t, 64> Mask1{};  // up to 8 x 8: the one word of Mask
     // The columns and rows of the eight neighbours, for the distances to move 1.
     alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextX{};
     alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextY{};
@@ -81,6 +82,9 @@ void Fill(TSquareTables& T, int N)
                 T.Mask[s][static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
         }
     }
+    if (N <= 8)
+        for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s)
+            T.Mask1[s] = T.Mask[s][0];
     if (N <= 8)
         for (std::size_t k = 0; k < KnightMoves.size(); ++k)
             T.Direction[static_cast<std::size_t>(KnightMoves[k].X * N + KnightMoves[k].Y + 2 * N + 1)]
