@@ -41,11 +41,11 @@ void ReportTries(benchmark::State& AState, std::int64_t ATries, const TStopwatch
 }
 
 // Search 0: the readable search; 1: the fast one, portable core; 2: the fast
-// one with popcnt and SSE4.1 (the portable core where the processor lacks them).
+// one, vector core (the best the processor has where it lacks that one).
 void UseSearch(TTourJobs& AJobs, std::int64_t ASearch)
 {
     AJobs.ReadableSearch = ASearch == 0;
-    SetSearchCore(ASearch == 2 ? TSearchCore::X86Popcnt : TSearchCore::Portable);
+    SetSearchCore(ASearch == 2 ? TSearchCore::Vector : TSearchCore::Portable);
 }
 
 // One attempt: A1 to H7 completes straight away (63 tries); B1 to C7 fails and
@@ -93,6 +93,61 @@ void BM_Quadrant(benchmark::State& AState)
 BENCHMARK(BM_Quadrant)
     ->ArgNames({"budget", "search"})
     ->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)->ComputeStatistics("min", Fastest);
+
+// The attempts of a quadrant 1 batch alone, as its ladders run them (each
+// pair's rungs up to its first success, the same tries as the batch), without
+// the log lines and the records: the search with its launcher, the figure to
+// set beside a search that is timed alone.
+void BM_QuadrantAttempts(benchmark::State& AState)
+{
+    struct TRung {
+        TPoint MoveOne;
+        TPoint MoveLast;
+        int Rotation;
+        bool Reversed;
+    };
+    TTourHost host;
+    TBoard board;
+    board.MaxMoves = static_cast<int>(AState.range(0));
+    TTourJobs jobs(board, host);
+    UseSearch(jobs, AState.range(1));
+    std::vector<TRung> rungs;
+    for (const TPair& pair : QuadrantPairs(8, 1)) {
+        if (!ColoursAllowTour(8, pair.Start, pair.End))
+            continue;
+        TPoint s = pair.Start;
+        TPoint e = pair.End;
+        std::vector<TRung> ladder{{s, e, 0, false}, {e, s, 0, true}};
+        for (int i = 1; i <= 3; ++i) {
+            s = RotatePoint(1, 8, s.X, s.Y);
+            e = RotatePoint(1, 8, e.X, e.Y);
+            ladder.push_back({s, e, i, false});
+            ladder.push_back({e, s, i, true});
+        }
+        for (const TRung& rung : ladder) {
+            rungs.push_back(rung);
+            jobs.WritePair(rung.MoveOne.X, rung.MoveOne.Y, rung.MoveLast.X, rung.MoveLast.Y);
+            if (jobs.RunAttempt(rung.Rotation, rung.Reversed))
+                break;
+        }
+    }
+    jobs.TotalTries = 0;
+    TStopwatch watch;
+    for (auto _ : AState) {
+        watch.Start();
+        for (const TRung& rung : rungs) {
+            jobs.WritePair(rung.MoveOne.X, rung.MoveOne.Y, rung.MoveLast.X, rung.MoveLast.Y);
+            benchmark::DoNotOptimize(jobs.RunAttempt(rung.Rotation, rung.Reversed));
+        }
+        watch.Stop();
+    }
+    ReportTries(AState, jobs.TotalTries, watch);
+}
+BENCHMARK(BM_QuadrantAttempts)
+    ->ArgNames({"budget", "search"})
+    ->ArgsProduct({{100, 1000, 5000}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)->ComputeStatistics("min", Fastest);
 

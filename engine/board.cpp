@@ -58,6 +58,13 @@ void TBoard::ClearSquares()
     FHost->SquaresCleared();
 }
 
+void TBoard::ClearMoves()
+{
+    for (int k = 1; k <= MoveCount; ++k)
+        Squares[Moves[k].X][Moves[k].Y] = 0;
+    FHost->SquaresCleared();
+}
+
 bool TBoard::IsLegalMove(int X, int Y)
 {
     if (!IsOnBoard(X, Y))

@@ -34,13 +34,16 @@ public:
     virtual void BoardChanged() {}
 };
 
-// The core that SolveFast runs: the portable one, or one that uses the
-// processor's population count and SSE4.1 minimum search, taken when the
-// processor has them.
-enum class TSearchCore { Portable, X86Popcnt };
+// The cores of SolveFast, from the least to the most the processor must offer:
+// the readable search itself; the portable core, on bit sets (on x86-64 it
+// needs popcnt, so that every bit count is one instruction); the vector core
+// (x86-64 with popcnt, SSSE3 and SSE4.1).
+enum class TSearchCore { Readable, Portable, Vector };
+// The best core this processor runs: the one SolveFast takes unless told otherwise.
+TSearchCore DefaultSearchCore();
 TSearchCore SearchCore();
-// For tests and benchmarks: a core the processor lacks is not taken. Returns
-// the core now in use.
+// For tests and benchmarks: a core the processor lacks gives way to the best
+// it has. Returns the core now in use.
 TSearchCore SetSearchCore(TSearchCore ACore);
 
 // The decimal text of ANumber, 1 <= ANumber <= MaxBoardSize * MaxBoardSize.
@@ -98,6 +101,9 @@ public:
 
     // Empties every square for a new attempt; the cell texts stay as they are.
     void ClearSquares();
+    // The same for a board that holds only the path of its moves, as every
+    // attempt leaves it: empties the squares of moves 1..MoveCount alone.
+    void ClearMoves();
     bool IsLegalMove(int X, int Y);
     void MakeMove(int X, int Y);  // 0 <= X, Y < BoardSize; no legality test
     void UndoMove();
@@ -121,6 +127,9 @@ public:
     // of Solve for moves AFrom up to MoveCount were under way: the last one just
     // past its pacing step, each one below trying the move above it.
     bool ResumeSolve(int AFrom);
+    // The core that the last SolveFast ran; Readable when it handed the whole
+    // search to Solve.
+    TSearchCore LastFastCore() const { return FLastCore; }
 
 private:
     friend class TFastSearch;
@@ -132,5 +141,6 @@ private:
     bool IsOnBoard(int X, int Y) const { return X >= 0 && X < BoardSize && Y >= 0 && Y < BoardSize; }
 
     TBoardHost* FHost;
+    TSearchCore FLastCore = TSearchCore::Readable;
     std::array<std::array<std::string, MaxBoardSize>, MaxBoardSize> FCells;
 };

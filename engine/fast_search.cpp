@@ -7,9 +7,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
-// The second core needs GCC's target pragma; elsewhere the portable one runs.
+// The vector core and the popcount target need GCC's target pragma; elsewhere
+// only the portable core is built.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 #define QUORVANE_X86 1
@@ -19,12 +21,21 @@
 
 namespace {
 
-constexpr std::uint16_t NoKey = 0xFFFF;       // no candidate left in this direction
+constexpr std::uint16_t NoKey = 0xFFFF;       // no candidate to try in this direction
 constexpr unsigned NoExitsKey = 9U << 9;      // a square without onward exits sorts after 1..8 exits
 constexpr int EntryCell = TBoard::MaxSquareCount;  // codes for the cells current on entry
 constexpr int EntryPrev = TBoard::MaxSquareCount + 1;
 
-// The squares of one board size, numbered s = row * N + col.
+// Up to 8 x 8, for each square of move 1 (the first index): each square's
+// squared distance to it, and for each square the eight directions' distance
+// << 3 | direction.
+struct TStartTables {
+    std::array<std::array<std::uint8_t, 64>, 64> Distance{};
+    alignas(16) std::array<std::array<std::array<std::uint16_t, 8>, 64>, 64> KeyBase{};
+};
+
+// The squares of one board size, numbered column by column: s = col * N + row,
+// so that on 8 x 8 a column of the board is a byte of a bit set.
 struct TSquareTables {
     int Size = 0;
     int Count = 0;
@@ -35,8 +46,18 @@ struct TSquareTables {
     // the board: the search's own square is never free, so it is never a candidate.
     std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
     std::array<std::array<std::uint64_t, 4>, TBoard::MaxSquareCount> Mask{};  // knight neighbours as bits
-    // Up to 8 x 8: the neighbours' masks in direction order, one cache line a square.
-    std::array<std::array<std::uint64_t, 8>, 64> NextMask{};
+    std::array<std::uint64_t, 64> Mask1{};  // up to 8 x 8: the one word of Mask
+    // The columns and rows of the eight neighbours, for the distances to move 1.
+    alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextX{};
+    alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextY{};
+    // Up to 8 x 8: the neighbours' masks in direction order, one cache line a
+    // square, and each neighbour's byte of the bit set and its bit in that byte.
+    alignas(64) std::array<std::array<std::uint64_t, 8>, 64> NextMask{};
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextByte{};
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextBit{};
+    const TStartTables* Start = nullptr;  // up to 8 x 8
+    // Up to 8 x 8: the direction from s to its neighbour t, at t - s + 2 * N + 1.
+    std::array<std::uint8_t, 2 * 8 * 2 + 3> Direction{};
 };
 
 void Fill(TSquareTables& T, int N)
@@ -44,8 +65,8 @@ void Fill(TSquareTables& T, int N)
     T.Size = N;
     T.Count = N * N;
     for (int s = 0; s < T.Count; ++s) {
-        const int x = s % N;
-        const int y = s / N;
+        const int x = s / N;
+        const int y = s % N;
         T.X[s] = x;
         T.Y[s] = y;
         T.Offset[s] = x * MaxBoardSize + y;
@@ -53,38 +74,64 @@ void Fill(TSquareTables& T, int N)
             const int nx = x + KnightMoves[k].X;
             const int ny = y + KnightMoves[k].Y;
             const bool on = nx >= 0 && nx < N && ny >= 0 && ny < N;
-            const int t = on ? ny * N + nx : s;
+            const int t = on ? nx * N + ny : s;
             T.Next[s][k] = static_cast<std::uint8_t>(t);
+            T.NextX[s][k] = static_cast<std::int16_t>(t / N);
+            T.NextY[s][k] = static_cast<std::int16_t>(t % N);
             if (on)
                 T.Mask[s][static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
         }
     }
     if (N <= 8)
-        for (int s = 0; s < T.Count; ++s)
-            for (std::size_t k = 0; k < 8; ++k)
-                T.NextMask[static_cast<std::size_t>(s)][k] = T.Mask[T.Next[static_cast<std::size_t>(s)][k]][0];
+        for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s)
+            T.Mask1[s] = T.Mask[s][0];
+    if (N <= 8)
+        for (std::size_t k = 0; k < KnightMoves.size(); ++k)
+            T.Direction[static_cast<std::size_t>(KnightMoves[k].X * N + KnightMoves[k].Y + 2 * N + 1)]
+                = static_cast<std::uint8_t>(k);
+    if (N <= 8)
+        for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s) {
+            T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
+            for (std::size_t k = 0; k < 8; ++k) {
+                const std::uint8_t t = T.Next[s][k];
+                T.NextMask[s][k] = T.Mask[t][0];
+                T.NextByte[s][k] = static_cast<std::uint8_t>(t >> 3);
+                T.NextBit[s][k] = static_cast<std::uint8_t>(1U << (t & 7));
+            }
+        }
 }
 
+void Fill(TStartTables& S, const TSquareTables& T)
+{
+    for (int start = 0; start < T.Count; ++start) {
+        for (int s = 0; s < T.Count; ++s) {
+            const int dx = T.X[start] - T.X[s];
+            const int dy = T.Y[start] - T.Y[s];
+            S.Distance[start][s] = static_cast<std::uint8_t>(dx * dx + dy * dy);
+        }
+        for (int s = 0; s < T.Count; ++s)
+            for (std::size_t k = 0; k < 8; ++k)
+                S.KeyBase[start][s][k] = static_cast<std::uint16_t>(S.Distance[start][T.Next[s][k]] << 3 | k);
+    }
+}
+
+// Each size's tables are built when a search first needs them.
 const TSquareTables& TablesFor(int N)
 {
     static std::array<TSquareTables, MaxBoardSize + 1> all;
-    static const bool built = [] {
-        for (int n = MinBoardSize; n <= MaxBoardSize; ++n)
-            Fill(all[static_cast<std::size_t>(n)], n);
-        return true;
-    }();
-    static_cast<void>(built);
-    return all[static_cast<std::size_t>(N)];
+    static std::array<TStartTables, 9 - MinBoardSize> starts;
+    static std::array<std::once_flag, MaxBoardSize + 1> built;
+    TSquareTables& tables = all[static_cast<std::size_t>(N)];
+    std::call_once(built[static_cast<std::size_t>(N)], [&] {
+        Fill(tables, N);
+        if (N <= 8) {
+            TStartTables& start = starts[static_cast<std::size_t>(N - MinBoardSize)];
+            Fill(start, tables);
+            tables.Start = &start;
+        }
+    });
+    return tables;
 }
-
-// The candidates of a square with two or more legal moves that are still to be
-// tried: the smallest key is the next one.
-struct TFrame {
-    alignas(16) std::uint16_t Key[8];  // exits << 12 | distance << 3 | direction, or rank << 3 | direction
-    int Depth;                         // the move number of the frame's square
-    int Left;                          // keys other than NoKey
-    bool Exact;                        // keys are ranks of the exchange sort
-};
 
 // The current cell and the one before, as squares or as the cells of entry.
 struct TCellCodes {
@@ -109,36 +156,45 @@ struct TCellCodes {
     }
 };
 
-// The SSE4.1 core writes the knight offsets out as vectors, in this order.
-static_assert(KnightMoves[0] == TPoint{-2, -1} && KnightMoves[1] == TPoint{-2, 1} && KnightMoves[2] == TPoint{-1, -2}
-              && KnightMoves[3] == TPoint{-1, 2} && KnightMoves[4] == TPoint{1, 2} && KnightMoves[5] == TPoint{1, -2}
-              && KnightMoves[6] == TPoint{2, 1} && KnightMoves[7] == TPoint{2, -1});
+}  // namespace
 
-namespace portable {
-#define QUORVANE_SSE41 0
-#include "fast_core.inc"
-#undef QUORVANE_SSE41
-}  // namespace portable
-
+// The portable core counts bits with the compiler's builtin; on x86-64 it is
+// built for the popcnt instruction, so that it never calls a counting routine.
 #if QUORVANE_X86
 #pragma GCC push_options
-#pragma GCC target("popcnt,sse4.1")
-namespace x86popcnt {
-#define QUORVANE_SSE41 1
+#pragma GCC target("popcnt")
+#endif
+namespace portable_core {
+namespace {
+#define QUORVANE_VECTOR 0
 #include "fast_core.inc"
-#undef QUORVANE_SSE41
-}  // namespace x86popcnt
+#undef QUORVANE_VECTOR
+}  // namespace
+}  // namespace portable_core
+#if QUORVANE_X86
 #pragma GCC pop_options
 #endif
 
-bool ProcessorHasPopcnt()
-{
-    return QUORVANE_X86 && ProcessorCountsBits() && ProcessorHasSse41();
-}
+// The vector core: pshufb (SSSE3) counts the exits of eight candidates at once,
+// phminposuw (SSE4.1) picks the next one, popcnt counts single sets.
+#if QUORVANE_X86
+#pragma GCC push_options
+#pragma GCC target("popcnt,ssse3,sse4.1")
+namespace vector_core {
+namespace {
+#define QUORVANE_VECTOR 1
+#include "fast_core.inc"
+#undef QUORVANE_VECTOR
+}  // namespace
+}  // namespace vector_core
+#pragma GCC pop_options
+#endif
+
+namespace {
 
 std::atomic<TSearchCore>& CoreInUse()
 {
-    static std::atomic<TSearchCore> core{ProcessorHasPopcnt() ? TSearchCore::X86Popcnt : TSearchCore::Portable};
+    static std::atomic<TSearchCore> core{DefaultSearchCore()};
     return core;
 }
 
@@ -160,12 +216,21 @@ int FastEndSquare(const TBoard& B, int X, int Y)
         const int row = pin.Row - 1;
         if (end >= 0 || pin.Move != B.SquareCount || col < 0 || col >= n || row < 0 || row >= n)
             return -1;
-        end = row * n + col;
+        end = col * n + row;
     }
     return end;
 }
 
 }  // namespace
+
+TSearchCore DefaultSearchCore()
+{
+    if (!QUORVANE_X86)
+        return TSearchCore::Portable;
+    if (!ProcessorCountsBits())
+        return TSearchCore::Readable;
+    return ProcessorHasSsse3() && ProcessorHasSse41() ? TSearchCore::Vector : TSearchCore::Portable;
+}
 
 TSearchCore SearchCore()
 {
@@ -174,42 +239,43 @@ TSearchCore SearchCore()
 
 TSearchCore SetSearchCore(TSearchCore ACore)
 {
-    if (ACore == TSearchCore::X86Popcnt && !ProcessorHasPopcnt())
-        ACore = TSearchCore::Portable;
+    const TSearchCore best = DefaultSearchCore();
+    if (static_cast<int>(ACore) > static_cast<int>(best))
+        ACore = best;
     CoreInUse().store(ACore);
     return ACore;
 }
 
 class TFastSearch {
 public:
+    template <template <int> class ACore>
     static bool Run(TBoard& B, int X, int Y, int AEnd)
     {
         const TSquareTables& T = TablesFor(B.BoardSize);
         TCellCodes cells{{B.Col, B.Row}, {B.PrevCol, B.PrevRow}};
-        const int start = Y * B.BoardSize + X;
-#if QUORVANE_X86
-        if (CoreInUse().load(std::memory_order_relaxed) == TSearchCore::X86Popcnt) {
-            if (B.BoardSize <= 8)
-                return x86popcnt::Search<1>(B, *B.FHost, T, start, AEnd, cells);
-            if (B.BoardSize <= 11)
-                return x86popcnt::Search<2>(B, *B.FHost, T, start, AEnd, cells);
-            return x86popcnt::Search<4>(B, *B.FHost, T, start, AEnd, cells);
-        }
-#endif
+        const int start = X * B.BoardSize + Y;
+        B.FLastCore = ACore<1>::Kind;
         if (B.BoardSize <= 8)
-            return portable::Search<1>(B, *B.FHost, T, start, AEnd, cells);
+            return ACore<1>::Search(B, *B.FHost, T, start, AEnd, cells);
         if (B.BoardSize <= 11)
-            return portable::Search<2>(B, *B.FHost, T, start, AEnd, cells);
-        return portable::Search<4>(B, *B.FHost, T, start, AEnd, cells);
+            return ACore<2>::Search(B, *B.FHost, T, start, AEnd, cells);
+        return ACore<4>::Search(B, *B.FHost, T, start, AEnd, cells);
     }
 };
 
 bool TBoard::SolveFast(int X, int Y)
 {
-    if (Delay > 0)
-        return Solve(X, Y);
-    const int end = FastEndSquare(*this, X, Y);
-    if (end < 0)
-        return Solve(X, Y);
-    return TFastSearch::Run(*this, X, Y, end);
+    const int end = Delay > 0 ? -1 : FastEndSquare(*this, X, Y);
+    const TSearchCore core = end < 0 ? TSearchCore::Readable : CoreInUse().load(std::memory_order_relaxed);
+    switch (core) {
+#if QUORVANE_X86
+    case TSearchCore::Vector: return TFastSearch::Run<vector_core::TCore>(*this, X, Y, end);
+#else
+    case TSearchCore::Vector:
+#endif
+    case TSearchCore::Portable: return TFastSearch::Run<portable_core::TCore>(*this, X, Y, end);
+    case TSearchCore::Readable: break;
+    }
+    FLastCore = TSearchCore::Readable;
+    return Solve(X, Y);
 }

@@ -22,6 +22,16 @@ bool ProcessorCountsBits()
 #endif
 }
 
+bool ProcessorHasSsse3()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool has = Supports([] { return __builtin_cpu_supports("ssse3") != 0; });
+    return has;
+#else
+    return false;
+#endif
+}
+
 bool ProcessorHasSse41()
 {
 #if defined(__GNUC__) && defined(__x86_64__)

@@ -4,4 +4,5 @@
 // so that code built for those instructions runs only where they exist; false
 // wherever the question cannot be put.
 bool ProcessorCountsBits();  // popcnt
+bool ProcessorHasSsse3();
 bool ProcessorHasSse41();

@@ -2,11 +2,11 @@
 
 #include "format.h"
 
-#include <charconv>
+#include <cstdio>
+#include <ostream>
 
 namespace {
 
-constexpr int TableColumns = 3;
 constexpr int MoveRow = 0;
 constexpr int ColRow = 1;
 constexpr int RowRow = 2;
@@ -16,12 +16,30 @@ std::string Name(TPoint P)
     return CellName(P.X, P.Y);
 }
 
-std::string Decimal(int AValue)
+// "after Rotate %d degrees ", written over ANote so that its buffer is reused.
+void SetRotationNote(std::string& ANote, int ADegrees)
 {
-    return std::to_string(AValue);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "after Rotate %d degrees ", ADegrees);
+    ANote.assign(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace
+
+std::array<std::string, 9> TConstraintTable::Texts() const
+{
+    std::array<std::string, 9> texts{"Move", "", "", "Col", "", "", "Row", "", ""};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < Columns; ++column)
+            texts[static_cast<std::size_t>(row * Columns + column)] = std::to_string(Value(row, column));
+    return texts;
+}
+
+void PrintTo(const TConstraintTable& ATable, std::ostream* AOut)
+{
+    for (const std::string& text : ATable.Texts())
+        *AOut << '"' << text << "\" ";
+}
 
 std::string NoTourMessage(int AMaxMoves)
 {
@@ -149,42 +167,34 @@ std::int64_t SignatureTries()
 }
 
 TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost)
-    : ConstraintTable{"Move", "0", "0", "Col", "0", "0", "Row", "0", "0"}
-    , Board(ABoard)
+    : Board(ABoard)
     , Host(AHost)
 {
 }
 
-int TTourJobs::TableValue(int ARow, int AColumn) const
-{
-    // The table holds only decimal texts that this class wrote itself.
-    const std::string& text = ConstraintTable[ARow * TableColumns + AColumn];
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 TPoint TTourJobs::TableSquare(int AColumn) const
 {
-    return {TableValue(ColRow, AColumn) - 1, TableValue(RowRow, AColumn) - 1};
+    return {ConstraintTable.Value(ColRow, AColumn) - 1, ConstraintTable.Value(RowRow, AColumn) - 1};
 }
 
 void TTourJobs::ResetBoard(int ARotation, bool AReversed)
 {
-    Board.ClearSquares();
+    // An attempt leaves only the squares of its path occupied and only the
+    // pins in force set: those are all that need clearing.
+    Board.ClearMoves();
     Board.MoveCount = 0;
     Board.Tries = 0;
     Board.Rotation = ARotation;
     Board.Reversed = AReversed;
     Board.Delay = Host.SpeedbarMax() - Host.SpeedbarPosition();
     Board.HighestMove = 1;
-    Board.ConstraintCount = 2;
-    for (int i = 1; i <= Board.SquareCount; ++i)
+    for (int i = 1; i <= Board.ConstraintCount; ++i)
         Board.Constraints[i].Move = 0;
+    Board.ConstraintCount = 2;
     for (int i = 1; i <= 2; ++i) {
-        Board.Constraints[i].Move = TableValue(MoveRow, i);
-        Board.Constraints[i].Col = TableValue(ColRow, i);
-        Board.Constraints[i].Row = TableValue(RowRow, i);
+        Board.Constraints[i].Move = ConstraintTable.Value(MoveRow, i);
+        Board.Constraints[i].Col = ConstraintTable.Value(ColRow, i);
+        Board.Constraints[i].Row = ConstraintTable.Value(RowRow, i);
     }
 }
 
@@ -211,8 +221,8 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
 
 void TTourJobs::WriteSquare(int AColumn, TPoint P)
 {
-    ConstraintTable[ColRow * TableColumns + AColumn] = Decimal(P.X + 1);
-    ConstraintTable[RowRow * TableColumns + AColumn] = Decimal(P.Y + 1);
+    ConstraintTable.SetValue(ColRow, AColumn, P.X + 1);
+    ConstraintTable.SetValue(RowRow, AColumn, P.Y + 1);
 }
 
 void TTourJobs::WriteTable(TPoint P, TPoint Q)
@@ -223,9 +233,9 @@ void TTourJobs::WriteTable(TPoint P, TPoint Q)
 
 void TTourJobs::WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow)
 {
-    ConstraintTable[MoveRow * TableColumns + 1] = Decimal(1);
+    ConstraintTable.SetValue(MoveRow, 1, 1);
     WriteSquare(1, {AStartCol, AStartRow});
-    ConstraintTable[MoveRow * TableColumns + 2] = Decimal(Board.SquareCount);
+    ConstraintTable.SetValue(MoveRow, 2, Board.SquareCount);
     WriteSquare(2, {AEndCol, AEndRow});
 }
 
@@ -248,7 +258,8 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     }
 
     ++AStats.Tried;
-    Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Plain, Board.BoardSize));
+    if (Host.ShowsCaptions())
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Plain, Board.BoardSize));
 
     // With an unchanged budget a second ladder would repeat the first try for try,
     // so it runs again only when the budget was raised while the ladder ran and
@@ -301,7 +312,8 @@ bool TTourJobs::RunLadder(TPoint S, TPoint E, TStatsrec& AStats)
 bool TTourJobs::TryReversed(TPoint S, TPoint E, TStatsrec& AStats)
 {
     WriteTable(E, S);
-    Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Reversed, Board.BoardSize));
+    if (Host.ShowsCaptions())
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Reversed, Board.BoardSize));
     return RunAttempt(0, true);
 }
 
@@ -315,14 +327,16 @@ bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
         const int degrees = i * 90;
 
         WriteTable(s, e);
-        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2), Board.BoardSize));
+        if (Host.ShowsCaptions())
+            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2), Board.BoardSize));
         const bool solved = RunAttempt(i, false);
-        AStats.Note = Format("after Rotate %d degrees ", degrees);
+        SetRotationNote(AStats.Note, degrees);
         if (solved)
             return true;
 
         WriteTable(e, s);
-        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2 + 1), Board.BoardSize));
+        if (Host.ShowsCaptions())
+            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2 + 1), Board.BoardSize));
         if (RunAttempt(i, true)) {
             AStats.Note += "  Reverse direction";
             return true;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct TStatsrec {
 class TTourHost {
 public:
     virtual ~TTourHost() = default;
+    // A host that shows the captions says so; for any other the jobs spend no
+    // time on their texts.
+    virtual bool ShowsCaptions() const { return false; }
     virtual int SpeedbarMax() const { return 1000; }
     virtual int SpeedbarPosition() const { return 1000; }
     virtual void SetGamelevel(std::string_view /*Text*/) {}  // the current-tour caption
@@ -90,15 +94,35 @@ std::vector<std::vector<TPair>> BoardBatches(int ASize);
 // search changes it.
 std::int64_t SignatureTries();
 
+// The endpoint table: three rows (Move, Col, Row) by three columns (labels,
+// constraint 1, constraint 2), stored row by row. The six value cells hold
+// integers, columns and rows counted from 1; Texts() is the table as the
+// window's strings would read.
+class TConstraintTable {
+public:
+    static constexpr int Columns = 3;
+    int Value(int ARow, int AColumn) const { return FValues[static_cast<std::size_t>(ARow * 2 + AColumn - 1)]; }
+    void SetValue(int ARow, int AColumn, int AValue) { FValues[static_cast<std::size_t>(ARow * 2 + AColumn - 1)] = AValue; }
+    std::array<std::string, 9> Texts() const;
+
+    friend bool operator==(const TConstraintTable&, const TConstraintTable&) = default;
+    friend bool operator==(const TConstraintTable& ATable, const std::array<std::string, 9>& ATexts)
+    {
+        return ATable.Texts() == ATexts;
+    }
+
+private:
+    std::array<int, 6> FValues{};  // ARow * 2 + AColumn - 1, 1 <= AColumn <= 2
+};
+void PrintTo(const TConstraintTable& ATable, std::ostream* AOut);
+
 // The endpoint table, the attempt launcher and the tour driver with its ladder of
 // retries, working on one board for one window.
 class TTourJobs {
 public:
     TTourJobs(TBoard& ABoard, TTourHost& AHost);
 
-    // Three rows (Move, Col, Row) by three columns (labels, constraint 1,
-    // constraint 2), stored row by row. Columns and rows count from 1 here.
-    std::array<std::string, 9> ConstraintTable;
+    TConstraintTable ConstraintTable;
     int StartCol = 0;  // 1-based square of move 1 of the current attempt
     int StartRow = 0;
     TStatsrec Stats;
@@ -148,7 +172,6 @@ private:
     bool TryRotated(TPoint S, TPoint E, TStatsrec& AStats);
     void WriteSquare(int AColumn, TPoint P);  // column 1: move 1, column 2: move 64
     void WriteTable(TPoint P, TPoint Q);
-    int TableValue(int ARow, int AColumn) const;
     TPoint TableSquare(int AColumn) const;
 
     TBoard& Board;

@@ -135,6 +135,7 @@ public:
 
     int SpeedbarMax() const override { return Form.Speedbar->maximum(); }
     int SpeedbarPosition() const override { return Form.Speedbar->value(); }
+    bool ShowsCaptions() const override { return true; }
     void SetGamelevel(std::string_view AText) override { Gamelevel.Set(AText); }
     void SetMoveslbl(std::string_view AText) override { Moveslbl.Set(AText); }
     void ClearMemo() override

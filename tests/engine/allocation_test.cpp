@@ -2,6 +2,7 @@
 // the complete one: every operator new is counted while it is under way.
 #include "board.h"
 #include "complete_search.h"
+#include "tour_jobs.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(Allocation, SearchStepsAllocateNothing)
 TEST(Allocation, FastSearchAllocatesNothingInEitherCore)
 {
     const TSearchCore saved = SearchCore();
-    for (const TSearchCore core : {TSearchCore::Portable, TSearchCore::X86Popcnt})
+    for (const TSearchCore core : {TSearchCore::Portable, TSearchCore::Vector})
         for (const int size : {8, 11, 16}) {
             SetSearchCore(core);
             TBoardHost host;
@@ -83,6 +84,38 @@ TEST(Allocation, FastSearchAllocatesNothingInEitherCore)
             EXPECT_EQ(Allocations, 0) << "size " << size;
         }
     SetSearchCore(saved);
+}
+
+// The ladder's work per attempt allocates nothing: no caption for a host that
+// shows none, the endpoint table as integers, the rotation note written over its
+// own buffer, only the squares of the path cleared. A pair that fails all eight
+// attempts allocates only its log line.
+TEST(Allocation, LadderAttemptsAllocateNothing)
+{
+    TTourHost host;
+    TBoard board;
+    board.MaxMoves = 1;
+    TTourJobs jobs(board, host);
+    const auto failPair = [&] {
+        jobs.WritePair(0, 0, 7, 6);
+        return jobs.FindTour(0, 0, 7, 6, jobs.Stats);
+    };
+    EXPECT_FALSE(failPair());  // the note's buffer and the records' room
+    jobs.Records.clear();
+
+    const std::int64_t before = jobs.TotalTries;
+    Allocations = 0;
+    Counting = true;
+    const bool solved = failPair();
+    jobs.WritePair(1, 0, 2, 6);
+    const bool attempt = jobs.RunAttempt(1, true);
+    Counting = false;
+
+    EXPECT_FALSE(solved);
+    EXPECT_FALSE(attempt);
+    EXPECT_GE(jobs.TotalTries - before, 8 * 2) << "eight attempts and one more";
+    EXPECT_EQ(jobs.Stats.Note, "after Rotate 270 degrees ");
+    EXPECT_EQ(Allocations, 1) << "the line \"#2: From A1 to H7 Unsolved\" alone";
 }
 
 TEST(CompleteAllocation, SearchAndCountAllocateNothing)

@@ -164,11 +164,13 @@ struct TCoreGuard {
     ~TCoreGuard() { SetSearchCore(Saved); }
 };
 
-constexpr TSearchCore Cores[] = {TSearchCore::Portable, TSearchCore::X86Popcnt};
+// Both fast cores; on a processor without the vector core both runs take the
+// portable one, which RunsTheCoreChosenForTheProcessor tells apart.
+constexpr TSearchCore Cores[] = {TSearchCore::Portable, TSearchCore::Vector};
 
 const char* CoreName(TSearchCore ACore)
 {
-    return ACore == TSearchCore::Portable ? "portable core" : "popcnt core";
+    return ACore == TSearchCore::Portable ? "portable core" : "vector core";
 }
 
 // Runs the attempts of APairs as the ladder runs them, up to the first success,
@@ -281,6 +283,57 @@ void StartAttempt(TBoard& ABoard, TPoint AStart, TPoint AEnd, int AMaxMoves)
     ABoard.Constraints[1] = {1, AStart.X + 1, AStart.Y + 1};
     ABoard.Constraints[2] = {ABoard.SquareCount, AEnd.X + 1, AEnd.Y + 1};
     ABoard.MakeMove(AStart.X, AStart.Y);
+}
+
+// The best core for the processor, asked here without the engine's help: the
+// vector core needs popcnt, SSSE3 and SSE4.1, the portable one popcnt (on
+// x86-64, where the compiler's popcount needs it).
+TSearchCore BestCoreHere()
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("popcnt"))
+        return TSearchCore::Readable;
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") ? TSearchCore::Vector
+                                                                                : TSearchCore::Portable;
+#else
+    return TSearchCore::Portable;
+#endif
+}
+
+// The processor's best core runs unless another is forced; a core it lacks
+// gives way to the best it has; the board tells which core ran, and every core
+// leaves the same board. A delay or a setup of other constraints runs Solve.
+TEST(FastSearch, RunsTheCoreChosenForTheProcessor)
+{
+    TCoreGuard guard;
+    const TSearchCore best = BestCoreHere();
+    EXPECT_EQ(DefaultSearchCore(), best);
+    EXPECT_EQ(SearchCore(), best) << "the core in use when none was forced";
+
+    const auto run = [](bool AFast, int ADelay) {
+        TBoard board;
+        StartAttempt(board, {1, 0}, {2, 6}, 5000);
+        board.Delay = ADelay;
+        const bool solved = AFast ? board.SolveFast(1, 0) : board.Solve(1, 0);
+        return std::make_pair(StateOf(board, solved), board.LastFastCore());
+    };
+    const TState expected = run(false, 0).first;
+    for (const TSearchCore core : {TSearchCore::Readable, TSearchCore::Portable, TSearchCore::Vector}) {
+        const TSearchCore taken = static_cast<int>(core) <= static_cast<int>(best) ? core : best;
+        EXPECT_EQ(SetSearchCore(core), taken);
+        EXPECT_EQ(SearchCore(), taken);
+        const auto [state, ran] = run(true, 0);
+        EXPECT_EQ(ran, taken) << "forced " << static_cast<int>(core);
+        EXPECT_EQ(state, expected) << Describe(state);
+        EXPECT_EQ(run(true, 1).second, TSearchCore::Readable) << "with a delay";
+    }
+    SetSearchCore(best);
+    TBoard board;
+    StartAttempt(board, {0, 0}, {7, 6}, 1000);
+    board.Constraints[2].Move = 40;
+    board.SolveFast(0, 0);
+    EXPECT_EQ(board.LastFastCore(), TSearchCore::Readable) << "a pin the fast search does not take";
 }
 
 // What the host changes in pump k, and in which board.

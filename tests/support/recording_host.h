@@ -29,6 +29,7 @@ public:
     void ShowProgress(std::string_view AText) override { Moveslbl = AText; }
 
     int SpeedbarPosition() const override { return Position; }
+    bool ShowsCaptions() const override { return true; }
     void SetGamelevel(std::string_view AText) override { Captions.emplace_back(AText); }
     void SetMoveslbl(std::string_view AText) override { Moveslbl = AText; }
     void ClearMemo() override { Memo.clear(); }
