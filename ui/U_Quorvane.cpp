@@ -449,10 +449,15 @@ void Tf::FormCreate()
 // window is first shown, as the activation sets it.
 void Tf::LoadSettings()
 {
-    // Squares stored for another board than the one started (quorvane --size) stay as laid out.
+    // Squares stored for another board than the one started (quorvane --size)
+    // are not taken; squares that are not on this board give way to its own pair.
     if (Settings.Int(TSetting::BoardSize) == Board.BoardSize) {
         StartEdt->setText(Settings.String(TSetting::StartSquare));
         EndEdt->setText(Settings.String(TSetting::EndSquare));
+    }
+    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), Board.BoardSize, false)) {
+        StartEdt->setText(DefaultStart(Board.BoardSize));
+        EndEdt->setText(DefaultEnd(Board.BoardSize));
     }
     for (QRadioButton* item : RadioItems)
         if (item->text().toInt() == Settings.Int(TSetting::Budget))
@@ -689,6 +694,11 @@ void Tf::BoardSizeChange(int ASize)
     BoardView->BoardResized();
     UpdateBoardTexts();
     UpdateCommandControls();
+    // Squares that the new board has no tour between give way to its own pair.
+    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), ASize, true)) {
+        StartEdt->setText(DefaultStart(ASize));
+        EndEdt->setText(DefaultEnd(ASize));
+    }
 }
 
 void Tf::Find1BtnClick()

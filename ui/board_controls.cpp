@@ -1,5 +1,6 @@
 #include "board_controls.h"
 
+#include "cell_input.h"
 #include "knight.h"
 
 #include <QRegularExpression>
@@ -13,7 +14,37 @@ const QRegularExpression& SizePattern()
     return pattern;
 }
 
+// A square name as the edit boxes hold it.
+QString Named(int ACol, int ARow)
+{
+    return QString::fromLatin1(CellName(ACol, ARow));
+}
+
 }  // namespace
+
+QString DefaultStart(int)
+{
+    return Named(0, 0);
+}
+
+QString DefaultEnd(int ASize)
+{
+    return Named(ASize - 1, ASize % 2 == 0 ? ASize - 2 : ASize - 1);
+}
+
+bool PairFitsBoard(const QString& AStart, const QString& AEnd, int ASize, bool AColours)
+{
+    TPoint squares[2];
+    const QString names[2] = {AStart, AEnd};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray text = names[i].toUtf8();
+        std::string message;
+        if (!ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), ASize,
+                       squares[i].X, squares[i].Y, message))
+            return false;
+    }
+    return !AColours || ColoursAllowTour(ASize, squares[0], squares[1]);
+}
 
 TBoardSizeBox::TBoardSizeBox(QWidget* AParent)
     : QSpinBox(AParent)

@@ -89,6 +89,35 @@ private slots:
 
     // Each size chosen in the window: its names, its messages, its colour rule, a
     // tour with its path, and the picture, all of that board.
+    // A new board keeps the squares typed where it has a tour between them, and
+    // offers its own pair where it has none.
+    void squaresFollowTheBoard_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("startAfter");
+        QTest::addColumn<QString>("endAfter");
+        QTest::newRow("on the larger board") << "A1" << "H7" << 10 << "A1" << "H7";
+        QTest::newRow("off the smaller board") << "A1" << "H7" << 6 << "A1" << "F5";
+        QTest::newRow("an odd board's colours") << "A1" << "H7" << 9 << "A1" << "I9";
+        QTest::newRow("both on the odd board") << "A1" << "C3" << 5 << "A1" << "C3";
+        QTest::newRow("a pair of the smaller board") << "B1" << "A3" << 6 << "B1" << "A3";
+    }
+    void squaresFollowTheBoard()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, size);
+        F->StartEdt->setText(start);
+        F->EndEdt->setText(end);
+        F->BoardSizeEdt->setValue(size);
+        QFETCH(QString, startAfter);
+        QFETCH(QString, endAfter);
+        QCOMPARE(F->StartEdt->text(), startAfter);
+        QCOMPARE(F->EndEdt->text(), endAfter);
+    }
+
     void everySize_data()
     {
         QTest::addColumn<int>("size");
