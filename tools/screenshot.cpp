@@ -3,15 +3,16 @@
 // The tour runs from A1 to H7 on 8 x 8 and likewise from the corner to the last
 // column's last row but one on other boards. --path shows the tour's path on the
 // board; --map runs the whole board and saves its results map window instead;
-// --proved-map saves the map window of the whole board run as quorvane-batch
-// --all --prove runs it, with the complete search's verdicts.
+// --proved-map does the same with "Prove what the budget leaves open" checked,
+// so that the map shows the complete search's verdicts.
 #include "U_Quorvane.h"
-#include "pair_runner.h"
+#include "answer_controls.h"
 #include "results_actions.h"
 #include "results_map_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -20,27 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-namespace {
-
-// The records of the whole board with every pair the budget leaves open proved.
-std::vector<TPairRecord> ProvedBoard(int ASize, int ABudget)
-{
-    TPairRunner runner;
-    runner.Size = ASize;
-    runner.Budget = ABudget;
-    runner.Prove = true;
-    runner.Threads = 4;
-    std::vector<TPairRecord> records;
-    for (const std::vector<TPair>& pairs : BoardBatches(ASize))
-        runner.Run(pairs, [&](const TPairResult& AResult) {
-            records.push_back(AResult.Record);
-            return true;
-        });
-    return records;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -63,16 +43,9 @@ int main(int argc, char** argv)
     Tf f(size);
     f.ShowMessage = [](const QString&) {};  // a box would wait for a click
     f.show();
-    TResultsMapWindow proved(nullptr);
     QTimer::singleShot(300, &f, [&] {
-        if (mode == "--proved-map") {
-            proved.SetRecords(ProvedBoard(size, f.Board.MaxMoves), {size, 0, f.Board.MaxMoves});
-            proved.resize(proved.sizeHint());
-            proved.show();
-            QTimer::singleShot(300, &f, [&] { app.exit(proved.grab().save(file) ? 0 : 1); });
-            return;
-        }
-        if (mode == "--map") {
+        if (mode == "--map" || mode == "--proved-map") {
+            f.Answers->ProveBox->setChecked(mode == "--proved-map");
             f.FindBoardBtn->click();
             f.Results->ResultsMapAction->trigger();
             QApplication::processEvents();
