@@ -125,11 +125,6 @@ std::string Capitals(std::string AText)
     return AText;
 }
 
-std::string SummaryLine(const char* APrefix, const TRunCounts& ACounts)
-{
-    return APrefix + BatchSummary(ACounts.Stats);
-}
-
 std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudget, bool AProving)
 {
     switch (AFormat) {
@@ -348,14 +343,8 @@ int TBatchTool::RunBatch()
 {
     // A whole even board runs as its four quadrants, each with its own numbering
     // and summary; an odd board has no quadrants and runs as one batch.
-    std::vector<std::vector<TPair>> batches;
-    if (!Options.All)
-        batches.push_back(QuadrantPairs(Size, Options.Quadrant.value_or(1)));
-    else if (Size % 2 == 0)
-        for (int quadrant = 1; quadrant <= 4; ++quadrant)
-            batches.push_back(QuadrantPairs(Size, quadrant));
-    else
-        batches.push_back(BoardPairs(Size));
+    const std::vector<std::vector<TPair>> batches =
+        Options.All ? BoardBatches(Size) : std::vector<std::vector<TPair>>{QuadrantPairs(Size, Options.Quadrant.value_or(1))};
     const bool quarters = Size % 2 == 0;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
@@ -412,7 +401,7 @@ int TBatchTool::RunBatch()
         board.Add(counts);
         progress.BeforeOutput();
         if (!writer && quarters) {
-            Out << '\n' << Hyphens << '\n' << SummaryLine("", counts) << '\n';
+            Out << '\n' << Hyphens << '\n' << BatchSummary(counts.Stats) << '\n';
             if (Options.Prove)
                 Out << VerdictSummary("", counts) << '\n';
         }
@@ -431,7 +420,7 @@ int TBatchTool::RunBatch()
     if (writer) {
         writer->End(Out);
     } else if (Options.All) {
-        Out << '\n' << Hyphens << '\n' << SummaryLine("Board: ", board) << '\n';
+        Out << '\n' << Hyphens << '\n' << BoardSummary(board.Stats) << '\n';
         if (Options.Prove)
             Out << VerdictSummary("Board: ", board) << '\n' << BoardAnswer(board) << '\n';
     }

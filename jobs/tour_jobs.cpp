@@ -358,73 +358,27 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
 
 void TTourJobs::FindAllInQuadrant(int AQuadrant)
 {
-    std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
+    const std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
     if (!pairs.empty())
-        FindAllInBatches({std::move(pairs)}, false);
+        RunBatch(pairs);
 }
 
 void TTourJobs::FindAllOnBoard()
 {
-    FindAllInBatches({BoardPairs(Board.BoardSize)}, false);
+    RunBatch(BoardPairs(Board.BoardSize));
 }
 
-void TTourJobs::FindWholeBoard()
+void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
 {
-    FindAllInBatches(BoardBatches(Board.BoardSize), true);
-}
-
-void TTourJobs::FindAllInBatches(const std::vector<std::vector<TPair>>& ABatches, bool AWholeBoard)
-{
+    Stats.Tried = 0;
+    Stats.Solved = 0;
+    Stats.SameColor = 0;
+    Stats.Unsolved = 0;
     Host.ClearMemo();
     Records.clear();
-    std::size_t pairCount = 0;
-    for (const std::vector<TPair>& pairs : ABatches)
-        pairCount += pairs.size();
-    Records.reserve(pairCount);
+    Records.reserve(APairs.size());
     Board.Tag = 0;
 
-    // Each batch counts and numbers its own pairs; an even board's batches are
-    // quadrants, each summed up as it ends.
-    const bool quarters = Board.BoardSize % 2 == 0;
-    TStatsrec board;
-    for (const std::vector<TPair>& pairs : ABatches) {
-        Stats.Tried = 0;
-        Stats.Solved = 0;
-        Stats.SameColor = 0;
-        Stats.Unsolved = 0;
-        RunPairs(pairs);
-        board.Tried += Stats.Tried;
-        board.Solved += Stats.Solved;
-        board.SameColor += Stats.SameColor;
-        board.Unsolved += Stats.Unsolved;
-        if (!AWholeBoard) {
-            Host.BatchEnded();
-            Host.ShowMessage(BatchSummary(Stats) + " ");
-        }
-        if (!AWholeBoard || quarters) {
-            Host.AppendMemo({});
-            Host.AppendMemo("-----------------------------");
-            Host.AppendMemo(BatchSummary(Stats));
-        }
-        if (Board.Tag == 2)
-            break;
-    }
-    if (!AWholeBoard)
-        return;
-
-    Stats.Tried = board.Tried;
-    Stats.Solved = board.Solved;
-    Stats.SameColor = board.SameColor;
-    Stats.Unsolved = board.Unsolved;
-    Host.BatchEnded();
-    Host.ShowMessage(BoardSummary(Stats));
-    Host.AppendMemo({});
-    Host.AppendMemo("-----------------------------");
-    Host.AppendMemo(BoardSummary(Stats));
-}
-
-void TTourJobs::RunPairs(const std::vector<TPair>& APairs)
-{
     for (const TPair& pair : APairs) {
         const TPoint S = pair.Start;
         const TPoint E = pair.End;
@@ -433,4 +387,10 @@ void TTourJobs::RunPairs(const std::vector<TPair>& APairs)
         if (Board.Tag == 2)
             break;
     }
+
+    Host.BatchEnded();
+    Host.ShowMessage(BatchSummary(Stats) + " ");
+    Host.AppendMemo({});
+    Host.AppendMemo("-----------------------------");
+    Host.AppendMemo(BatchSummary(Stats));
 }

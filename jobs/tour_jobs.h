@@ -154,19 +154,9 @@ public:
     // The same for every pair of the board (BoardPairs) as one batch, its tours
     // numbered through.
     void FindAllOnBoard();
-    // The whole board as quorvane-batch --all writes it: the batches of
-    // BoardBatches one after another, each with its own counters and tour numbers
-    // and, on an even board, its three summary lines; then an empty line, the
-    // hyphens and the board line, which the box shows too. Stats then holds the
-    // board's totals, Records every pair that ran.
-    void FindWholeBoard();
-    // The batches in order until a stop-everything request. A quadrant batch
-    // (AWholeBoard false, one batch) ends as FindAllInQuadrant does, a whole board
-    // as FindWholeBoard does.
-    void FindAllInBatches(const std::vector<std::vector<TPair>>& ABatches, bool AWholeBoard);
 
 private:
-    void RunPairs(const std::vector<TPair>& APairs);
+    void RunBatch(const std::vector<TPair>& APairs);
     bool RunLadder(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryReversed(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryRotated(TPoint S, TPoint E, TStatsrec& AStats);

@@ -179,7 +179,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
     if (AKind != TSummaryKind::Board)
         return;
 
-    std::vector<std::string> lines{"Board: " + BatchSummary(board.Stats)};
+    std::vector<std::string> lines{BoardSummary(board.Stats)};
     if (AProve) {
         lines.push_back(VerdictSummary("Board: ", board));
         lines.push_back(BoardAnswer(board));
