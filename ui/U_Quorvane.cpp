@@ -140,10 +140,22 @@ public:
     void SetMoveslbl(std::string_view AText) override { Moveslbl.Set(AText); }
     void ClearMemo() override
     {
-        MemoLines.clear();
+        MemoText.clear();
+        MemoCount = 0;
         Form.Memo1->clear();
     }
-    void AppendMemo(std::string_view ALine) override { MemoLines << FromUtf8(ALine); }
+    void AppendMemo(std::string_view ALine) override
+    {
+        MemoText += FromUtf8(ALine);
+        MemoText += QLatin1Char('\n');
+        ++MemoCount;
+    }
+    // ALines log lines, each ended by a line break.
+    void AppendMemoText(const QString& AText, qsizetype ALines)
+    {
+        MemoText += AText;
+        MemoCount += ALines;
+    }
     void ShowMessage(std::string_view AText) override
     {
         Flush();
@@ -163,19 +175,23 @@ public:
         Gamelevel.ApplyTo(Form.Gamelevel);
         Moveslbl.ApplyTo(Form.Moveslbl);
         FlushLog();
+        if (!Form.Memo1->updatesEnabled())
+            Form.Memo1->setUpdatesEnabled(true);
         Form.BoardView->FlushMarks();
     }
     // Hands the log lines written since the last call to the log.
     void FlushLog()
     {
-        if (!MemoLines.isEmpty()) {
-            Form.Memo1->appendPlainText(MemoLines.join(QLatin1Char('\n')));
-            MemoLines.clear();
+        if (MemoCount > 0) {
+            MemoText.chop(1);
+            Form.Memo1->appendPlainText(MemoText);
+            MemoText.clear();
+            MemoCount = 0;
             // The program's lines are no edit of the user's: Undo never takes them away.
             Form.Memo1->document()->clearUndoRedoStacks();
         }
     }
-    qsizetype PendingLines() const { return MemoLines.size(); }
+    qsizetype PendingLines() const { return MemoCount; }
 
 private:
     struct TCaption {
@@ -199,7 +215,9 @@ private:
     Tf& Form;
     TCaption Gamelevel;
     TCaption Moveslbl;
-    QStringList MemoLines;
+    // The log lines not yet handed to the log, each ended by a line break.
+    QString MemoText;
+    qsizetype MemoCount = 0;
 };
 
 Tf::Tf(int ASize)
@@ -224,10 +242,19 @@ void Tf::FlushHost()
     FHost->Flush();
 }
 
+void Tf::AppendLog(const QString& AText, qsizetype ALines)
+{
+    FHost->AppendMemoText(AText, ALines);
+}
+
+// The log is painted at the next Flush only: painting it for every handful of
+// lines would cost more than handing them on.
 void Tf::FlushLog(qsizetype AAtLeast)
 {
-    if (FHost->PendingLines() >= AAtLeast)
-        FHost->FlushLog();
+    if (FHost->PendingLines() < AAtLeast)
+        return;
+    Memo1->setUpdatesEnabled(false);
+    FHost->FlushLog();
 }
 
 void Tf::BuildLayout()

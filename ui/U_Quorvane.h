@@ -157,6 +157,8 @@ private:
     // What the tour jobs write to; FlushHost brings the controls up to date with it.
     TTourHost& TourHost();
     void FlushHost();
+    // Writes ALines log lines to the log, each ended by a line break in AText.
+    void AppendLog(const QString& AText, qsizetype ALines);
     // Hands the log lines written so far to the log once there are AAtLeast.
     void FlushLog(qsizetype AAtLeast);
 

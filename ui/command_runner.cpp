@@ -151,14 +151,20 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
     FCaption.reset();
     FBoardRecord.reset();
 
+    // The search runs on through the parts while the window shows the ones
+    // before.
+    StartSearch(parts, AProve);
     TRunCounts board;
-    for (const std::vector<TPair>& part : parts) {
+    std::size_t searched = 0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
         jobs.Stats.Tried = 0;
         jobs.Stats.Solved = 0;
         jobs.Stats.SameColor = 0;
         jobs.Stats.Unsolved = 0;
         TRunCounts counts;
-        const bool complete = RunPart(part, AProve, counts);
+        const bool complete = ShowPart(parts[k], AProve, counts, searched);
+        if (!complete || k + 1 == parts.size())
+            EndSearch();
         board.Add(counts);
         const std::string summary = BatchSummary(jobs.Stats);
         if (AKind == TSummaryKind::Quadrant) {
@@ -176,6 +182,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
         if (!complete || Form.Board.Tag == 2)
             break;
     }
+    EndSearch();
     if (AKind != TSummaryKind::Board)
         return;
 
@@ -195,7 +202,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
         host.AppendMemo(line);
 }
 
-bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts)
+void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, bool AProve)
 {
     {
         const std::lock_guard guard(FLock);
@@ -203,22 +210,27 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
         FFinished = false;
         FProving = -1;
     }
+    FTaken.clear();
     FStop = false;
     FWorkStop = false;
 
     // The pair runner hands the results back in order; the searched pairs'
     // ones wait here for the window, which turns same-colour pairs away itself.
-    Start([this, &APairs, AProve, budget = Form.Board.MaxMoves] {
+    // Their lines become the log's text here, off the window's thread.
+    Start([this, &AParts, AProve, budget = Form.Board.MaxMoves] {
         TPairRunner runner;
         runner.Size = FSize;
         runner.Budget = budget;
         runner.Threads = Threads;
         runner.Stop = &FStop;
+        runner.LinesAsText = true;
         std::int64_t searched = 0;
-        runner.Run(APairs, [&](const TPairResult& AResult) {
+        const auto onResult = [&](const TPairResult& AResult) {
             if (AResult.Record.Outcome == TOutcome::SameColour)
                 return !FStop;
-            TPairResult result = AResult;
+            TSearched result{AResult.Record,
+                             QString::fromUtf8(AResult.Text.data(), static_cast<qsizetype>(AResult.Text.size())),
+                             static_cast<qsizetype>(std::count(AResult.Text.begin(), AResult.Text.end(), '\n'))};
             if (AProve) {
                 {
                     const std::lock_guard guard(FLock);
@@ -248,7 +260,10 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
             if (waiting >= WakeCount)
                 Wake();
             return !FStop;
-        });
+        };
+        for (const std::vector<TPair>& part : AParts)
+            if (!runner.Run(part, onResult))
+                break;
         const std::lock_guard guard(FLock);
         FFinished = true;
     });
@@ -256,9 +271,23 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
     // The window looks for results every PollInterval ms, or as soon as many
     // have come: a wake-up for each of thousands would cost more than it does.
     FPoll.start(PollInterval);
+}
+
+void TCommandRunner::EndSearch()
+{
+    {
+        const std::lock_guard guard(FLock);
+        FStop = true;
+        FWorkStop = true;
+    }
+    Join();
+    FPoll.stop();
+}
+
+bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts,
+                              std::size_t& ASearched)
+{
     TTourJobs& jobs = Form.Jobs;
-    std::size_t searched = 0;
-    bool stoppedAll = false;
     for (const TPair& pair : APairs) {
         if (!ColoursAllowTour(FSize, pair.Start, pair.End)) {
             TPairRecord record;
@@ -275,34 +304,29 @@ bool TCommandRunner::RunPart(const std::vector<TPair>& APairs, bool AProve, TRun
         // The pair is under way from here: a stop request now is meant for it.
         Form.Board.Tag = 0;
         ++jobs.Stats.Tried;
-        std::optional<TPairResult> result = AwaitResult(searched++);
+        std::optional<TSearched> result = AwaitResult(ASearched++);
         const bool cut = !result;
         ShowPair(pair.Start, pair.End, std::move(result), AProve, ACounts);
-        if (cut || Form.Board.Tag == 2) {
-            stoppedAll = true;
-            break;
-        }
+        if (cut || Form.Board.Tag == 2)
+            return false;
     }
-
-    {
-        const std::lock_guard guard(FLock);
-        FStop = true;
-        FWorkStop = true;
-    }
-    Join();
-    FPoll.stop();
-    return !stoppedAll;
+    return true;
 }
 
-std::optional<TPairResult> TCommandRunner::AwaitResult(std::size_t AIndex)
+std::optional<TCommandRunner::TSearched> TCommandRunner::AwaitResult(std::size_t AIndex)
 {
     for (;;) {
+        if (!FTaken.empty()) {
+            std::optional<TSearched> result = std::move(FTaken.front());
+            FTaken.pop_front();
+            return result;
+        }
         {
+            // Everything handed back so far is taken at once.
             const std::lock_guard guard(FLock);
             if (!FResults.empty()) {
-                std::optional<TPairResult> result = std::move(FResults.front());
-                FResults.pop_front();
-                return result;
+                FTaken.swap(FResults);
+                continue;
             }
             if (FFinished)
                 return std::nullopt;
@@ -319,7 +343,7 @@ std::optional<TPairResult> TCommandRunner::AwaitResult(std::size_t AIndex)
 // with that attempt's caption; so does this one, with the attempts the pair's
 // search ran, and a stop request at a pump fails the pair as it would fail
 // that attempt and the ones after it.
-void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TPairResult> AResult, bool AProve,
+void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResult, bool AProve,
                               TRunCounts& ACounts)
 {
     TTourJobs& jobs = Form.Jobs;
@@ -337,19 +361,18 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TPairResult> ARe
     }
 
     TPairRecord record;
-    std::vector<std::string> lines;
     if (!AResult || Form.Board.Tag != 0) {
         record.Start = S;
         record.End = E;
         record.Outcome = TOutcome::Unsolved;
         if (AProve)
             record.Verdict = TPairVerdict::Undecided;
-        lines.push_back(UnsolvedLine(jobs.Stats.Tried, S, E));
+        host.AppendMemo(UnsolvedLine(jobs.Stats.Tried, S, E));
     } else {
         record = std::move(AResult->Record);
-        lines = std::move(AResult->Lines);
+        Form.AppendLog(AResult->Text, AResult->Lines);
         if (const auto line = VerdictLine(jobs.Stats.Tried, record))
-            lines.push_back(*line);
+            host.AppendMemo(*line);
     }
 
     if (record.Outcome == TOutcome::Solved)
@@ -357,8 +380,6 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TPairResult> ARe
     else
         ++jobs.Stats.Unsolved;
     jobs.TotalTries += record.TotalTries;
-    for (const std::string& line : lines)
-        host.AppendMemo(line);
     ACounts.Add(record);
     jobs.Records.push_back(std::move(record));
     FBoardRecord = jobs.Records.size() - 1;

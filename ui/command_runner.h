@@ -5,6 +5,7 @@
 #include "verdicts.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <atomic>
@@ -82,14 +83,26 @@ private:
     // Runs AWork on the work thread and handles events until it has ended; a
     // stop request meanwhile raises FWorkStop.
     void RunOffThread(const std::function<void()>& AWork);
-    // One batch of the command; false when it was stopped all.
-    bool RunPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts);
+    // A searched pair as the work thread hands it back: its record, and its
+    // log lines, each ended by a line break.
+    struct TSearched {
+        TPairRecord Record;
+        QString Text;
+        qsizetype Lines = 0;
+    };
+    // Starts the search of the batches AParts, one after another, on the work
+    // thread; EndSearch stops it, waits for it and may be called again.
+    void StartSearch(const std::vector<std::vector<TPair>>& AParts, bool AProve);
+    void EndSearch();
+    // Shows one batch of the command as its results come; ASearched counts the
+    // searched pairs of the command. False when it was stopped all.
+    bool ShowPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts, std::size_t& ASearched);
     // The result of the next searched pair, waited for while events run; none
     // when a stop-everything request came first.
-    std::optional<TPairResult> AwaitResult(std::size_t AIndex);
+    std::optional<TSearched> AwaitResult(std::size_t AIndex);
     // The pumps and captions of the ladder of pair S to E, then its log lines,
     // figures and record; AResult none or a stop at a pump fails the pair.
-    void ShowPair(TPoint S, TPoint E, std::optional<TPairResult> AResult, bool AProve, TRunCounts& ACounts);
+    void ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResult, bool AProve, TRunCounts& ACounts);
     void WaitForEvents();
     void Wake();
     void Join();
@@ -108,7 +121,8 @@ private:
     // Under FLock: the results handed back and waiting to be shown, whether the
     // batch's runner has ended, and the searched pair whose complete search runs.
     std::mutex FLock;
-    std::deque<TPairResult> FResults;
+    std::deque<TSearched> FResults;
+    std::deque<TSearched> FTaken;  // taken from FResults at once, still to show
     bool FFinished = false;
     std::int64_t FProving = -1;
     std::atomic<bool> FStop{false};      // ends the batch's runner
