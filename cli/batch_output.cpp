@@ -84,6 +84,20 @@ bool OutputAbandoned(const std::ostream& AOut)
     return fd && fd->Abandoned() && fd->Error() == 0;
 }
 
+bool TCheckedOutput::Delivered()
+{
+    if (FLost)
+        return false;
+    Out.flush();
+    if (Out)
+        return true;
+    if (OutputAbandoned(Out))
+        return false;
+    FLost = true;
+    Err << "quorvane-batch: cannot write output: " << WriteFailureReason(Out) << '\n';
+    return false;
+}
+
 void TCsvWriter::Begin(std::ostream& AOut)
 {
     AOut << "start,end,outcome,attempt,tries,total_tries,tour" << (Proving ? ",verdict,nodes\n" : "\n");

@@ -46,6 +46,26 @@ std::string WriteFailureReason(const std::ostream& AOut);
 // Whether AOut writes to a file descriptor whose output was given up after a stop.
 bool OutputAbandoned(const std::ostream& AOut);
 
+// Standard output as the tool's commands write it: a flush that fails is said
+// once on AErr ("cannot write output: " and the reason) and the output stays
+// lost; output given up after a stop is no failure.
+class TCheckedOutput {
+public:
+    TCheckedOutput(std::ostream& AOut, std::ostream& AErr)
+        : Out(AOut)
+        , Err(AErr)
+    {
+    }
+    // Flushes; false when the output is lost or was given up.
+    bool Delivered();
+    bool Lost() const { return FLost; }
+
+private:
+    std::ostream& Out;
+    std::ostream& Err;
+    bool FLost = false;
+};
+
 // Record output: one line or one JSON element per pair, written as the pairs
 // are done.
 class TRecordWriter {

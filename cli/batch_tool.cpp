@@ -154,9 +154,6 @@ private:
     bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
-    // Flushes the output; false (and the message said) when it could not be
-    // written, or when a stop gave it up.
-    bool Delivered();
     // The run's status: AStatus, unless the output was lost or the run stopped.
     int Finish(int AStatus);
     bool Stopped() const { return Environment.Stop && Environment.Stop->load(); }
@@ -169,34 +166,19 @@ private:
     const TBatchEnvironment& Environment;
     int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
-    bool FLost = false;
+    TCheckedOutput Output{Out, Err};
     TProgressLine FProgress{Err, Environment.ErrIsTerminal};
 };
 
-bool TBatchTool::Delivered()
-{
-    if (FLost)
-        return false;
-    Out.flush();
-    if (Out)
-        return true;
-    if (OutputAbandoned(Out))
-        return false;
-    FLost = true;
-    Err << "quorvane-batch: cannot write output: " << WriteFailureReason(Out) << '\n';
-    return false;
-}
-
 int TBatchTool::Finish(int AStatus)
 {
-    const bool delivered = Delivered();
+    const bool delivered = Output.Delivered();
     FProgress.Clear();
-    if (FLost)
+    if (Output.Lost())
         return ExitOutputLost;
     if (Stopped()) {
         Err << "quorvane-batch: stopped\n";
-        const bool terminated = Environment.StopSignal && Environment.StopSignal->load() == SIGTERM;
-        return terminated ? ExitTerminated : ExitStopped;
+        return StopStatus(Environment);
     }
     return delivered ? AStatus : ExitOutputLost;
 }
@@ -323,7 +305,7 @@ int TBatchTool::RunPair()
         Out << (solved || !found ? BoardText(board) : TourText(record.Tour, Size));
     if (Options.Moves && found)
         Out << MoveList(record.Tour) << '\n';
-    if (!Delivered())
+    if (!Output.Delivered())
         return Finish(ExitOutputLost);
     if (found)
         return ExitDone;
@@ -394,7 +376,7 @@ int TBatchTool::RunBatch()
                 mapRecords.push_back(AResult.Record);
             progress.Show(++done, total, runner.Tries());
             // Results that are ready together go out in one write.
-            return AResult.MoreReady || Delivered();
+            return AResult.MoreReady || Output.Delivered();
         });
         if (!complete)
             break;
@@ -405,11 +387,11 @@ int TBatchTool::RunBatch()
             if (Options.Prove)
                 Out << VerdictSummary("", counts) << '\n';
         }
-        if (!Delivered())
+        if (!Output.Delivered())
             break;
     }
     progress.Clear();
-    if (FLost)
+    if (Output.Lost())
         return ExitOutputLost;
     if (Stopped()) {
         // What a record format wrote stays readable: the pairs done, and the close.
@@ -424,7 +406,7 @@ int TBatchTool::RunBatch()
         if (Options.Prove)
             Out << VerdictSummary("Board: ", board) << '\n' << BoardAnswer(board) << '\n';
     }
-    if (!Delivered())
+    if (!Output.Delivered())
         return ExitOutputLost;
     if (Options.Map && !SaveMap(mapRecords))
         return ExitOutputLost;
@@ -432,6 +414,11 @@ int TBatchTool::RunBatch()
 }
 
 }  // namespace
+
+int StopStatus(const TBatchEnvironment& AEnvironment)
+{
+    return AEnvironment.StopSignal && AEnvironment.StopSignal->load() == SIGTERM ? ExitTerminated : ExitStopped;
+}
 
 int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr,
                  const TBatchEnvironment& AEnvironment)

@@ -28,6 +28,10 @@ inline constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
 using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
                                      const std::string& AFile, std::string& AError)>;
 
+struct TBatchEnvironment;
+// The status of a run that a stop ended: 143 for SIGTERM, else 130.
+int StopStatus(const TBatchEnvironment& AEnvironment);
+
 // How the tool is run besides its arguments.
 struct TBatchEnvironment {
     const std::atomic<bool>* Stop = nullptr;       // set by an interrupt

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -190,8 +189,6 @@ public:
     int Merge();
 
 private:
-    // Flushes the output; false (and the message said) when it could not be written.
-    bool Delivered();
     int Finish(int AStatus);
     // Checks whether the colour rule leaves a tour to count; says why not.
     bool CanHaveTours(const TCountRequest& ARequest);
@@ -205,28 +202,13 @@ private:
     std::ostream& Out;
     std::ostream& Err;
     const TBatchEnvironment& Environment;
-    bool FLost = false;
+    TCheckedOutput Output{Out, Err};
 };
-
-bool TCountCommand::Delivered()
-{
-    if (FLost)
-        return false;
-    Out.flush();
-    if (Out)
-        return true;
-    // Given up on a reader that stopped reading after an interrupt: no write failed.
-    if (OutputAbandoned(Out))
-        return false;
-    FLost = true;
-    Err << "quorvane-batch: cannot write output: " << WriteFailureReason(Out) << '\n';
-    return false;
-}
 
 int TCountCommand::Finish(int AStatus)
 {
-    const bool delivered = Delivered();
-    if (FLost)
+    const bool delivered = Output.Delivered();
+    if (Output.Lost())
         return ExitOutputLost;
     if (Environment.Stop && Environment.Stop->load()) {
         Err << "quorvane-batch: stopped";
@@ -234,8 +216,7 @@ int TCountCommand::Finish(int AStatus)
             Err << "; " << ShownArgument(*Options.Checkpoint)
                 << " keeps the count so far, and the same command goes on from there";
         Err << '\n';
-        const bool terminated = Environment.StopSignal && Environment.StopSignal->load() == SIGTERM;
-        return terminated ? ExitTerminated : ExitStopped;
+        return StopStatus(Environment);
     }
     return delivered ? AStatus : ExitOutputLost;
 }
@@ -317,7 +298,7 @@ int TCountCommand::Count()
     hooks.OnPair = [&](const TPairCount& APair) {
         progress.BeforeOutput();
         writer.Write(APair);
-        return Delivered();
+        return Output.Delivered();
     };
     if (Options.Checkpoint) {
         hooks.SaveInterval = SaveInterval;
@@ -327,7 +308,7 @@ int TCountCommand::Count()
     writer.Begin();
     const TTourCount count = counter.Run(Options.Jobs.value_or(0), Environment.Stop, hooks);
     progress.Clear();
-    if (FLost)
+    if (Output.Lost())
         return ExitOutputLost;
     if (!saveProblem.empty()) {
         Refuse("cannot save the checkpoint " + ShownArgument(checkpoint) + ": " + saveProblem);

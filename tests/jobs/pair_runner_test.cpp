@@ -370,7 +370,12 @@ TEST(PairRunner, MemoryRunningOutOnAThreadReachesTheCaller)
                                 }),
                      std::bad_alloc)
             << allocations;
-        EXPECT_LT(results.size(), pairs.size());
+        // Amid its searches the failing thread holds a chunk that never comes;
+        // as it starts it may fail before it takes one, and the others then
+        // hand on every result before the failure is told.
+        if (allocations > 0) {
+            EXPECT_LT(results.size(), pairs.size());
+        }
         EXPECT_EQ(results, Prefix(all, results.size()));
         EXPECT_EQ(RunOn(runner, pairs), all) << "after the failure";
     }
