@@ -2,6 +2,7 @@
 
 #include "answer_controls.h"
 #include "board_controls.h"
+#include "button_keys.h"
 #include "board_view.h"
 #include "cell_input.h"
 #include "command_runner.h"
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -553,15 +553,8 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AWatched == ClientArea && AEvent->type() == QEvent::Resize)
         PlaceAnchoredControls();
-    if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(AEvent)->key();
-        auto* button = qobject_cast<QPushButton*>(AWatched);
-        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (button->isEnabled())
-                button->click();
-            return true;
-        }
-    }
+    if (ClickOnEnter(AWatched, AEvent))
+        return true;
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

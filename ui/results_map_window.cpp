@@ -1,5 +1,6 @@
 #include "results_map_window.h"
 
+#include "button_keys.h"
 #include "tour_jobs.h"
 
 #include <QAction>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QFontInfo>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -227,15 +227,8 @@ void TResultsMapWindow::ZoomAt(bool AIn, const QPoint& AAt)
 // the wheel zooms about the pointer, without it the scroll area scrolls.
 bool TResultsMapWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(AEvent)->key();
-        auto* button = qobject_cast<QPushButton*>(AWatched);
-        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (button->isEnabled())
-                button->click();
-            return true;
-        }
-    }
+    if (ClickOnEnter(AWatched, AEvent))
+        return true;
     if (AWatched == View && AEvent->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(AEvent);
         if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
