@@ -1,9 +1,9 @@
 #include "results_actions.h"
 
 #include "U_Quorvane.h"
-#include "batch_output.h"
 #include "board_view.h"
 #include "picture_file.h"
+#include "record_writers.h"
 #include "results_map_window.h"
 #include "settings.h"
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "records.h"
+#include "verdicts.h"
+
+#include <ostream>
+
+// Record output: one line or one JSON element per pair, written as the pairs
+// are done.
+class TRecordWriter {
+public:
+    virtual ~TRecordWriter() = default;
+    virtual void Begin(std::ostream& AOut) = 0;
+    virtual void Write(std::ostream& AOut, const TPairRecord& ARecord) = 0;
+    virtual void End(std::ostream& AOut) = 0;
+};
+
+// CSV with the header start,end,outcome,attempt,tries,total_tries,tour, and
+// verdict,nodes after them in a proving run.
+class TCsvWriter : public TRecordWriter {
+public:
+    explicit TCsvWriter(bool AProving) : Proving(AProving) {}
+    void Begin(std::ostream& AOut) override;
+    void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
+    void End(std::ostream&) override {}
+
+private:
+    bool Proving;
+};
+
+// One JSON document: {"size", "budget", "pairs": [...], "summary": {...}}; in a
+// proving run each pair has its verdict and nodes, the summary the verdicts.
+class TJsonWriter : public TRecordWriter {
+public:
+    TJsonWriter(int ASize, int ABudget, bool AProving) : Size(ASize), Budget(ABudget), Proving(AProving) {}
+    void Begin(std::ostream& AOut) override;
+    void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
+    void End(std::ostream& AOut) override;
+
+private:
+    int Size;
+    int Budget;
+    bool Proving;
+    bool FFirst = true;
+    TRunCounts FCounts;
+};
