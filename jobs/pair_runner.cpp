@@ -302,7 +302,7 @@ bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t AN
     return false;
 }
 
-bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult)
+bool TPairRunner::Run(const std::vector<TPair>& APairs, const TResultHandler& AOnResult)
 {
     const std::size_t count = APairs.size();
 
@@ -332,7 +332,7 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const std::function<bool
 }
 
 bool TPairRunner::RunHere(const std::vector<TPair>& APairs, const std::vector<int>& ATourNumbers,
-                          const std::function<bool(const TPairResult&)>& AOnResult)
+                          const TResultHandler& AOnResult)
 {
     std::unique_ptr<TWorker>& here = FPool->Here;
     if (!here || here->Board.BoardSize != Size)
@@ -392,7 +392,7 @@ int TPairRunner::Grow(TJob& AJob, int AWanted)
 }
 
 std::optional<bool> TPairRunner::RunOnPool(TJob& AJob, int AWanted,
-                                           const std::function<bool(const TPairResult&)>& AOnResult)
+                                           const TResultHandler& AOnResult)
 {
     TPool& pool = *FPool;
     const int had = static_cast<int>(pool.Threads.size());
@@ -432,7 +432,7 @@ std::optional<bool> TPairRunner::RunOnPool(TJob& AJob, int AWanted,
     return complete;
 }
 
-bool TPairRunner::HandOver(TJob& AJob, const std::function<bool(const TPairResult&)>& AOnResult)
+bool TPairRunner::HandOver(TJob& AJob, const TResultHandler& AOnResult)
 {
     const auto stopped = [this] { return Stop && Stop->load(); };
     std::int64_t handed = 0;

@@ -28,6 +28,9 @@ struct TPairResult {
     bool MoreReady = false;
 };
 
+// Takes one result of a run; false ends the run.
+using TResultHandler = std::function<bool(TPairResult& AResult)>;
+
 // Gives ARecord, as the ladder left it, its verdict: the complete search (ASearch,
 // of the record's board size) decides a pair the ladder left unsolved, with
 // ANodeLimit nodes at most (0: no limit). False when AStop cut it short.
@@ -80,8 +83,10 @@ public:
     // a run asked for: AStarted of AAsked (0: the calling thread runs alone).
     std::function<void(int AStarted, int AAsked)> OnFewerThreads;
 
-    // True when every pair was handed on.
-    bool Run(const std::vector<TPair>& APairs, const std::function<bool(const TPairResult&)>& AOnResult);
+    // Hands AOnResult every result in the order of APairs; it may move what it
+    // keeps out of the result, and false from it ends the run. True when every
+    // pair was handed on.
+    bool Run(const std::vector<TPair>& APairs, const TResultHandler& AOnResult);
 
     // Tries and complete-search nodes of every pair searched so far.
     std::int64_t Tries() const { return FTries.load(); }
@@ -94,13 +99,13 @@ private:
     struct TJob;
 
     bool RunHere(const std::vector<TPair>& APairs, const std::vector<int>& ATourNumbers,
-                 const std::function<bool(const TPairResult&)>& AOnResult);
+                 const TResultHandler& AOnResult);
     // Runs AJob on AWanted threads of the pool; nullopt when not one could be started.
-    std::optional<bool> RunOnPool(TJob& AJob, int AWanted, const std::function<bool(const TPairResult&)>& AOnResult);
+    std::optional<bool> RunOnPool(TJob& AJob, int AWanted, const TResultHandler& AOnResult);
     // Starts the threads AJob lacks up to AWanted, which join it at once; returns
     // how many work on it.
     int Grow(TJob& AJob, int AWanted);
-    bool HandOver(TJob& AJob, const std::function<bool(const TPairResult&)>& AOnResult);
+    bool HandOver(TJob& AJob, const TResultHandler& AOnResult);
 
     std::atomic<std::int64_t> FTries{0};
     std::atomic<std::int64_t> FNodes{0};

@@ -36,6 +36,7 @@ namespace {
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
 constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
+constexpr int LinesPerBlock = 8;   // log lines a text block of the log holds
 
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
@@ -142,16 +143,17 @@ public:
     {
         MemoText.clear();
         MemoCount = 0;
+        Written.clear();
         Form.Memo1->clear();
     }
     void AppendMemo(std::string_view ALine) override
     {
-        MemoText += FromUtf8(ALine);
-        MemoText += QLatin1Char('\n');
+        MemoText += ALine;
+        MemoText += '\n';
         ++MemoCount;
     }
     // ALines log lines, each ended by a line break.
-    void AppendMemoText(const QString& AText, qsizetype ALines)
+    void AppendMemoText(std::string_view AText, qsizetype ALines)
     {
         MemoText += AText;
         MemoCount += ALines;
@@ -179,12 +181,27 @@ public:
             Form.Memo1->setUpdatesEnabled(true);
         Form.BoardView->FlushMarks();
     }
-    // Hands the log lines written since the last call to the log.
+    // Hands the log lines written since the last call to the log. A batch
+    // writes thousands of lines: the log holds them LinesPerBlock to a block,
+    // parted by line separators, which it lays out and stores many times faster
+    // than a block a line. A separator shows, copies and saves as a line break.
     void FlushLog()
     {
         if (MemoCount > 0) {
-            MemoText.chop(1);
-            Form.Memo1->appendPlainText(MemoText);
+            QString text = FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1));
+            int inBlock = 1;
+            for (QChar& c : text) {
+                if (c != QLatin1Char('\n'))
+                    continue;
+                if (inBlock < LinesPerBlock) {
+                    c = QChar::LineSeparator;
+                    ++inBlock;
+                } else {
+                    inBlock = 1;
+                }
+            }
+            Form.Memo1->appendPlainText(text);
+            Written += MemoText;
             MemoText.clear();
             MemoCount = 0;
             // The program's lines are no edit of the user's: Undo never takes them away.
@@ -192,6 +209,9 @@ public:
         }
     }
     qsizetype PendingLines() const { return MemoCount; }
+    // Every line handed to the log since it was last cleared, each ended by a
+    // line break.
+    const std::string& WrittenLines() const { return Written; }
 
 private:
     struct TCaption {
@@ -216,8 +236,9 @@ private:
     TCaption Gamelevel;
     TCaption Moveslbl;
     // The log lines not yet handed to the log, each ended by a line break.
-    QString MemoText;
+    std::string MemoText;
     qsizetype MemoCount = 0;
+    std::string Written;
 };
 
 Tf::Tf(int ASize)
@@ -242,7 +263,13 @@ void Tf::FlushHost()
     FHost->Flush();
 }
 
-void Tf::AppendLog(const QString& AText, qsizetype ALines)
+QString Tf::WrittenLog() const
+{
+    const std::string& lines = FHost->WrittenLines();
+    return FromUtf8(std::string_view(lines).substr(0, lines.empty() ? 0 : lines.size() - 1));
+}
+
+void Tf::AppendLog(std::string_view AText, qsizetype ALines)
 {
     FHost->AppendMemoText(AText, ALines);
 }
@@ -661,6 +688,7 @@ void Tf::RunCommand(const std::function<void()>& ACommand)
     if (FRunning)
         return;
     FRunning = true;
+    Results->KeepLastBatch();
     FUserSpeed = Speedbar->value();
     Memo1->setUndoRedoEnabled(false);
     const QPointer<QWidget> focused = focusWidget();
@@ -705,6 +733,7 @@ void Tf::BoardSizeChange(int ASize)
     const int maxMoves = Board.MaxMoves;
     Board = TBoard(ASize, FHost.get());
     Board.MaxMoves = maxMoves;
+    Results->KeepLastBatch();
     Jobs.Records.clear();
     Jobs.ResetBoard(0, false);
     FHost->ClearMemo();

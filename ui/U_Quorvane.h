@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QFrame;
@@ -94,6 +95,10 @@ public:
     // The proving check box and "Count tours".
     std::unique_ptr<TAnswerControls> Answers;
 
+    // The lines the program has written to the log since it was last cleared,
+    // whatever the user typed into it.
+    QString WrittenLog() const;
+
     // Shows one modal message box with the text as it stands (plain text); a
     // carriage return in it starts a second line. Tests replace it to read the
     // text instead.
@@ -157,8 +162,8 @@ private:
     // What the tour jobs write to; FlushHost brings the controls up to date with it.
     TTourHost& TourHost();
     void FlushHost();
-    // Writes ALines log lines to the log, each ended by a line break in AText.
-    void AppendLog(const QString& AText, qsizetype ALines);
+    // Writes ALines log lines (UTF-8) to the log, each ended by a line break in AText.
+    void AppendLog(std::string_view AText, qsizetype ALines);
     // Hands the log lines written so far to the log once there are AAtLeast.
     void FlushLog(qsizetype AAtLeast);
 

@@ -12,7 +12,7 @@ namespace {
 
 const char* const Hyphens = "-----------------------------";
 constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
-constexpr qsizetype LogChunk = 256;  // log lines a wait hands on early
+constexpr qsizetype LogChunk = 2048;  // log lines a wait hands on early
 constexpr int PollInterval = 2;      // ms between looks for the results of a batch
 constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 
@@ -202,35 +202,59 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
         host.AppendMemo(line);
 }
 
+void TCommandRunner::TSearchedBatch::Clear()
+{
+    Records.clear();
+    Text.clear();
+    TextEnds.clear();
+    Lines.clear();
+}
+
 void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, bool AProve)
 {
     {
         const std::lock_guard guard(FLock);
         FResults.clear();
+        FWaiting = 0;
         FFinished = false;
         FProving = -1;
     }
-    FTaken.clear();
+    FShowing.Clear();
+    FShown = 0;
     FStop = false;
     FWorkStop = false;
 
     // The pair runner hands the results back in order; the searched pairs'
     // ones wait here for the window, which turns same-colour pairs away itself.
-    // Their lines become the log's text here, off the window's thread.
-    Start([this, &AParts, AProve, budget = Form.Board.MaxMoves] {
-        TPairRunner runner;
+    // Results that are ready together go to the window together, in a batch
+    // that a shown one lends its buffers to.
+    Start([this, &AParts, AProve, budget = Form.Board.MaxMoves, discard = std::move(FDiscard)]() mutable {
+        discard = {};
+        TPairRunner& runner = FPairRunner;
         runner.Size = FSize;
         runner.Budget = budget;
         runner.Threads = Threads;
         runner.Stop = &FStop;
         runner.LinesAsText = true;
         std::int64_t searched = 0;
-        const auto onResult = [&](const TPairResult& AResult) {
-            if (AResult.Record.Outcome == TOutcome::SameColour)
-                return !FStop;
-            TSearched result{AResult.Record,
-                             QString::fromUtf8(AResult.Text.data(), static_cast<qsizetype>(AResult.Text.size())),
-                             static_cast<qsizetype>(std::count(AResult.Text.begin(), AResult.Text.end(), '\n'))};
+        TSearchedBatch batch;
+        const auto handOver = [&] {
+            bool wake = false;
+            {
+                const std::lock_guard guard(FLock);
+                FWaiting += batch.Records.size();
+                wake = FWaiting >= WakeCount;
+                FResults.push_back(std::move(batch));
+                batch = TSearchedBatch();
+                if (!FSpare.empty()) {
+                    batch = std::move(FSpare.back());
+                    FSpare.pop_back();
+                }
+            }
+            if (wake)
+                Wake();
+        };
+        const auto take = [&](TPairResult& AResult) {
             if (AProve) {
                 {
                     const std::lock_guard guard(FLock);
@@ -239,7 +263,7 @@ void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, 
                     FProving = searched;
                     FWorkStop = false;
                 }
-                const bool decided = Prove(result.Record, &FWorkStop);
+                const bool decided = Prove(AResult.Record, &FWorkStop);
                 {
                     const std::lock_guard guard(FLock);
                     FProving = -1;
@@ -247,23 +271,28 @@ void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, 
                 if (!decided) {
                     if (FStop)
                         return false;
-                    result.Record.Verdict = TPairVerdict::Undecided;  // given up by "Stop current"
+                    AResult.Record.Verdict = TPairVerdict::Undecided;  // given up by "Stop current"
                 }
             }
             ++searched;
-            std::size_t waiting = 0;
-            {
-                const std::lock_guard guard(FLock);
-                FResults.push_back(std::move(result));
-                waiting = FResults.size();
-            }
-            if (waiting >= WakeCount)
-                Wake();
+            batch.Records.push_back(std::move(AResult.Record));
+            batch.Text += AResult.Text;
+            batch.TextEnds.push_back(batch.Text.size());
+            batch.Lines.push_back(std::count(AResult.Text.begin(), AResult.Text.end(), '\n'));
+            return true;
+        };
+        const auto onResult = [&](TPairResult& AResult) {
+            if (AResult.Record.Outcome != TOutcome::SameColour && !take(AResult))
+                return false;
+            if (!batch.Records.empty() && (AProve || !AResult.MoreReady || batch.Records.size() >= WakeCount))
+                handOver();
             return !FStop;
         };
         for (const std::vector<TPair>& part : AParts)
             if (!runner.Run(part, onResult))
                 break;
+        if (!batch.Records.empty())
+            handOver();
         const std::lock_guard guard(FLock);
         FFinished = true;
     });
@@ -316,16 +345,22 @@ bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRu
 std::optional<TCommandRunner::TSearched> TCommandRunner::AwaitResult(std::size_t AIndex)
 {
     for (;;) {
-        if (!FTaken.empty()) {
-            std::optional<TSearched> result = std::move(FTaken.front());
-            FTaken.pop_front();
-            return result;
+        if (FShown < FShowing.Records.size()) {
+            const std::size_t k = FShown++;
+            const std::size_t from = k == 0 ? 0 : FShowing.TextEnds[k - 1];
+            return TSearched{std::move(FShowing.Records[k]),
+                             std::string_view(FShowing.Text).substr(from, FShowing.TextEnds[k] - from),
+                             FShowing.Lines[k]};
         }
         {
-            // Everything handed back so far is taken at once.
             const std::lock_guard guard(FLock);
             if (!FResults.empty()) {
-                FTaken.swap(FResults);
+                FShowing.Clear();
+                FSpare.push_back(std::move(FShowing));
+                FShowing = std::move(FResults.front());
+                FResults.pop_front();
+                FWaiting -= FShowing.Records.size();
+                FShown = 0;
                 continue;
             }
             if (FFinished)

@@ -5,7 +5,6 @@
 #include "verdicts.h"
 
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -73,6 +73,10 @@ public:
     // it has none.
     double CountSecondsLeft() const { return FCountSecondsLeft; }
 
+    // Records no longer wanted: the next batch frees them off the window's
+    // thread, which a large batch's would hold up for a while.
+    void Discard(std::vector<TPairRecord>&& ARecords) { FDiscard = std::move(ARecords); }
+
     // Brings the caption and the board up to what the batch has shown last;
     // the window calls it before it lets its controls repaint.
     void ShowPending();
@@ -83,11 +87,21 @@ private:
     // Runs AWork on the work thread and handles events until it has ended; a
     // stop request meanwhile raises FWorkStop.
     void RunOffThread(const std::function<void()>& AWork);
-    // A searched pair as the work thread hands it back: its record, and its
-    // log lines, each ended by a line break.
+    // Searched pairs as the work thread hands them back, as many together as
+    // were ready: their records, and their log lines (each ended by a line
+    // break), pair k's in Text up to TextEnds[k].
+    struct TSearchedBatch {
+        std::vector<TPairRecord> Records;
+        std::string Text;
+        std::vector<std::size_t> TextEnds;
+        std::vector<qsizetype> Lines;
+        void Clear();
+    };
+    // One searched pair as the window takes it: Text lies in the batch being
+    // shown, valid until the next AwaitResult.
     struct TSearched {
         TPairRecord Record;
-        QString Text;
+        std::string_view Text;
         qsizetype Lines = 0;
     };
     // Starts the search of the batches AParts, one after another, on the work
@@ -115,19 +129,27 @@ private:
     QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
     QTimer FPoll;        // ends a wait to look for the results of a batch
 
+    // The batches' runner: its threads wait for the next batch, so that a batch
+    // starts none.
+    TPairRunner FPairRunner;
     std::thread FThread;
     std::atomic<bool> FDone{true};
     std::atomic<bool> FWakePosted{false};
-    // Under FLock: the results handed back and waiting to be shown, whether the
-    // batch's runner has ended, and the searched pair whose complete search runs.
+    // Under FLock: the results handed back and waiting to be shown, and how
+    // many; batches shown and emptied, to be filled again; whether the batch's
+    // runner has ended, and the searched pair whose complete search runs.
     std::mutex FLock;
-    std::deque<TSearched> FResults;
-    std::deque<TSearched> FTaken;  // taken from FResults at once, still to show
+    std::deque<TSearchedBatch> FResults;
+    std::size_t FWaiting = 0;
+    std::vector<TSearchedBatch> FSpare;
     bool FFinished = false;
     std::int64_t FProving = -1;
     std::atomic<bool> FStop{false};      // ends the batch's runner
     std::atomic<bool> FWorkStop{false};  // ends the complete search or count under way
     std::atomic<double> FCountSecondsLeft{-1};
+    std::vector<TPairRecord> FDiscard;
+    TSearchedBatch FShowing;  // the batch whose results the window takes now
+    std::size_t FShown = 0;   // of FShowing's results
 
     int FSize = DefaultBoardSize;              // the board's, when the command started
     std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that size

@@ -2,6 +2,7 @@
 
 #include "U_Quorvane.h"
 #include "board_view.h"
+#include "command_runner.h"
 #include "picture_file.h"
 #include "record_writers.h"
 #include "results_map_window.h"
@@ -236,7 +237,8 @@ void TResultsActions::SaveResults()
         Form.ShowMessage(QStringLiteral("Cannot save \"%1\": the name must end in .csv or .json").arg(file));
         return;
     }
-    const bool proving = std::any_of(FLastBatch.begin(), FLastBatch.end(),
+    const std::vector<TPairRecord>& records = LastBatch();
+    const bool proving = std::any_of(records.begin(), records.end(),
                                      [](const TPairRecord& ARecord) { return ARecord.Verdict.has_value(); });
     std::unique_ptr<TRecordWriter> writer;
     if (json)
@@ -245,7 +247,7 @@ void TResultsActions::SaveResults()
         writer = std::make_unique<TCsvWriter>(proving);
     std::ostringstream out;
     writer->Begin(out);
-    for (const TPairRecord& record : FLastBatch)
+    for (const TPairRecord& record : records)
         writer->Write(out, record);
     writer->End(out);
     QString error;
@@ -261,12 +263,14 @@ QString TResultsActions::BatchFileName() const
 
 void TResultsActions::BatchEnded()
 {
-    FLastBatch = Form.Jobs.Records;
+    FLastBatchIsLive = true;
+    Form.Runner->Discard(std::move(FLastBatch));
+    FLastBatch.clear();
     FLastBatchKind = Form.Batch;
     FBatchLog.clear();
     SaveResultsAction->setEnabled(true);
     if (FMapWindow) {
-        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
+        FMapWindow->SetRecords(LastBatch(), FLastBatchKind);
         FMapWindow->SaveAction->setEnabled(true);
         FMapWindow->SaveLogAction->setEnabled(false);
         FMapWindow->View->repaint();
@@ -274,9 +278,23 @@ void TResultsActions::BatchEnded()
     RefreshCopyTour();
 }
 
+const std::vector<TPairRecord>& TResultsActions::LastBatch() const
+{
+    return FLastBatchIsLive ? Form.Jobs.Records : FLastBatch;
+}
+
+void TResultsActions::KeepLastBatch()
+{
+    if (!FLastBatchIsLive)
+        return;
+    FLastBatch = std::move(Form.Jobs.Records);
+    Form.Jobs.Records.clear();
+    FLastBatchIsLive = false;
+}
+
 void TResultsActions::BatchLogged()
 {
-    FBatchLog = Form.Memo1->toPlainText();
+    FBatchLog = Form.WrittenLog();
     if (FMapWindow)
         FMapWindow->SaveLogAction->setEnabled(true);
 }
@@ -285,9 +303,9 @@ void TResultsActions::ShowResultsMap()
 {
     if (!FMapWindow) {
         FMapWindow = new TResultsMapWindow(&Form);
-        FMapWindow->SetRecords(FLastBatch, FLastBatchKind);
+        FMapWindow->SetRecords(LastBatch(), FLastBatchKind);
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
-        FMapWindow->SaveAction->setEnabled(!FLastBatch.empty());
+        FMapWindow->SaveAction->setEnabled(!LastBatch().empty());
         FMapWindow->SaveLogAction->setEnabled(!FBatchLog.isEmpty());
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);
         connect(FMapWindow->SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveBatchLog);
@@ -303,14 +321,14 @@ void TResultsActions::ShowResultsMap()
 
 void TResultsActions::SaveMap()
 {
-    if (FLastBatch.empty())
+    if (LastBatch().empty())
         return;
     const QString file = Ask(QStringLiteral("Save results map"), PictureFilters, BatchFileName() + QStringLiteral(".png"));
     if (file.isEmpty())
         return;
     QString error;
     const bool saved = FMapWindow ? SaveResultsMap(FMapWindow->View->Map(), file, error)
-                                  : SaveResultsMap(TResultsMap(FLastBatch, FLastBatchKind), file, error);
+                                  : SaveResultsMap(TResultsMap(LastBatch(), FLastBatchKind), file, error);
     Saved(saved, file, error);
 }
 

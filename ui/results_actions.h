@@ -51,9 +51,9 @@ public:
     TResultsMapWindow* MapWindow() const { return FMapWindow; }
     // The records of the last batch, kept when the next command replaces the
     // window's own, and what that batch was.
-    const std::vector<TPairRecord>& LastBatch() const { return FLastBatch; }
+    const std::vector<TPairRecord>& LastBatch() const;
     const TMapBatch& LastBatchKind() const { return FLastBatchKind; }
-    // The log of the last batch as it stood at its end.
+    // The log lines the last batch wrote.
     const QString& BatchLog() const { return FBatchLog; }
 
     void CopyTour();
@@ -73,6 +73,9 @@ public:
     void BatchEnded();
     // The same batch has written its summary lines: its log is kept.
     void BatchLogged();
+    // Called before the window's records change: they become the kept ones when
+    // they are the last batch's.
+    void KeepLastBatch();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -89,7 +92,10 @@ private:
     Tf& Form;
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
+    // The last batch's records once the window's own have moved on; until then
+    // they are the window's own (FLastBatchIsLive), which saves copying them.
     std::vector<TPairRecord> FLastBatch;
+    bool FLastBatchIsLive = false;
     TMapBatch FLastBatchKind;
     QString FBatchLog;
     QString FSuggested;

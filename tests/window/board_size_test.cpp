@@ -340,6 +340,16 @@ private slots:
         QCOMPARE(F->Results->LastBatchKind().Size, size);
         QCOMPARE(F->Speedbar->value(), 900);
         QVERIFY(!F->StopBtn->isVisible());
+
+        // The log copies line by line, as it saves.
+        F->Memo1->selectAll();
+        F->Memo1->copy();
+        QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), memo);
+        // Another board keeps the batch's records for the map and the results.
+        F->BoardSizeEdt->setValue(size == 5 ? 6 : 5);
+        QCOMPARE(F->Jobs.Records.size(), std::size_t(0));
+        QCOMPARE(F->Results->LastBatch().size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Results->LastBatchKind().Size, size);
     }
 
     // "Stop all" ends the whole board; the board line sums what ran.

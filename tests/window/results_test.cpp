@@ -435,10 +435,18 @@ private slots:
         QCOMPARE(map->size(), QSize(900, 700));
         QVERIFY(map->View->MapToWidget().m11() > 1.0);
 
-        // A single tour leaves the map of the batch; the next batch replaces it.
+        // A single tour leaves the map of the batch and its log; the next
+        // batch replaces them.
+        const QString batchLog = F->Memo1->toPlainText();
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
+        QCOMPARE(R->LastBatch().size(), std::size_t(1024));
+        QCOMPARE(R->LastBatch().front().Start, (TPoint{0, 0}));
         QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
+        QTemporaryDir dir;
+        Answer = dir.filePath(QStringLiteral("batch-log.txt"));
+        map->SaveLogAction->trigger();
+        QCOMPARE(QString::fromUtf8(ReadAll(Answer)), batchLog + QLatin1Char('\n'));
         RunQuadrant(4);
         QCOMPARE(map->View->Map().Records().front().Start, (TPoint{4, 4}));
 
