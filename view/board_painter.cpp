@@ -52,33 +52,25 @@ void DrawFrame(QPainter& APainter, int ASide, const QPalette& APalette)
 void DrawName(QPainter& APainter, const TBoardStyle& AStyle, int ACol, int ARow)
 {
     const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
-    // Each cell starts again from the board's font, so a bold number never
-    // carries over into the next cell's name.
-    QFont font = AStyle.Font;
-    font.setPixelSize(NameHeightOf(AStyle));
-    APainter.setFont(font);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     APainter.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
                       Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(CellName(ACol, ARow)));
 }
 
-// The move number, centred by integer halves of the measured text; in a cell too
-// small for that to clear the name, just below the name.
-void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
+// The move number, centred by integer halves of the measured text (AMetrics, of
+// the painter's font); in a cell too small for that to clear the name, just
+// below the name.
+void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QFontMetrics& AMetrics,
+                int ACol, int ARow)
 {
     const std::string_view number = ABoard.ShownText(ACol, ARow);
     if (number.empty())
         return;
     const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
-    QFont font = AStyle.Font;
-    font.setBold(true);
-    font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
-    APainter.setFont(font);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
-    const QFontMetrics metrics(font);
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
+    const int w = AMetrics.horizontalAdvance(text);
+    const int h = AMetrics.height();
     const int belowName = cell.top() + 1 + NameHeightOf(AStyle);
     const QRect box(cell.left() + (cell.width() - w) / 2,
                     std::max(cell.top() + (cell.height() - h) / 2, std::min(belowName, cell.bottom() + 1 - h)), w, h);
@@ -177,8 +169,17 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     });
     if (AStyle.ShowPath)
         DrawPath(APainter, ABoard, AStyle);
+    // Every name in the board's font at the names' size, every number in bold.
+    QFont font = AStyle.Font;
+    font.setPixelSize(NameHeightOf(AStyle));
+    APainter.setFont(font);
     eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, AStyle, ACol, ARow); });
-    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, ABoard, AStyle, ACol, ARow); });
+    font = AStyle.Font;
+    font.setBold(true);
+    font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
+    APainter.setFont(font);
+    const QFontMetrics metrics(font);
+    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, ABoard, AStyle, metrics, ACol, ARow); });
 }
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
