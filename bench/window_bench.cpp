@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,41 @@ void BM_BatchToolBoard(benchmark::State& AState)
     }
 }
 
+// The whole board in the window and in the batch tool by turns, each pair of
+// runs timed together, so that a machine that other work slows slows both: the
+// medians of the two times and of their ratio, window over tool.
+void BM_WindowAgainstBatchTool(benchmark::State& AState)
+{
+    const int size = static_cast<int>(AState.range(0));
+    Tf f(size);
+    f.ShowMessage = [](const QString&) {};
+    f.show();
+    QCoreApplication::processEvents();
+    f.RadioItems[BudgetIndex(1000)]->click();
+    const std::vector<TPair> pairs = BoardPairs(size);
+    const std::vector<std::string> args{"--all", "--size", std::to_string(size), "--budget", "1000"};
+    using TClock = std::chrono::steady_clock;
+    std::vector<double> window, tool, ratios;
+    for (auto _ : AState) {
+        const TClock::time_point start = TClock::now();
+        f.RunBatch(pairs, TSummaryKind::Board);
+        const TClock::time_point between = TClock::now();
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(RunBatchTool(args, out, err));
+        const TClock::time_point end = TClock::now();
+        window.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        tool.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        ratios.push_back(window.back() / tool.back());
+    }
+    const auto median = [](std::vector<double> AValues) {
+        std::nth_element(AValues.begin(), AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2), AValues.end());
+        return AValues[AValues.size() / 2];
+    };
+    AState.counters["window_ms"] = median(window);
+    AState.counters["tool_ms"] = median(tool);
+    AState.counters["ratio"] = median(ratios);
+}
+
 // One whole repaint of the board showing the tour from A1 to H7.
 void BM_PaintBoard(benchmark::State& AState)
 {
@@ -128,6 +164,8 @@ BENCHMARK(BM_WindowBoard)
 BENCHMARK(BM_BatchToolBoard)
     ->ArgName("size")->Arg(8)->Arg(12)
     ->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
+
+BENCHMARK(BM_WindowAgainstBatchTool)->ArgName("size")->Arg(8)->Arg(12)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PaintBoard)
     ->ArgName("path")->Arg(0)->Arg(1)
