@@ -36,7 +36,6 @@ namespace {
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
 constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
-constexpr int LinesPerBlock = 8;   // log lines a text block of the log holds
 
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
@@ -181,25 +180,11 @@ public:
             Form.Memo1->setUpdatesEnabled(true);
         Form.BoardView->FlushMarks();
     }
-    // Hands the log lines written since the last call to the log. A batch
-    // writes thousands of lines: the log holds them LinesPerBlock to a block,
-    // parted by line separators, which it lays out and stores many times faster
-    // than a block a line. A separator shows, copies and saves as a line break.
+    // Hands the log lines written since the last call to the log.
     void FlushLog()
     {
         if (MemoCount > 0) {
-            QString text = FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1));
-            int inBlock = 1;
-            for (QChar& c : text) {
-                if (c != QLatin1Char('\n'))
-                    continue;
-                if (inBlock < LinesPerBlock) {
-                    c = QChar::LineSeparator;
-                    ++inBlock;
-                } else {
-                    inBlock = 1;
-                }
-            }
+            const QString text = FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1));
             Form.Memo1->appendPlainText(text);
             Written += MemoText;
             MemoText.clear();

@@ -12,7 +12,7 @@ namespace {
 
 const char* const Hyphens = "-----------------------------";
 constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
-constexpr qsizetype LogChunk = 2048;  // log lines a wait hands on early
+constexpr qsizetype LogChunk = 512;  // log lines a wait hands on early
 constexpr int PollInterval = 2;      // ms between looks for the results of a batch
 constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -341,10 +342,17 @@ private slots:
         QCOMPARE(F->Speedbar->value(), 900);
         QVERIFY(!F->StopBtn->isVisible());
 
-        // The log copies line by line, as it saves.
+        // The log copies line by line, as it saves, and scrolls a line a step.
         F->Memo1->selectAll();
         F->Memo1->copy();
         QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), memo);
+        QScrollBar* bar = F->Memo1->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int middle = F->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber();
+        for (int step = 1; step <= 30; ++step) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            QCOMPARE(F->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber(), middle - step);
+        }
         // Another board keeps the batch's records for the map and the results.
         F->BoardSizeEdt->setValue(size == 5 ? 6 : 5);
         QCOMPARE(F->Jobs.Records.size(), std::size_t(0));
