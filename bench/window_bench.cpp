@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,18 +53,25 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
 
 // Every start square against every end square at budget 1000, as
 // `quorvane-batch --all --size N --budget 1000` runs them.
+// A shown window on the ASize x ASize board at budget 1000, its boxes unseen.
+std::unique_ptr<Tf> BoardWindow(int ASize)
+{
+    auto f = std::make_unique<Tf>(ASize);
+    f->ShowMessage = [](const QString&) {};
+    f->show();
+    QCoreApplication::processEvents();
+    f->RadioItems[BudgetIndex(1000)]->click();
+    return f;
+}
+
 void BM_WindowBoard(benchmark::State& AState)
 {
     const int size = static_cast<int>(AState.range(0));
-    Tf f(size);
-    f.ShowMessage = [](const QString&) {};
-    f.show();
-    QCoreApplication::processEvents();
-    f.RadioItems[BudgetIndex(1000)]->click();
+    const std::unique_ptr<Tf> f = BoardWindow(size);
     const std::vector<TPair> pairs = BoardPairs(size);
     for (auto _ : AState)
-        f.RunBatch(pairs, TSummaryKind::Board);
-    AState.counters["tried"] = static_cast<double>(f.Jobs.Records.size());
+        f->RunBatch(pairs, TSummaryKind::Board);
+    AState.counters["tried"] = static_cast<double>(f->Jobs.Records.size());
 }
 
 void BM_BatchToolBoard(benchmark::State& AState)
@@ -81,18 +89,14 @@ void BM_BatchToolBoard(benchmark::State& AState)
 void BM_WindowAgainstBatchTool(benchmark::State& AState)
 {
     const int size = static_cast<int>(AState.range(0));
-    Tf f(size);
-    f.ShowMessage = [](const QString&) {};
-    f.show();
-    QCoreApplication::processEvents();
-    f.RadioItems[BudgetIndex(1000)]->click();
+    const std::unique_ptr<Tf> f = BoardWindow(size);
     const std::vector<TPair> pairs = BoardPairs(size);
     const std::vector<std::string> args{"--all", "--size", std::to_string(size), "--budget", "1000"};
     using TClock = std::chrono::steady_clock;
     std::vector<double> window, tool, ratios;
     for (auto _ : AState) {
         const TClock::time_point start = TClock::now();
-        f.RunBatch(pairs, TSummaryKind::Board);
+        f->RunBatch(pairs, TSummaryKind::Board);
         const TClock::time_point between = TClock::now();
         std::ostringstream out, err;
         benchmark::DoNotOptimize(RunBatchTool(args, out, err));
