@@ -8,6 +8,7 @@
 #include "command_runner.h"
 #include "main_menu.h"
 #include "results_actions.h"
+#include "utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,10 +65,6 @@ const char* const Introduction[] = {
 
 const int BudgetItems[] = {100, 1000, 5000};
 
-QString FromUtf8(std::string_view AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
 
 // Turns typed letters into capitals as they are typed.
 class TUpperCaseValidator : public QValidator {

@@ -3,6 +3,7 @@
 #include "U_Quorvane.h"
 #include "command_runner.h"
 #include "format.h"
+#include "utf8_text.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -12,15 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-
-namespace {
-
-QString FromUtf8(const std::string& AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
-
-}  // namespace
 
 // Both sit in the panel's free row and corner beneath the "Single tour" box,
 // which has no room of its own for them.

@@ -7,6 +7,7 @@
 #include "record_writers.h"
 #include "results_map_window.h"
 #include "settings.h"
+#include "utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +29,6 @@
 
 namespace {
 
-QString FromUtf8(const std::string& AText)
-{
-    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
-}
 
 QString Name(TPoint ASquare)
 {
