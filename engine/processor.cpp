@@ -2,42 +2,41 @@
 
 namespace {
 
-#if defined(__GNUC__) && defined(__x86_64__)
-bool Supports(bool (*AAsk)())
+struct TFeatures {
+    bool Popcnt = false;
+    bool Ssse3 = false;
+    bool Sse41 = false;
+};
+
+// Asked once, on first use.
+const TFeatures& Features()
 {
-    __builtin_cpu_init();
-    return AAsk();
-}
+    static const TFeatures features = [] {
+        TFeatures found;
+#if defined(__GNUC__) && defined(__x86_64__)
+        __builtin_cpu_init();
+        found.Popcnt = __builtin_cpu_supports("popcnt") != 0;
+        found.Ssse3 = __builtin_cpu_supports("ssse3") != 0;
+        found.Sse41 = __builtin_cpu_supports("sse4.1") != 0;
 #endif
+        return found;
+    }();
+    return features;
+}
 
 }  // namespace
 
 bool ProcessorCountsBits()
 {
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool has = Supports([] { return __builtin_cpu_supports("popcnt") != 0; });
-    return has;
-#else
-    return false;
-#endif
+    return Features().Popcnt;
 }
 
 bool ProcessorHasSsse3()
 {
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool has = Supports([] { return __builtin_cpu_supports("ssse3") != 0; });
-    return has;
-#else
-    return false;
-#endif
+    return Features().Ssse3;
 }
 
 bool ProcessorHasSse41()
 {
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool has = Supports([] { return __builtin_cpu_supports("sse4.1") != 0; });
-    return has;
-#else
-    return false;
-#endif
+    return Features().Sse41;
 }
