@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,8 +180,7 @@ public:
     void FlushLog()
     {
         if (MemoCount > 0) {
-            const QString text = FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1));
-            Form.Memo1->appendPlainText(text);
+            Form.Memo1->AppendLines(FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1)));
             Written += MemoText;
             MemoText.clear();
             MemoCount = 0;
@@ -364,7 +362,7 @@ void Tf::BuildLayout()
     FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {192, 208, 113, 25});
     FindBoardBtn->setToolTip(QStringLiteral("Every start square against every end square of the board"));
 
-    Memo1 = new QPlainTextEdit(client);
+    Memo1 = new TLogEdit(client);
     Memo1->setGeometry(24, 16, 417, 337);
     Memo1->setFont(WindowFont(13));
     QPalette memoPalette = Memo1->palette();

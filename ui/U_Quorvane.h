@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "log_edit.h"
 #include "settings.h"
 #include "results_map.h"
 #include "tour_jobs.h"
@@ -19,7 +20,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -60,7 +60,7 @@ public:
     QSlider* Speedbar;
     QPushButton* StopBtn;
     QPushButton* stopallBtn;
-    QPlainTextEdit* Memo1;
+    TLogEdit* Memo1;
     QFrame* Panel1;
     QGroupBox* RadioGroup1;
     QRadioButton* RadioItems[3];  // "100", "1000", "5000"

@@ -37,6 +37,13 @@ QStringList MemoLines(const Tf& AForm)
     return AForm.Memo1->toPlainText().split(QLatin1Char('\n'));
 }
 
+// The number of the log line shown at APoint of the log's viewport.
+int LineAt(const QPlainTextEdit& ALog, QPoint APoint)
+{
+    const int position = ALog.cursorForPosition(APoint).position();
+    return static_cast<int>(ALog.toPlainText().left(position).count(QLatin1Char('\n')));
+}
+
 QString Name(int ACol, int ARow)
 {
     return QString::fromLatin1(CellName(ACol, ARow));
@@ -348,11 +355,18 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), memo);
         QScrollBar* bar = F->Memo1->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
-        const int middle = F->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber();
+        const int middle = LineAt(*F->Memo1, QPoint(2, 2));
+        QCOMPARE(middle, bar->value());
         for (int step = 1; step <= 30; ++step) {
             bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-            QCOMPARE(F->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber(), middle - step);
+            QCOMPARE(LineAt(*F->Memo1, QPoint(2, 2)), middle - step);
         }
+        // Laid out again for another width, it still counts and scrolls lines.
+        const QSize logSize = F->Memo1->size();
+        F->Memo1->resize(logSize.width() + 40, logSize.height());
+        bar->setValue(bar->maximum() / 2);
+        QCOMPARE(LineAt(*F->Memo1, QPoint(2, 2)), bar->value());
+        F->Memo1->resize(logSize);
         // Another board keeps the batch's records for the map and the results.
         F->BoardSizeEdt->setValue(size == 5 ? 6 : 5);
         QCOMPARE(F->Jobs.Records.size(), std::size_t(0));

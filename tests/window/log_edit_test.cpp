@@ -1,0 +1,171 @@
+// The log keeps the program's lines several to a text block; to the user it is
+// still a box of lines: it gives them back, counts, scrolls and selects them one
+// by one, and the user's own edits count too.
+#include "log_edit.h"
+#include "U_Quorvane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Numbered(int AFrom, int ACount)
+{
+    QStringList lines;
+    for (int k = AFrom; k < AFrom + ACount; ++k)
+        lines << QStringLiteral("%1: From A1 to H7 Solved").arg(k);
+    return lines;
+}
+
+// The number of the log line shown at APoint of the log's viewport.
+int LineAt(const QPlainTextEdit& ALog, QPoint APoint)
+{
+    const int position = ALog.cursorForPosition(APoint).position();
+    return static_cast<int>(ALog.toPlainText().left(position).count(QLatin1Char('\n')));
+}
+
+// Where the word "From" of line ALine is drawn, in the log's viewport.
+QPoint PointOfLine(const QPlainTextEdit& ALog, int ALine)
+{
+    const QString text = ALog.toPlainText();
+    int position = 0;
+    for (int k = 0; k < ALine; ++k)
+        position = static_cast<int>(text.indexOf(QLatin1Char('\n'), position)) + 1;
+    QTextCursor cursor(ALog.document());
+    cursor.setPosition(position + static_cast<int>(text.indexOf(QLatin1String("From"), position)) - position + 2);
+    return ALog.cursorRect(cursor).center();
+}
+
+}  // namespace
+
+class TLogEditTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TLogEdit> Log;
+    QStringList Lines;
+
+private slots:
+    // Three appends of the program, the first one longer than a block.
+    void init()
+    {
+        Log = std::make_unique<TLogEdit>(nullptr);
+        Log->resize(320, 200);
+        Log->setFont(Tf::WindowFont(13));
+        Log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Log->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Log.get()));
+        Lines = Numbered(1, 3 * TLogEdit::GroupLines + 3) + Numbered(100, 5) + Numbered(200, 60);
+        Log->AppendLines(Lines.mid(0, 3 * TLogEdit::GroupLines + 3).join(QLatin1Char('\n')));
+        Log->AppendLines(Lines.mid(3 * TLogEdit::GroupLines + 3, 5).join(QLatin1Char('\n')));
+        Log->AppendLines(Lines.mid(3 * TLogEdit::GroupLines + 8).join(QLatin1Char('\n')));
+    }
+    void cleanup() { Log.reset(); }
+
+    void givesTheLinesBackAsWritten()
+    {
+        QCOMPARE(Log->toPlainText().split(QLatin1Char('\n')), Lines);
+        QVERIFY(Log->document()->blockCount() < Lines.size() / 2);
+        Log->selectAll();
+        Log->copy();
+        QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), Lines);
+    }
+
+    // The lines look as they would one to a block, wherever the log is
+    // scrolled to, step by step or at once.
+    void showsTheLinesAsBlocksOfTheirOwn()
+    {
+        QPlainTextEdit plain;
+        plain.setFont(Log->font());
+        plain.resize(Log->size());
+        plain.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.appendPlainText(Lines.join(QLatin1Char('\n')));
+        const auto same = [&] { return Log->grab().toImage() == plain.grab().toImage(); };
+        for (const int top : {0, 10, 30, 5}) {
+            plain.verticalScrollBar()->setValue(top);
+            Log->verticalScrollBar()->setValue(top);
+            QVERIFY2(same(), qPrintable(QStringLiteral("at line %1").arg(top)));
+        }
+        for (int step = 0; step < 2 * TLogEdit::GroupLines + 1; ++step) {
+            plain.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            Log->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QVERIFY2(same(), qPrintable(QStringLiteral("at step %1").arg(step)));
+        }
+    }
+
+    // The scroll bar counts every line, shown or not, and a value is the line
+    // at the top.
+    void scrollsByLines()
+    {
+        QScrollBar* bar = Log->verticalScrollBar();
+        QCOMPARE(Log->document()->lineCount(), Lines.size());
+        const int shown = bar->pageStep();
+        QVERIFY(shown > 3);
+        QCOMPARE(bar->maximum(), Lines.size() - shown);
+        for (const int top : {bar->maximum(), 0, 7, 8, 9, 31, 45})
+        {
+            bar->setValue(top);
+            QCOMPARE(LineAt(*Log, QPoint(2, 2)), top);
+        }
+        bar->setValue(20);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(LineAt(*Log, QPoint(2, 2)), 21);
+    }
+
+    // A line break put within a block of the program's lines, as Return puts
+    // it, is one line more, though the block is not shown.
+    void countsTheUsersEdits()
+    {
+        QScrollBar* bar = Log->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QTextCursor cursor(Log->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3);
+        cursor.insertBlock();
+        QCOMPARE(Log->document()->lineCount(), Lines.size() + 1);
+        QCOMPARE(bar->maximum(), Lines.size() + 1 - bar->pageStep());
+        bar->setValue(40);
+        QCOMPARE(LineAt(*Log, QPoint(2, 2)), 40);
+    }
+
+    void tripleClickSelectsTheLine_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("first") << 0;
+        QTest::newRow("within a block") << 3;
+        QTest::newRow("last of a block") << TLogEdit::GroupLines - 1;
+        QTest::newRow("first of the next block") << TLogEdit::GroupLines;
+        QTest::newRow("last of a shorter block") << 3 * TLogEdit::GroupLines + 2;
+    }
+    void tripleClickSelectsTheLine()
+    {
+        QFETCH(int, line);
+        Log->verticalScrollBar()->setValue(std::max(0, line - 2));
+        const QPoint at = PointOfLine(*Log, line);
+        QTest::mouseDClick(Log->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Log->textCursor().selectedText(), QStringLiteral("From"));
+        QTest::mouseClick(Log->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Log->textCursor().selection().toPlainText(), Lines[line] + QLatin1Char('\n'));
+    }
+
+    void tripleClickOnTheLastLine()
+    {
+        Log->verticalScrollBar()->setValue(Log->verticalScrollBar()->maximum());
+        const QPoint at = PointOfLine(*Log, static_cast<int>(Lines.size()) - 1);
+        QTest::mouseDClick(Log->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(Log->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Log->textCursor().selection().toPlainText(), Lines.last());
+    }
+};
+
+QTEST_MAIN(TLogEditTest)
+#include "log_edit_test.moc"
