@@ -114,16 +114,22 @@ void BM_WindowAgainstBatchTool(benchmark::State& AState)
     AState.counters["ratio"] = median(ratios);
 }
 
-// One whole repaint of the board showing the tour from A1 to H7.
+// One whole repaint of the board at its designed size, showing the tour from
+// A1 to the last column's last row but one (H7 on 8 x 8).
 void BM_PaintBoard(benchmark::State& AState)
 {
-    TBoard board;
+    const int size = static_cast<int>(AState.range(0));
+    TBoard board(size);
     TTourHost host;
     TTourJobs jobs(board, host);
-    jobs.FindSingleTour(0, 0, 7, 6);
+    if (!jobs.FindSingleTour(0, 0, size - 1, size - 2)) {
+        AState.SkipWithError("no tour to show");
+        return;
+    }
     TBoardStyle style;
     style.Font = Tf::WindowFont(11);
-    style.ShowPath = AState.range(0) != 0;
+    style.CellSize = (513 - size) / size - 1;  // as the window's 513 pixels wide board has them
+    style.ShowPath = AState.range(1) != 0;
     const int side = BoardSide(style.CellSize, board.BoardSize);
     QImage image(side, side, QImage::Format_RGB32);
     for (auto _ : AState) {
@@ -172,7 +178,7 @@ BENCHMARK(BM_BatchToolBoard)
 BENCHMARK(BM_WindowAgainstBatchTool)->ArgName("size")->Arg(8)->Arg(12)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PaintBoard)
-    ->ArgName("path")->Arg(0)->Arg(1)
+    ->ArgNames({"size", "path"})->Args({8, 0})->Args({8, 1})->Args({12, 0})
     ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PaintResultsMap)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", Fastest);
 

@@ -1,10 +1,13 @@
 #include "board_painter.h"
 
-#include <QPainter>
+#include <QHash>
 #include <QLineF>
 #include <QList>
+#include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,19 +52,86 @@ void DrawFrame(QPainter& APainter, int ASide, const QPalette& APalette)
     polyline(APalette.midlight().color(), {1, last - 1}, {last - 1, last - 1}, {last - 1, 1});
 }
 
-void DrawName(QPainter& APainter, const TBoardStyle& AStyle, int ACol, int ARow)
+// The names and numbers of a board in one font, laid out and measured once: a
+// board's texts are painted again and again in the few fonts of its sizes, and
+// laying each one out costs far more than drawing it.
+class TTexts {
+public:
+    struct TText {
+        QStaticText Laid;
+        int Advance;  // as QFontMetrics measures it
+    };
+
+    // A board that grows by a pixel at a time takes new fonts all the while:
+    // the texts of only so many are kept.
+    static constexpr qsizetype KeptFonts = 8;
+
+    explicit TTexts(const QFont& AFont)
+        : FFont(AFont)
+        , FMetrics(AFont)
+    {
+        thread_local QHash<QString, std::shared_ptr<QHash<QString, TText>>> fonts;
+        std::shared_ptr<QHash<QString, TText>>& texts = fonts[AFont.key()];
+        if (!texts) {
+            if (fonts.size() > KeptFonts) {
+                fonts.clear();
+                FTexts = fonts[AFont.key()] = std::make_shared<QHash<QString, TText>>();
+                return;
+            }
+            texts = std::make_shared<QHash<QString, TText>>();
+        }
+        FTexts = texts;
+    }
+
+    const TText& Find(const QString& AText)
+    {
+        auto found = FTexts->find(AText);
+        if (found == FTexts->end()) {
+            QStaticText laid(AText);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), FFont);
+            found = FTexts->insert(AText, {laid, FMetrics.horizontalAdvance(AText)});
+        }
+        return *found;
+    }
+
+    int Height() const { return FMetrics.height(); }
+
+    // AText at the top left of ABox, as drawText puts it there; a text that
+    // does not fit in the box is cut off at its edges, as drawText does it.
+    void Draw(QPainter& APainter, const QRect& ABox, const QString& AText)
+    {
+        const QStaticText& laid = Find(AText).Laid;
+        const QSizeF size = laid.size();
+        if (size.width() <= ABox.width() && size.height() <= ABox.height()) {
+            APainter.drawStaticText(ABox.topLeft(), laid);
+            return;
+        }
+        APainter.save();
+        APainter.setClipRect(ABox, Qt::IntersectClip);
+        APainter.drawStaticText(ABox.topLeft(), laid);
+        APainter.restore();
+    }
+
+private:
+    QFont FFont;
+    QFontMetrics FMetrics;
+    std::shared_ptr<QHash<QString, TText>> FTexts;
+};
+
+void DrawName(QPainter& APainter, TTexts& ATexts, const TBoardStyle& AStyle, int ACol, int ARow)
 {
     const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
-    APainter.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
-                      Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(CellName(ACol, ARow)));
+    ATexts.Draw(APainter, QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
+                QString::fromLatin1(CellName(ACol, ARow)));
 }
 
-// The move number, centred by integer halves of the measured text (AMetrics, of
-// the painter's font); in a cell too small for that to clear the name, just
-// below the name.
-void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QFontMetrics& AMetrics,
-                int ACol, int ARow)
+// The move number, centred by integer halves of the measured text (in the
+// painter's font, that of ATexts); in a cell too small for that to clear the
+// name, just below the name.
+void DrawNumber(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol,
+                int ARow)
 {
     const std::string_view number = ABoard.ShownText(ACol, ARow);
     if (number.empty())
@@ -69,12 +139,12 @@ void DrawNumber(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
-    const int w = AMetrics.horizontalAdvance(text);
-    const int h = AMetrics.height();
+    const int w = ATexts.Find(text).Advance;
+    const int h = ATexts.Height();
     const int belowName = cell.top() + 1 + NameHeightOf(AStyle);
     const QRect box(cell.left() + (cell.width() - w) / 2,
                     std::max(cell.top() + (cell.height() - h) / 2, std::min(belowName, cell.bottom() + 1 - h)), w, h);
-    APainter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    ATexts.Draw(APainter, box, text);
 }
 
 // A line through the centres of the path's cells, a disc on the square that
@@ -173,13 +243,14 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     QFont font = AStyle.Font;
     font.setPixelSize(NameHeightOf(AStyle));
     APainter.setFont(font);
-    eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, AStyle, ACol, ARow); });
+    TTexts names(font);
+    eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, names, AStyle, ACol, ARow); });
     font = AStyle.Font;
     font.setBold(true);
     font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
     APainter.setFont(font);
-    const QFontMetrics metrics(font);
-    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, ABoard, AStyle, metrics, ACol, ARow); });
+    TTexts numbers(font);
+    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, numbers, ABoard, AStyle, ACol, ARow); });
 }
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)

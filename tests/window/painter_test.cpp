@@ -19,6 +19,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -253,6 +254,50 @@ private slots:
         QCOMPARE(PathAround(image, view, ringCell, 9), 0);
         QCOMPARE(PathAround(image, view, middle, 9), 0);
         QCOMPARE(PathAround(image, view, middle, 15), 0);
+    }
+
+    // The painter keeps the names and numbers it has laid out, by font: a board
+    // painted after boards of other sizes and scales is painted as it is alone.
+    void textsDoNotDependOnWhatWasPaintedBefore()
+    {
+        LoadPath(Board, WorkedTourA1H7);
+        const auto paint = [&](int ACellSize, qreal AScale) {
+            TBoardStyle style;
+            style.Font = QFont(QString::fromLatin1(PictureFace));
+            style.CellSize = ACellSize;
+            style.TextScale = AScale;
+            const int side = BoardSide(ACellSize, Board.BoardSize);
+            QImage image(side, side, QImage::Format_RGB32);
+            QPainter painter(&image);
+            PaintBoard(painter, Board, style);
+            return image;
+        };
+        // Each size alone on a thread of its own, as the first thing it paints.
+        const auto alone = [&](int ACellSize, qreal AScale) {
+            QImage image;
+            std::thread([&] { image = paint(ACellSize, AScale); }).join();
+            return image;
+        };
+        const QImage first = alone(62, 1.0);
+        const QImage larger = alone(93, 1.5);
+        const QImage smaller = alone(20, 0.3);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(paint(62, 1.0), first);
+            QCOMPARE(paint(93, 1.5), larger);
+            QCOMPARE(paint(20, 0.3), smaller);
+            // A board grown a pixel at a time, through more fonts than are kept.
+            for (int cell = 63; cell < 93; ++cell)
+                paint(cell, cell / 62.0);
+        }
+        // The larger texts are taller: more of the cell at move 1 is black.
+        const auto ink = [](const QImage& AImage, QRect ACell) {
+            int count = 0;
+            for (int y = ACell.top(); y <= ACell.bottom(); ++y)
+                for (int x = ACell.left(); x <= ACell.right(); ++x)
+                    count += qGray(AImage.pixel(x, y)) < 96;
+            return count;
+        };
+        QVERIFY(ink(larger, BoardCellRect(93, 0, 0)) > 2 * ink(first, BoardCellRect(62, 0, 0)));
     }
 
     // The picture saved is the board on screen, pixel for pixel, with its path.
