@@ -144,16 +144,17 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
         parts.push_back(APairs);
     }
 
-    host.ClearMemo();
-    jobs.Records.clear();
-    jobs.Records.reserve(APairs.size());
     Form.Board.Tag = 0;
     FCaption.reset();
     FBoardRecord.reset();
 
     // The search runs on through the parts while the window shows the ones
-    // before.
+    // before; it starts before the window clears its log, which takes a while
+    // after a large batch.
     StartSearch(parts, AProve);
+    host.ClearMemo();
+    jobs.Records.clear();
+    jobs.Records.reserve(APairs.size());
     TRunCounts board;
     std::size_t searched = 0;
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -229,7 +230,6 @@ void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, 
     // Results that are ready together go to the window together, in a batch
     // that a shown one lends its buffers to.
     Start([this, &AParts, AProve, budget = Form.Board.MaxMoves, discard = std::move(FDiscard)]() mutable {
-        discard = {};
         TPairRunner& runner = FPairRunner;
         runner.Size = FSize;
         runner.Budget = budget;
@@ -282,6 +282,10 @@ void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, 
             return true;
         };
         const auto onResult = [&](TPairResult& AResult) {
+            // The last batch's records are freed while the threads search, not
+            // before they start.
+            if (!discard.empty())
+                std::vector<TPairRecord>().swap(discard);
             if (AResult.Record.Outcome != TOutcome::SameColour && !take(AResult))
                 return false;
             if (!batch.Records.empty() && (AProve || !AResult.MoreReady || batch.Records.size() >= WakeCount))
