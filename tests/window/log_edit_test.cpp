@@ -52,7 +52,8 @@ private:
     QStringList Lines;
 
 private slots:
-    // Three appends of the program, the first one longer than a block.
+    // Three appends of the program, the first one longer than a block and with
+    // an empty line in it.
     void init()
     {
         Log = std::make_unique<TLogEdit>(nullptr);
@@ -62,10 +63,12 @@ private slots:
         Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Log->show();
         QVERIFY(QTest::qWaitForWindowExposed(Log.get()));
-        Lines = Numbered(1, 3 * TLogEdit::GroupLines + 3) + Numbered(100, 5) + Numbered(200, 60);
-        Log->AppendLines(Lines.mid(0, 3 * TLogEdit::GroupLines + 3).join(QLatin1Char('\n')));
-        Log->AppendLines(Lines.mid(3 * TLogEdit::GroupLines + 3, 5).join(QLatin1Char('\n')));
-        Log->AppendLines(Lines.mid(3 * TLogEdit::GroupLines + 8).join(QLatin1Char('\n')));
+        QStringList first = Numbered(1, 3 * TLogEdit::GroupLines + 3);
+        first[5].clear();  // an empty line, as before a summary
+        Lines = first + Numbered(100, 5) + Numbered(200, 60);
+        Log->AppendLines(first.join(QLatin1Char('\n')));
+        Log->AppendLines(Lines.mid(first.size(), 5).join(QLatin1Char('\n')));
+        Log->AppendLines(Lines.mid(first.size() + 5).join(QLatin1Char('\n')));
     }
     void cleanup() { Log.reset(); }
 
