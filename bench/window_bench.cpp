@@ -5,6 +5,7 @@
 #include "U_Quorvane.h"
 #include "batch_tool.h"
 #include "board_painter.h"
+#include "board_view.h"
 #include "command_runner.h"
 #include "results_map.h"
 
@@ -51,8 +52,6 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
     }
 }
 
-// Every start square against every end square at budget 1000, as
-// `quorvane-batch --all --size N --budget 1000` runs them.
 // A shown window on the ASize x ASize board at budget 1000, its boxes unseen.
 std::unique_ptr<Tf> BoardWindow(int ASize)
 {
@@ -64,6 +63,8 @@ std::unique_ptr<Tf> BoardWindow(int ASize)
     return f;
 }
 
+// Every start square against every end square at budget 1000, as
+// `quorvane-batch --all --size N --budget 1000` runs them.
 void BM_WindowBoard(benchmark::State& AState)
 {
     const int size = static_cast<int>(AState.range(0));
@@ -126,10 +127,11 @@ void BM_PaintBoard(benchmark::State& AState)
         AState.SkipWithError("no tour to show");
         return;
     }
-    TBoardStyle style;
-    style.Font = Tf::WindowFont(11);
-    style.CellSize = (513 - size) / size - 1;  // as the window's 513 pixels wide board has them
-    style.ShowPath = AState.range(1) != 0;
+    // The board's designed place in the window.
+    TBoardView view(board, QRect(0, 0, 513, 505), nullptr);
+    view.setFont(Tf::WindowFont(11));
+    view.SetShowPath(AState.range(1) != 0);
+    const TBoardStyle style = view.Style();
     const int side = BoardSide(style.CellSize, board.BoardSize);
     QImage image(side, side, QImage::Format_RGB32);
     for (auto _ : AState) {

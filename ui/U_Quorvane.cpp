@@ -64,7 +64,6 @@ const char* const Introduction[] = {
 
 const int BudgetItems[] = {100, 1000, 5000};
 
-
 // Turns typed letters into capitals as they are typed.
 class TUpperCaseValidator : public QValidator {
 public:

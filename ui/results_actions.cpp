@@ -29,7 +29,6 @@
 
 namespace {
 
-
 QString Name(TPoint ASquare)
 {
     return QString::fromLatin1(CellName(ASquare.X, ASquare.Y));
