@@ -1,5 +1,6 @@
 #include "board.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -60,8 +61,15 @@ void TBoard::ClearSquares()
 
 void TBoard::ClearMoves()
 {
-    for (int k = 1; k <= MoveCount; ++k)
-        Squares[Moves[k].X][Moves[k].Y] = 0;
+    const int count = MoveCount;
+    if (count == SquareCount) {
+        // A full board: every square is a move's, so the columns are cleared whole.
+        for (int x = 0; x < BoardSize; ++x)
+            std::fill_n(Squares[x].begin(), BoardSize, 0);
+    } else {
+        for (int k = 1; k <= count; ++k)
+            Squares[Moves[k].X][Moves[k].Y] = 0;
+    }
     FHost->SquaresCleared();
 }
 

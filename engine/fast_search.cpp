@@ -41,6 +41,7 @@ struct TSquareTables {
     int Count = 0;
     std::array<int, TBoard::MaxSquareCount> X{};
     std::array<int, TBoard::MaxSquareCount> Y{};
+    std::array<TPoint, TBoard::MaxSquareCount> Point{};  // (X, Y) together, as the board's moves hold them
     std::array<int, TBoard::MaxSquareCount> Offset{};  // of TBoard::Squares[X][Y] in its storage
     // The neighbour in knight direction k, or the square itself where k leaves
     // the board: the search's own square is never free, so it is never a candidate.
@@ -69,6 +70,7 @@ void Fill(TSquareTables& T, int N)
         const int y = s % N;
         T.X[s] = x;
         T.Y[s] = y;
+        T.Point[s] = {x, y};
         T.Offset[s] = x * MaxBoardSize + y;
         for (std::size_t k = 0; k < KnightMoves.size(); ++k) {
             const int nx = x + KnightMoves[k].X;
