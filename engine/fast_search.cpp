@@ -28,7 +28,7 @@ constexpr int EntryPrev = TBoard::MaxSquareCount + 1;
 
 // Up to 8 x 8, for each square of move 1 (the first index): each square's
 // squared distance to it, and for each square the eight directions' distance
-// << 3 | direction.
+// << 6 | the square in that direction.
 struct TStartTables {
     std::array<std::array<std::uint8_t, 64>, 64> Distance{};
     alignas(16) std::array<std::array<std::array<std::uint16_t, 8>, 64>, 64> KeyBase{};
@@ -113,7 +113,7 @@ void Fill(TStartTables& S, const TSquareTables& T)
         }
         for (int s = 0; s < T.Count; ++s)
             for (std::size_t k = 0; k < 8; ++k)
-                S.KeyBase[start][s][k] = static_cast<std::uint16_t>(S.Distance[start][T.Next[s][k]] << 3 | k);
+                S.KeyBase[start][s][k] = static_cast<std::uint16_t>(S.Distance[start][T.Next[s][k]] << 6 | T.Next[s][k]);
     }
 }
 
