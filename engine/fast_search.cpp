@@ -39,9 +39,7 @@ struct TStartTables {
 struct TSquareTables {
     int Size = 0;
     int Count = 0;
-    std::array<int, TBoard::MaxSquareCount> X{};
-    std::array<int, TBoard::MaxSquareCount> Y{};
-    std::array<TPoint, TBoard::MaxSquareCount> Point{};  // (X, Y) together, as the board's moves hold them
+    std::array<TPoint, TBoard::MaxSquareCount> Point{};  // column and row
     std::array<int, TBoard::MaxSquareCount> Offset{};  // of TBoard::Squares[X][Y] in its storage
     // The neighbour in knight direction k, or the square itself where k leaves
     // the board: the search's own square is never free, so it is never a candidate.
@@ -68,8 +66,6 @@ void Fill(TSquareTables& T, int N)
     for (int s = 0; s < T.Count; ++s) {
         const int x = s / N;
         const int y = s % N;
-        T.X[s] = x;
-        T.Y[s] = y;
         T.Point[s] = {x, y};
         T.Offset[s] = x * MaxBoardSize + y;
         for (std::size_t k = 0; k < KnightMoves.size(); ++k) {
@@ -107,8 +103,8 @@ void Fill(TStartTables& S, const TSquareTables& T)
 {
     for (int start = 0; start < T.Count; ++start) {
         for (int s = 0; s < T.Count; ++s) {
-            const int dx = T.X[start] - T.X[s];
-            const int dy = T.Y[start] - T.Y[s];
+            const int dx = T.Point[start].X - T.Point[s].X;
+            const int dy = T.Point[start].Y - T.Point[s].Y;
             S.Distance[start][s] = static_cast<std::uint8_t>(dx * dx + dy * dy);
         }
         for (int s = 0; s < T.Count; ++s)
@@ -145,7 +141,7 @@ struct TCellCodes {
             return Cell;
         if (ACode == EntryPrev)
             return Prev;
-        return {T.X[ACode], T.Y[ACode]};
+        return T.Point[ACode];
     }
     void Store(TBoard& B, const TSquareTables& T, int ACell, int APrev) const
     {
