@@ -9,6 +9,7 @@
 #include "count_command.h"
 #include "pair_runner.h"
 #include "quorvane_version.h"
+#include "signature.h"
 #include "tour_count.h"
 #include "tour_jobs.h"
 #include "verdicts.h"
@@ -80,8 +81,6 @@ constexpr const char* Usage =
     "2 bad arguments or checkpoint or share files that cannot be used,\n"
     "3 output, a picture or a checkpoint that could not be written, or memory or\n"
     "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
-
-const char* const Hyphens = "-----------------------------";
 
 // Keeps the log lines of a pair, to be written once it is done (an interrupted
 // pair writes none), and at every pump watches for an interrupt and shows how
@@ -156,6 +155,7 @@ private:
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
     // The run's status: AStatus, unless the output was lost or the run stopped.
     int Finish(int AStatus);
+    void WriteLines(const std::vector<std::string>& ALines);
     bool Stopped() const { return Environment.Stop && Environment.Stop->load(); }
     // A command line the tool cannot take: AMessage, and where to look.
     int BadUsage(const std::string& AMessage);
@@ -181,6 +181,12 @@ int TBatchTool::Finish(int AStatus)
         return StopStatus(Environment);
     }
     return delivered ? AStatus : ExitOutputLost;
+}
+
+void TBatchTool::WriteLines(const std::vector<std::string>& ALines)
+{
+    for (const std::string& line : ALines)
+        Out << line << '\n';
 }
 
 int TBatchTool::BadUsage(const std::string& AMessage)
@@ -325,9 +331,8 @@ int TBatchTool::RunBatch()
 {
     // A whole even board runs as its four quadrants, each with its own numbering
     // and summary; an odd board has no quadrants and runs as one batch.
-    const std::vector<std::vector<TPair>> batches =
-        Options.All ? BoardBatches(Size) : std::vector<std::vector<TPair>>{QuadrantPairs(Size, Options.Quadrant.value_or(1))};
-    const bool quarters = Size % 2 == 0;
+    const TBatchPlan plan = Options.All ? BoardPlan(Size) : QuadrantPlan(Size, Options.Quadrant.value_or(1));
+    const std::vector<std::vector<TPair>>& batches = plan.Batches;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, Options.Prove);
@@ -382,11 +387,8 @@ int TBatchTool::RunBatch()
             break;
         board.Add(counts);
         progress.BeforeOutput();
-        if (!writer && quarters) {
-            Out << '\n' << Hyphens << '\n' << BatchSummary(counts.Stats) << '\n';
-            if (Options.Prove)
-                Out << VerdictSummary("", counts) << '\n';
-        }
+        if (!writer && plan.BatchSummaries)
+            WriteLines(BatchSummaryOf(counts, Options.Prove).Block());
         if (!Output.Delivered())
             break;
     }
@@ -401,10 +403,8 @@ int TBatchTool::RunBatch()
     }
     if (writer) {
         writer->End(Out);
-    } else if (Options.All) {
-        Out << '\n' << Hyphens << '\n' << BoardSummary(board.Stats) << '\n';
-        if (Options.Prove)
-            Out << VerdictSummary("Board: ", board) << '\n' << BoardAnswer(board) << '\n';
+    } else if (plan.BoardSummary) {
+        WriteLines(BoardSummaryOf(board, Options.Prove).Block());
     }
     if (!Output.Delivered())
         return ExitOutputLost;

@@ -1,6 +1,7 @@
 #include "batch_run.h"
 #include "batch_tool.h"
 #include "board_text.h"
+#include "signature.h"
 #include "tour_jobs.h"
 
 #include <gtest/gtest.h>

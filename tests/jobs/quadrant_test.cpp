@@ -1,5 +1,6 @@
 #include "board_text.h"
 #include "recording_host.h"
+#include "signature.h"
 #include "tour_validator.h"
 
 #include <gtest/gtest.h>
