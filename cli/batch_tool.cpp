@@ -2,6 +2,7 @@
 
 #include "batch_options.h"
 #include "batch_output.h"
+#include "batch_plan.h"
 #include "board.h"
 #include "format.h"
 #include "complete_search.h"
@@ -12,6 +13,7 @@
 #include "tour_count.h"
 #include "tour_jobs.h"
 #include "tool_command.h"
+#include "tour_messages.h"
 #include "verdicts.h"
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "results_map.h"
 
+#include "batch_plan.h"
 #include "board_painter.h"
-#include "tour_jobs.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -2,7 +2,6 @@
 #include "batch_tool.h"
 #include "board_text.h"
 #include "signature.h"
-#include "tour_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The fast search against the readable one: the same tries, result and board
 // after every attempt, the same calls of the host with the same board behind
 // them, whatever the host changes in its pumps.
+#include "batch_plan.h"
 #include "board.h"
 #include "board_text.h"
 #include "tour_jobs.h"
