@@ -30,7 +30,7 @@ int BadUsage(std::ostream& AErr, const std::string& AMessage);
 // Draws the results map of ARecords, a batch as ABatch describes it, into AFile
 // (.svg or .png); on failure AError says why (the system's reason, such as "No
 // space left on device").
-using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                                      const std::string& AFile, std::string& AError)>;
 
 // How the tool is run besides its arguments.

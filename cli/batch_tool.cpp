@@ -47,7 +47,7 @@ public:
         if (!Board)
             return;
         if (Stop && Stop->load())
-            Board->Tag = 2;
+            Board->Tag = StopEverything;
         Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
@@ -114,7 +114,7 @@ bool TBatchTool::CanWriteInto(const std::string& AFile)
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    const TMapBatch batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    const TBatchInfo batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
     if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';

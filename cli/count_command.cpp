@@ -23,18 +23,13 @@ namespace {
 constexpr auto SaveInterval = std::chrono::seconds(30);
 constexpr const char* ShareMark = "# quorvane-batch ";
 
-std::string Name(TPoint ASquare)
-{
-    return CellName(ASquare.X, ASquare.Y);
-}
-
 // The count's arguments as a share's CSV names them: "--size 6 --count A1".
 std::string CountArguments(const TCountRequest& ARequest)
 {
     std::string text = "--size " + std::to_string(ARequest.Size) + " --count";
     for (const auto& square : {ARequest.Start, ARequest.End})
         if (square)
-            text += " " + Name(*square);
+            text += " " + CellName(*square);
     return text;
 }
 
@@ -79,13 +74,14 @@ public:
         const long long tours = APair.Tours;
         switch (Format) {
         case TFormat::Text:
-            Out << ::Format("From %s to %s: %lld tours", Name(APair.Start).c_str(), Name(APair.End).c_str(), tours)
+            Out << ::Format("From %s to %s: %lld tours", CellName(APair.Start).c_str(), CellName(APair.End).c_str(),
+                            tours)
                 << '\n';
             break;
-        case TFormat::Csv: Out << Name(APair.Start) << ',' << Name(APair.End) << ',' << tours << '\n'; break;
+        case TFormat::Csv: Out << CellName(APair.Start) << ',' << CellName(APair.End) << ',' << tours << '\n'; break;
         case TFormat::Json:
-            Out << (FFirst ? "" : ",") << "{\"start\":\"" << Name(APair.Start) << "\",\"end\":\"" << Name(APair.End)
-                << "\",\"tours\":" << tours << '}';
+            Out << (FFirst ? "" : ",") << "{\"start\":\"" << CellName(APair.Start) << "\",\"end\":\""
+                << CellName(APair.End) << "\",\"tours\":" << tours << '}';
             break;
         }
         FFirst = false;
@@ -198,7 +194,7 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
         return true;
     return Refuse(::Format("No tour from %s: on a board of odd size an open tour starts and ends on squares of the "
                            "corners' colour",
-                           Name(start).c_str()));
+                           CellName(start).c_str()));
 }
 
 int TCountCommand::Count()
@@ -334,7 +330,8 @@ bool ReadShare(const std::string& AFile, TShareFile& AShare, std::string& AProbl
     for (std::size_t l = 2; l < lines.size(); ++l) {
         const std::string& line = lines[l];
         const std::size_t k = l - 2;
-        const std::string expected = k < pairs.size() ? Name(pairs[k].first) + "," + Name(pairs[k].second) + "," : "";
+        const std::string expected =
+            k < pairs.size() ? CellName(pairs[k].first) + "," + CellName(pairs[k].second) + "," : "";
         std::int64_t tours = -1;
         if (!expected.empty() && line.starts_with(expected)) {
             const char* first = line.data() + expected.size();

@@ -54,11 +54,6 @@ TSymmetries Symmetries(int N)
     return maps;
 }
 
-std::string SquareName(int ASize, int ASquare)
-{
-    return CellName(ASquare % ASize, ASquare / ASize);
-}
-
 }  // namespace
 
 // One start square stands for its class: the tours from a member are those of
@@ -200,8 +195,8 @@ TTourCounter::TData::TData(const TCountRequest& ARequest) : Request(ARequest), N
             key += std::to_string(square) + ' ';
     }
     RequestLine = "request size " + std::to_string(N) + " start "
-                  + (Request.Start ? SquareName(N, Request.Start->Y * N + Request.Start->X) : "-") + " end "
-                  + (Request.End ? SquareName(N, end) : "-") + " share " + std::to_string(Request.Share) + "/"
+                  + (Request.Start ? CellName(*Request.Start) : "-") + " end "
+                  + (Request.End ? CellName(*Request.End) : "-") + " share " + std::to_string(Request.Share) + "/"
                   + std::to_string(Request.Shares) + " pieces " + std::to_string(Pieces.size()) + " key "
                   + StateChecksum(key);
 }

@@ -10,11 +10,6 @@ constexpr int MoveRow = 0;
 constexpr int ColRow = 1;
 constexpr int RowRow = 2;
 
-std::string Name(TPoint P)
-{
-    return CellName(P.X, P.Y);
-}
-
 // "after Rotate %d degrees ", written over ANote so that its buffer is reused.
 void SetRotationNote(std::string& ANote, int ADegrees)
 {
@@ -59,7 +54,7 @@ void TTourJobs::ResetBoard(int ARotation, bool AReversed)
 
 bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
 {
-    if (Board.Tag > 1)
+    if (Board.Tag >= StopEverything)
         return false;
     ResetBoard(ARotation, AReversed);
     for (int i = 1; i <= Board.ConstraintCount; ++i)
@@ -68,7 +63,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
             StartRow = Board.Constraints[i].Row;
             break;
         }
-    if (Board.Tag > 1)
+    if (Board.Tag >= StopEverything)
         return false;
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
     Host.SetMoveslbl({});
@@ -102,7 +97,7 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
 {
     const TPoint S{AStartCol, AStartRow};
     const TPoint E{AEndCol, AEndRow};
-    Board.Tag = 0;
+    Board.Tag = StopNone;
     if (!ColoursAllowTour(Board.BoardSize, S, E)) {
         ++AStats.SameColor;
         AStats.Note = Board.BoardSize % 2 == 0 ? "Start and end squares must have opposite colours"
@@ -127,7 +122,7 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     do {
         ladderBudget = Board.MaxMoves;
         solved = RunLadder(S, E, AStats);
-    } while (!solved && Board.Tag == 0 && Board.MaxMoves > ladderBudget);
+    } while (!solved && Board.Tag == StopNone && Board.MaxMoves > ladderBudget);
     record.TotalTries = TotalTries - triesBefore;
 
     if (solved) {
@@ -141,13 +136,13 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     if (solved) {
         ++AStats.Solved;
         Host.AppendMemo(Format("#%d: From %s to %s Solved in %lld move attempts", AStats.Tried,
-                               Name(S).c_str(), Name(E).c_str(), static_cast<long long>(Board.Tries)));
+                               CellName(S).c_str(), CellName(E).c_str(), static_cast<long long>(Board.Tries)));
         if (!AStats.Note.empty())
-            Host.AppendMemo(Format("          Solved  as %s to %s ", Name(TableSquare(1)).c_str(),
-                                   Name(TableSquare(2)).c_str()) + AStats.Note);
+            Host.AppendMemo(Format("          Solved  as %s to %s ", CellName(TableSquare(1)).c_str(),
+                                   CellName(TableSquare(2)).c_str()) + AStats.Note);
     } else {
         ++AStats.Unsolved;
-        Host.AppendMemo(FSingleTour && Board.Tag != 0 ? StoppedLine(AStats.Tried, S, E) : UnsolvedLine(AStats.Tried, S, E));
+        Host.AppendMemo(FSingleTour && Board.Tag != StopNone ? StoppedLine(AStats.Tried, S, E) : UnsolvedLine(AStats.Tried, S, E));
     }
     return solved;
 }
@@ -234,14 +229,14 @@ void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
     Host.ClearMemo();
     Records.clear();
     Records.reserve(APairs.size());
-    Board.Tag = 0;
+    Board.Tag = StopNone;
 
     for (const TPair& pair : APairs) {
         const TPoint S = pair.Start;
         const TPoint E = pair.End;
         WritePair(S.X, S.Y, E.X, E.Y);
         FindTour(S.X, S.Y, E.X, E.Y, Stats);
-        if (Board.Tag == 2)
+        if (Board.Tag == StopEverything)
             break;
     }
 

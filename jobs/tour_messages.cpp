@@ -3,15 +3,6 @@
 #include "batch_plan.h"
 #include "format.h"
 
-namespace {
-
-std::string Name(TPoint P)
-{
-    return CellName(P.X, P.Y);
-}
-
-}  // namespace
-
 std::string NoTourMessage(int AMaxMoves)
 {
     return Format("No solution found after %d move attempts", AMaxMoves);
@@ -19,8 +10,8 @@ std::string NoTourMessage(int AMaxMoves)
 
 std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries)
 {
-    return Format("Search from %s to %s stopped after %lld move attempts", Name(AStart).c_str(), Name(AEnd).c_str(),
-                  static_cast<long long>(ATries));
+    return Format("Search from %s to %s stopped after %lld move attempts", CellName(AStart).c_str(),
+                  CellName(AEnd).c_str(), static_cast<long long>(ATries));
 }
 
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
@@ -45,7 +36,7 @@ std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, in
     const bool reversed = AttemptReversed(AAttempt);
     const TPair ends = AttemptEnds(AAttempt, {S, E}, ASize);
     std::string caption =
-        Format("Tour #%d: Checking from %s to %s", ATried, Name(ends.Start).c_str(), Name(ends.End).c_str());
+        Format("Tour #%d: Checking from %s to %s", ATried, CellName(ends.Start).c_str(), CellName(ends.End).c_str());
     if (turns == 0)
         return reversed ? caption + " (reversed)" : caption;
     return caption + Format(reversed ? " (rotated %d & reversed)" : " (rotated %d)", turns * 90);
@@ -53,12 +44,12 @@ std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, in
 
 std::string UnsolvedLine(int ATried, TPoint S, TPoint E)
 {
-    return Format("#%d: From %s to %s Unsolved", ATried, Name(S).c_str(), Name(E).c_str());
+    return Format("#%d: From %s to %s Unsolved", ATried, CellName(S).c_str(), CellName(E).c_str());
 }
 
 std::string StoppedLine(int ATried, TPoint S, TPoint E)
 {
-    return Format("#%d: From %s to %s Stopped", ATried, Name(S).c_str(), Name(E).c_str());
+    return Format("#%d: From %s to %s Stopped", ATried, CellName(S).c_str(), CellName(E).c_str());
 }
 
 std::string BatchSummary(const TStatsrec& AStats)
