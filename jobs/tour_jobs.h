@@ -41,9 +41,11 @@ public:
     // the table and runs the driver on Stats. A stopped search is logged as
     // "Stopped" instead of "Unsolved".
     bool FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
-    // The quadrant batch: counters reset, log cleared, the pairs of quadrant
-    // 1..4 (QuadrantPairs) in order until a stop-everything request, the summary
-    // box and lines. An odd board has no quadrants: then it does nothing.
+    // The quadrant batch on this one board, which the threaded runs of the
+    // window and the batch tool give the same results as: counters reset, log
+    // cleared, the pairs of quadrant 1..4 (QuadrantPairs) in order until a
+    // stop-everything request, the summary box and block (BatchSummaryOf). An
+    // odd board has no quadrants: then it does nothing.
     void FindAllInQuadrant(int AQuadrant);
     // The same for every pair of the board (BoardPairs) as one batch, its tours
     // numbered through.
