@@ -2,6 +2,7 @@
 // 8 x 8, headless (no pumps, no animation), with the readable search (Solve) and
 // with the fast one (SolveFast) in both its cores; and whole-board runs on one
 // thread and on every core.
+#include "batch_plan.h"
 #include "board.h"
 #include "pair_runner.h"
 #include "tour_jobs.h"

@@ -3,6 +3,7 @@
 #include "cell_input.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -111,13 +112,280 @@ std::string ShownArgument(const std::string& AText)
     return shown;
 }
 
-std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
-                                  std::string& AMessage)
+std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage)
 {
+    std::string capitals = AText;
+    for (char& c : capitals)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     TPoint square;
-    if (!ParseCell(AText, ASize, square.X, square.Y, AMessage, AShown))
+    const bool read = ParseCell(capitals, ASize, square.X, square.Y, AMessage, ShownArgument(AText));
+    std::replace(AMessage.begin(), AMessage.end(), '\r', '\n');
+    if (!read)
         return std::nullopt;
     return square;
+}
+
+namespace {
+
+// Reads one option of the command line: its name as given, and its value,
+// attached after '=' or the next word.
+class TOptionReader {
+public:
+    TOptionReader(std::span<const std::string> AArgs, std::size_t& AAt, std::string AName,
+                  std::optional<std::string> AAttached)
+        : Name(std::move(AName)), Args(AArgs), At(AAt), Attached(std::move(AAttached))
+    {
+    }
+
+    const std::string Name;
+
+    // The option's value, attached or the next word; an option is never taken
+    // for a value.
+    std::optional<std::string> TakeValue()
+    {
+        if (Attached)
+            return std::exchange(Attached, std::nullopt);
+        if (At + 1 < Args.size() && !IsOption(Args[At + 1]))
+            return Args[++At];
+        return std::nullopt;
+    }
+    // Whether a value was attached that the option did not take.
+    bool ValueLeft() const { return Attached.has_value(); }
+
+    std::optional<std::string> Twice() const { return "option " + Name + " is given twice"; }
+    std::optional<std::string> Flag(bool& AFlag)
+    {
+        if (AFlag)
+            return Twice();
+        AFlag = true;
+        return std::nullopt;
+    }
+    // An option's value, once, into AText.
+    std::optional<std::string> NeedValue(bool AGiven, std::string& AText)
+    {
+        if (AGiven)
+            return Twice();
+        const auto taken = TakeValue();
+        if (!taken)
+            return "option " + Name + " needs a value";
+        AText = *taken;
+        return std::nullopt;
+    }
+    // An option's whole-number value within [AMin, AMax].
+    template <typename TNumber>
+    std::optional<std::string> WholeNumber(std::optional<TNumber>& AValue, TNumber AMin, TNumber AMax,
+                                           const char* AWhat, const char* ARange)
+    {
+        std::string text;
+        if (const auto missing = NeedValue(AValue.has_value(), text))
+            return missing;
+        AValue = ParseWholeNumber(text, AMin, AMax);
+        if (!AValue)
+            return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + ARange;
+        return std::nullopt;
+    }
+
+private:
+    std::span<const std::string> Args;
+    std::size_t& At;
+    std::optional<std::string> Attached;
+};
+
+using TProblem = std::optional<std::string>;
+
+// One option: its name and value as --help shows them, its lines there (none
+// for those the synopsis names alone), and how it is read.
+struct TOptionSpec {
+    const char* Name;
+    const char* Value;
+    const char* Help;
+    TProblem (*Read)(TOptionReader& AReader, TOptions& AOptions);
+};
+
+// The options in the order --help lists them.
+constexpr std::array<TOptionSpec, 19> OptionTable{{
+    {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
+     }},
+    {"--budget", "N", "move attempts per search attempt, 1 to 2147483647 (default 100)",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         return AReader.WholeNumber(AOptions.Budget, 1, INT_MAX, "budget", "a whole number from 1 to 2147483647");
+     }},
+    {"--quadrant", "Q",
+     "run the batch of quadrant Q, 1 to 4 (default 1): the start\nsquares of one quarter against every end square, "
+     "ending in a\nsummary (even boards only)",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         return AReader.WholeNumber(AOptions.Quadrant, 1, 4, "quadrant", "1, 2, 3 or 4");
+     }},
+    {"--all", "", "run quadrants 1 to 4 one after another, then a board summary;\nan odd board runs whole",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.All); }},
+    {"--pair", "S E", "search one tour from square S to square E, such as A1 H7",
+     [](TOptionReader& AReader, TOptions& AOptions) -> TProblem {
+         if (AOptions.PairStart)
+             return AReader.Twice();
+         AOptions.PairStart = AReader.TakeValue();
+         AOptions.PairEnd = AReader.TakeValue();
+         if (!AOptions.PairEnd)
+             return "option --pair needs two squares, such as --pair A1 H7";
+         return std::nullopt;
+     }},
+    {"--board", "", "after a single tour, write the board as it is shown",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Board); }},
+    {"--moves", "", "after a single tour, write its squares in move order",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Moves); }},
+    {"--prove", "",
+     "give every pair the search leaves unsolved to a complete\nsearch, which finds a tour or proves that none exists",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Prove); }},
+    {"--prove-limit", "N", "let the complete search give up after N nodes a pair",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         return AReader.WholeNumber(AOptions.ProveLimit, std::int64_t{1}, std::int64_t{INT64_MAX}, "node limit",
+                                    "a whole number from 1 to 9223372036854775807");
+     }},
+    {"--count", "",
+     "count every open tour exactly: of the whole board, from START\nto every end square, or from START to END "
+     "(boards up to 7 x 7)",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         const TProblem problem = AReader.Flag(AOptions.Count);
+         // Up to two squares may follow: a start, and its end.
+         if (!problem)
+             if ((AOptions.CountStart = AReader.TakeValue()))
+                 AOptions.CountEnd = AReader.TakeValue();
+         return problem;
+     }},
+    {"--checkpoint", "FILE",
+     "keep the count's state in FILE, at intervals and when\ninterrupted; the same command resumes from it",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         const TProblem problem = AReader.NeedValue(AOptions.Checkpoint.has_value(), text);
+         if (!problem)
+             AOptions.Checkpoint = text;
+         return problem;
+     }},
+    {"--share", "K/N", "count only the K-th of N disjoint shares of the work",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         if (TProblem problem = AReader.NeedValue(AOptions.Share.has_value(), text))
+             return problem;
+         const std::size_t slash = text.find('/');
+         const auto shares = ParseWholeNumber(text.substr(slash == std::string::npos ? 0 : slash + 1), 1, 10000);
+         const auto share = ParseWholeNumber(text.substr(0, slash), 1, shares.value_or(0));
+         if (slash == std::string::npos || !share)
+             return TProblem("invalid share " + Quoted(text) + ": must be K/N, K from 1 to N and N from 1 to 10000");
+         AOptions.Share = {*share, *shares};
+         return TProblem();
+     }},
+    {"--merge", "FILE...", "add up the CSV of every share of a count into the whole",
+     [](TOptionReader& AReader, TOptions& AOptions) -> TProblem {
+         if (AOptions.Merge)
+             return AReader.Twice();
+         AOptions.Merge.emplace();
+         while (const std::optional<std::string> file = AReader.TakeValue())
+             AOptions.Merge->push_back(*file);
+         if (AOptions.Merge->empty())
+             return "option --merge needs the files of the shares";
+         return std::nullopt;
+     }},
+    {"--format", "F", "text (the log, default), csv or json: one record per pair",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         if (TProblem problem = AReader.NeedValue(AOptions.Format.has_value(), text))
+             return problem;
+         const std::string name = Lowercase(text);
+         if (name == "text")
+             AOptions.Format = TFormat::Text;
+         else if (name == "csv")
+             AOptions.Format = TFormat::Csv;
+         else if (name == "json")
+             AOptions.Format = TFormat::Json;
+         else
+             return TProblem("invalid format " + Quoted(text) + ": must be text, csv or json");
+         return TProblem();
+     }},
+    {"--map", "FILE", "draw the results map of the batch into FILE.svg or FILE.png",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         if (TProblem problem = AReader.NeedValue(AOptions.Map.has_value(), text))
+             return problem;
+         const std::string name = Lowercase(text);
+         if (name.size() <= 4 || !(name.ends_with(".svg") || name.ends_with(".png")))
+             return TProblem("invalid map file " + Quoted(text) + ": the name must end in .svg or .png");
+         AOptions.Map = text;
+         return TProblem();
+     }},
+    {"--jobs", "K",
+     "search on K threads (default: every core); the output is\nthe same for every K (a single pair runs on one)",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         return AReader.WholeNumber(AOptions.Jobs, 1, 1024, "number of jobs", "a whole number from 1 to 1024");
+     }},
+    {"--signature", "",
+     "run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\nthe tries of all their attempts and the time "
+     "they took",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Signature); }},
+    // --help and --version answer before any other option is read: only
+    // "--help=..." and "--version=..." come to these.
+    {"--help", "", nullptr, [](TOptionReader&, TOptions&) { return TProblem(); }},
+    {"--version", "", nullptr, [](TOptionReader&, TOptions&) { return TProblem(); }},
+}};
+
+constexpr const char* Synopsis =
+    "Usage:\n"
+    "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
+    "                 [--format F] [--map FILE] [--jobs K]\n"
+    "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
+    "                 [--board] [--moves] [--format F] [--jobs K]\n"
+    "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
+    "                 [--checkpoint FILE] [--share K/N]\n"
+    "  quorvane-batch --merge FILE... [--format F]\n"
+    "  quorvane-batch --signature\n"
+    "  quorvane-batch --help | -h\n"
+    "  quorvane-batch --version\n"
+    "\n"
+    "Searches knight's tours as the Quorvane window does and writes the lines of\n"
+    "its log to standard output.\n"
+    "\n";
+
+constexpr const char* Epilogue =
+    "\n"
+    "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
+    "values are read in any case. '--' ends the options.\n"
+    "\n"
+    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count),\n"
+    "2 bad arguments or checkpoint or share files that cannot be used,\n"
+    "3 output, a picture or a checkpoint that could not be written, or memory or\n"
+    "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
+
+// Where an option's lines begin in --help.
+constexpr std::size_t HelpColumn = 18;
+
+std::string OptionLines()
+{
+    std::string lines;
+    for (const TOptionSpec& spec : OptionTable) {
+        if (!spec.Help)
+            continue;
+        std::string head = std::string("  ") + spec.Name + (*spec.Value ? " " : "") + spec.Value;
+        head.append(head.size() < HelpColumn ? HelpColumn - head.size() : 2, ' ');
+        std::string_view help = spec.Help;
+        for (;;) {
+            const std::size_t end = help.find('\n');
+            lines.append(head).append(help.substr(0, end)) += '\n';
+            if (end == std::string_view::npos)
+                break;
+            help.remove_prefix(end + 1);
+            head.assign(HelpColumn, ' ');
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+const std::string& HelpText()
+{
+    static const std::string text = Synopsis + OptionLines() + Epilogue;
+    return text;
 }
 
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions)
@@ -146,141 +414,18 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         }
         // "--name=value" gives the option its value, whatever the value looks like.
         const std::size_t equals = AArgs[i].starts_with("--") ? AArgs[i].find('=') : std::string::npos;
-        const std::string arg = AArgs[i].substr(0, equals);
         std::optional<std::string> attached;
         if (equals != std::string::npos)
             attached = AArgs[i].substr(equals + 1);
-        // The next word, unless it is an option: an option is never taken for a value.
-        const auto nextWord = [&]() -> const std::string* {
-            return i + 1 < AArgs.size() && !IsOption(AArgs[i + 1]) ? &AArgs[i + 1] : nullptr;
-        };
-        // The option's value, attached or the next word.
-        const auto takeValue = [&]() -> std::optional<std::string> {
-            if (attached)
-                return std::exchange(attached, std::nullopt);
-            if (const std::string* next = nextWord()) {
-                ++i;
-                return *next;
-            }
-            return std::nullopt;
-        };
-        const auto flag = [&](bool& AFlag) -> std::optional<std::string> {
-            if (AFlag)
-                return "option " + arg + " is given twice";
-            AFlag = true;
-            return std::nullopt;
-        };
-        // An option's value, once.
-        std::string text;
-        const auto needValue = [&](const auto& AHas) -> std::optional<std::string> {
-            if (AHas)
-                return "option " + arg + " is given twice";
-            const auto taken = takeValue();
-            if (!taken)
-                return "option " + arg + " needs a value";
-            text = *taken;
-            return std::nullopt;
-        };
-
-        // An option's whole-number value within [AMin, AMax].
-        const auto wholeNumber = [&]<typename TNumber>(std::optional<TNumber>& AValue, TNumber AMin, TNumber AMax,
-                                                       const char* AWhat, const char* ARange) -> std::optional<std::string> {
-            if (const auto missing = needValue(AValue))
-                return missing;
-            AValue = ParseWholeNumber(text, AMin, AMax);
-            if (!AValue)
-                return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + ARange;
-            return std::nullopt;
-        };
-
-        std::optional<std::string> problem;
-        if (arg == "--help") {
-            // Only "--help=..." comes here: --help itself answered above.
-        } else if (arg == "--version") {
-            // Only "--version=..." comes here.
-        } else if (arg == "--signature") {
-            problem = flag(AOptions.Signature);
-        } else if (arg == "--board") {
-            problem = flag(AOptions.Board);
-        } else if (arg == "--moves") {
-            problem = flag(AOptions.Moves);
-        } else if (arg == "--all") {
-            problem = flag(AOptions.All);
-        } else if (arg == "--budget") {
-            problem = wholeNumber(AOptions.Budget, 1, INT_MAX, "budget", "a whole number from 1 to 2147483647");
-        } else if (arg == "--quadrant") {
-            problem = wholeNumber(AOptions.Quadrant, 1, 4, "quadrant", "1, 2, 3 or 4");
-        } else if (arg == "--jobs") {
-            problem = wholeNumber(AOptions.Jobs, 1, 1024, "number of jobs", "a whole number from 1 to 1024");
-        } else if (arg == "--size") {
-            problem = wholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
-        } else if (arg == "--prove") {
-            problem = flag(AOptions.Prove);
-        } else if (arg == "--prove-limit") {
-            problem = wholeNumber(AOptions.ProveLimit, std::int64_t{1}, std::int64_t{INT64_MAX}, "node limit",
-                                  "a whole number from 1 to 9223372036854775807");
-        } else if (arg == "--count") {
-            problem = flag(AOptions.Count);
-            // Up to two squares may follow: a start, and its end.
-            if (!problem)
-                if ((AOptions.CountStart = takeValue()))
-                    AOptions.CountEnd = takeValue();
-        } else if (arg == "--checkpoint") {
-            if (!(problem = needValue(AOptions.Checkpoint)))
-                AOptions.Checkpoint = text;
-        } else if (arg == "--share") {
-            if (!(problem = needValue(AOptions.Share))) {
-                const std::size_t slash = text.find('/');
-                const auto shares = ParseWholeNumber(text.substr(slash == std::string::npos ? 0 : slash + 1), 1, 10000);
-                const auto share = ParseWholeNumber(text.substr(0, slash), 1, shares.value_or(0));
-                if (slash == std::string::npos || !share)
-                    problem = "invalid share " + Quoted(text) + ": must be K/N, K from 1 to N and N from 1 to 10000";
-                else
-                    AOptions.Share = {*share, *shares};
-            }
-        } else if (arg == "--merge") {
-            if (AOptions.Merge) {
-                problem = "option --merge is given twice";
-            } else {
-                AOptions.Merge.emplace();
-                while (const std::optional<std::string> file = takeValue())
-                    AOptions.Merge->push_back(*file);
-                if (AOptions.Merge->empty())
-                    problem = "option --merge needs the files of the shares";
-            }
-        } else if (arg == "--format") {
-            if (!(problem = needValue(AOptions.Format))) {
-                const std::string name = Lowercase(text);
-                if (name == "text")
-                    AOptions.Format = TFormat::Text;
-                else if (name == "csv")
-                    AOptions.Format = TFormat::Csv;
-                else if (name == "json")
-                    AOptions.Format = TFormat::Json;
-                else
-                    return "invalid format " + Quoted(text) + ": must be text, csv or json";
-            }
-        } else if (arg == "--map") {
-            if (!(problem = needValue(AOptions.Map))) {
-                const std::string name = Lowercase(text);
-                if (name.size() <= 4 || !(name.ends_with(".svg") || name.ends_with(".png")))
-                    return "invalid map file " + Quoted(text) + ": the name must end in .svg or .png";
-                AOptions.Map = text;
-            }
-        } else if (arg == "--pair") {
-            if (AOptions.PairStart)
-                return "option --pair is given twice";
-            AOptions.PairStart = takeValue();
-            AOptions.PairEnd = takeValue();
-            if (!AOptions.PairEnd)
-                return "option --pair needs two squares, such as --pair A1 H7";
-        } else {
+        TOptionReader reader(AArgs, i, AArgs[i].substr(0, equals), std::move(attached));
+        const auto spec = std::find_if(OptionTable.begin(), OptionTable.end(),
+                                       [&](const TOptionSpec& ASpec) { return reader.Name == ASpec.Name; });
+        if (spec == OptionTable.end())
             return "unknown argument " + Quoted(AArgs[i]);
-        }
-        if (problem)
+        if (const TProblem problem = spec->Read(reader, AOptions))
             return problem;
-        if (attached)
-            return "option " + arg + " takes no value";
+        if (reader.ValueLeft())
+            return "option " + reader.Name + " takes no value";
     }
 
     const TOptions& o = AOptions;

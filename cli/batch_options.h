@@ -38,14 +38,17 @@ struct TOptions {
     bool Version = false;
 };
 
+// What --help writes: the synopsis, then a line or more for every option.
+const std::string& HelpText();
+
 // Reads AArgs into AOptions; on failure returns the message for the user.
 std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOptions& AOptions);
 
 // A square named on the command line on an ASize x ASize board ("A1" .. "P16"),
-// or nullopt with the window's message for the user; AShown stands for the text
-// in it.
-std::optional<TPoint> ParseSquare(const std::string& AText, int ASize, const std::string& AShown,
-                                  std::string& AMessage);
+// read as the window reads it once its edit boxes have turned letters into
+// capitals; nullopt with the window's message for the user, its carriage return
+// a line break, when it is no square.
+std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage);
 
 // An argument as a message names it: control characters escaped (\n, \t, \x01,
 // \u0085), so are bytes that are not UTF-8 (\xFF), and anything past 40

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "record_writers.h"
-#include "tour_jobs.h"
 
 #include <array>
 #include <atomic>

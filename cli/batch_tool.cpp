@@ -2,15 +2,18 @@
 
 #include "batch_options.h"
 #include "batch_output.h"
+#include "batch_plan.h"
 #include "board.h"
-#include "cell_input.h"
 #include "format.h"
 #include "complete_search.h"
 #include "count_command.h"
 #include "pair_runner.h"
 #include "quorvane_version.h"
+#include "signature.h"
 #include "tour_count.h"
 #include "tour_jobs.h"
+#include "tool_command.h"
+#include "tour_messages.h"
 #include "verdicts.h"
 
 #include <unistd.h>
@@ -18,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
@@ -29,59 +31,6 @@
 #include <thread>
 
 namespace {
-
-constexpr const char* Usage =
-    "Usage:\n"
-    "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
-    "                 [--format F] [--map FILE] [--jobs K]\n"
-    "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
-    "                 [--board] [--moves] [--format F] [--jobs K]\n"
-    "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
-    "                 [--checkpoint FILE] [--share K/N]\n"
-    "  quorvane-batch --merge FILE... [--format F]\n"
-    "  quorvane-batch --signature\n"
-    "  quorvane-batch --help | -h\n"
-    "  quorvane-batch --version\n"
-    "\n"
-    "Searches knight's tours as the Quorvane window does and writes the lines of\n"
-    "its log to standard output.\n"
-    "\n"
-    "  --size N        the board: N x N squares, 5 to 16 (default 8); squares are\n"
-    "                  named A1 to P16\n"
-    "  --budget N      move attempts per search attempt, 1 to 2147483647 (default 100)\n"
-    "  --quadrant Q    run the batch of quadrant Q, 1 to 4 (default 1): the start\n"
-    "                  squares of one quarter against every end square, ending in a\n"
-    "                  summary (even boards only)\n"
-    "  --all           run quadrants 1 to 4 one after another, then a board summary;\n"
-    "                  an odd board runs whole\n"
-    "  --pair S E      search one tour from square S to square E, such as A1 H7\n"
-    "  --board         after a single tour, write the board as it is shown\n"
-    "  --moves         after a single tour, write its squares in move order\n"
-    "  --prove         give every pair the search leaves unsolved to a complete\n"
-    "                  search, which finds a tour or proves that none exists\n"
-    "  --prove-limit N let the complete search give up after N nodes a pair\n"
-    "  --count         count every open tour exactly: of the whole board, from START\n"
-    "                  to every end square, or from START to END (boards up to 7 x 7)\n"
-    "  --checkpoint FILE  keep the count's state in FILE, at intervals and when\n"
-    "                  interrupted; the same command resumes from it\n"
-    "  --share K/N     count only the K-th of N disjoint shares of the work\n"
-    "  --merge FILE... add up the CSV of every share of a count into the whole\n"
-    "  --format F      text (the log, default), csv or json: one record per pair\n"
-    "  --map FILE      draw the results map of the batch into FILE.svg or FILE.png\n"
-    "  --jobs K        search on K threads (default: every core); the output is\n"
-    "                  the same for every K (a single pair runs on one)\n"
-    "  --signature     run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\n"
-    "                  the tries of all their attempts and the time they took\n"
-    "\n"
-    "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
-    "values are read in any case. '--' ends the options.\n"
-    "\n"
-    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count),\n"
-    "2 bad arguments or checkpoint or share files that cannot be used,\n"
-    "3 output, a picture or a checkpoint that could not be written, or memory or\n"
-    "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
-
-const char* const Hyphens = "-----------------------------";
 
 // Keeps the log lines of a pair, to be written once it is done (an interrupted
 // pair writes none), and at every pump watches for an interrupt and shows how
@@ -98,7 +47,7 @@ public:
         if (!Board)
             return;
         if (Stop && Stop->load())
-            Board->Tag = 2;
+            Board->Tag = StopEverything;
         Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
@@ -107,23 +56,6 @@ private:
     const std::atomic<bool>* Stop;
     TProgressLine& Progress;
 };
-
-// The window's message, with its carriage return as a line break.
-std::string AsLines(std::string AMessage)
-{
-    std::replace(AMessage.begin(), AMessage.end(), '\r', '\n');
-    return AMessage;
-}
-
-// Square names are read as the window reads them once its edit boxes have
-// turned typed letters into capitals.
-std::string Capitals(std::string AText)
-{
-    for (char& c : AText)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return AText;
-}
 
 std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudget, bool AProving)
 {
@@ -135,12 +67,11 @@ std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudge
     return nullptr;
 }
 
-class TBatchTool {
+class TBatchTool : public TToolCommand {
 public:
     TBatchTool(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr, const TBatchEnvironment& AEnvironment)
-        : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
+        : TToolCommand(AOptions, AOut, AErr, AEnvironment)
     {
-        FProgress.SharesTerminal = Environment.OutIsTerminal;
     }
 
     int Run();
@@ -154,39 +85,16 @@ private:
     bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
-    // The run's status: AStatus, unless the output was lost or the run stopped.
-    int Finish(int AStatus);
-    bool Stopped() const { return Environment.Stop && Environment.Stop->load(); }
-    // A command line the tool cannot take: AMessage, and where to look.
-    int BadUsage(const std::string& AMessage);
+    void WriteLines(const std::vector<std::string>& ALines);
 
-    const TOptions& Options;
-    std::ostream& Out;
-    std::ostream& Err;
-    const TBatchEnvironment& Environment;
     int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
-    TCheckedOutput Output{Out, Err};
-    TProgressLine FProgress{Err, Environment.ErrIsTerminal};
 };
 
-int TBatchTool::Finish(int AStatus)
+void TBatchTool::WriteLines(const std::vector<std::string>& ALines)
 {
-    const bool delivered = Output.Delivered();
-    FProgress.Clear();
-    if (Output.Lost())
-        return ExitOutputLost;
-    if (Stopped()) {
-        Err << "quorvane-batch: stopped\n";
-        return StopStatus(Environment);
-    }
-    return delivered ? AStatus : ExitOutputLost;
-}
-
-int TBatchTool::BadUsage(const std::string& AMessage)
-{
-    Err << "quorvane-batch: " << AMessage << '\n' << TryHelp;
-    return ExitBadUsage;
+    for (const std::string& line : ALines)
+        Out << line << '\n';
 }
 
 bool TBatchTool::CanWriteInto(const std::string& AFile)
@@ -206,7 +114,7 @@ bool TBatchTool::CanWriteInto(const std::string& AFile)
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    const TMapBatch batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    const TBatchInfo batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
     if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
@@ -216,7 +124,7 @@ bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 int TBatchTool::Run()
 {
     if (Options.Help) {
-        Out << Usage;
+        Out << HelpText();
         return Finish(ExitDone);
     }
     if (Options.Version) {
@@ -257,16 +165,16 @@ int TBatchTool::RunSignature()
 
 int TBatchTool::RunPair()
 {
-    int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
     std::string message;
-    const std::string start = Capitals(*Options.PairStart);
-    const std::string end = Capitals(*Options.PairEnd);
-    if (!ParseCell(start, Size, startCol, startRow, message, ShownArgument(*Options.PairStart))
-        || !ParseCell(end, Size, endCol, endRow, message, ShownArgument(*Options.PairEnd)))
-        return BadUsage(AsLines(message));
+    std::optional<TPoint> start = ReadSquare(*Options.PairStart, Size, message);
+    std::optional<TPoint> end = start ? ReadSquare(*Options.PairEnd, Size, message) : std::nullopt;
+    if (!end)
+        return BadUsage(message);
+    const auto [startCol, startRow] = *start;
+    const auto [endCol, endRow] = *end;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    TStreamHost host(Environment.Stop, FProgress);
+    TStreamHost host(Environment.Stop, Progress);
     TBoard board(Size, &host);
     host.Board = &board;
     board.MaxMoves = Budget;
@@ -278,7 +186,7 @@ int TBatchTool::RunPair()
     const bool decided = !Stopped()
                          && (!Options.Prove
                              || ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop));
-    FProgress.Clear();
+    Progress.Clear();
     const auto writer = MakeWriter(format, Size, Budget, Options.Prove);
     // A pair cut short has no outcome to write; a record format still opens and
     // closes, so that what is written can be read.
@@ -325,9 +233,8 @@ int TBatchTool::RunBatch()
 {
     // A whole even board runs as its four quadrants, each with its own numbering
     // and summary; an odd board has no quadrants and runs as one batch.
-    const std::vector<std::vector<TPair>> batches =
-        Options.All ? BoardBatches(Size) : std::vector<std::vector<TPair>>{QuadrantPairs(Size, Options.Quadrant.value_or(1))};
-    const bool quarters = Size % 2 == 0;
+    const TBatchPlan plan = Options.All ? BoardPlan(Size) : QuadrantPlan(Size, Options.Quadrant.value_or(1));
+    const std::vector<std::vector<TPair>>& batches = plan.Batches;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, Options.Prove);
@@ -341,7 +248,7 @@ int TBatchTool::RunBatch()
     runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
     runner.Stop = Environment.Stop;
     runner.OnFewerThreads = [this](int AStarted, int AAsked) {
-        FProgress.Clear();
+        Progress.Clear();
         if (AStarted == 0)
             Err << Format("quorvane-batch: no thread of the %d asked for could be started: the run goes on in one\n",
                           AAsked);
@@ -354,7 +261,7 @@ int TBatchTool::RunBatch()
     for (const std::vector<TPair>& pairs : batches)
         total += static_cast<std::int64_t>(pairs.size());
     std::int64_t done = 0;
-    TProgressLine& progress = FProgress;
+    TProgressLine& progress = Progress;
     runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
 
     if (writer)
@@ -382,11 +289,8 @@ int TBatchTool::RunBatch()
             break;
         board.Add(counts);
         progress.BeforeOutput();
-        if (!writer && quarters) {
-            Out << '\n' << Hyphens << '\n' << BatchSummary(counts.Stats) << '\n';
-            if (Options.Prove)
-                Out << VerdictSummary("", counts) << '\n';
-        }
+        if (!writer && plan.BatchSummaries)
+            WriteLines(BatchSummaryOf(counts, Options.Prove).Block());
         if (!Output.Delivered())
             break;
     }
@@ -401,10 +305,8 @@ int TBatchTool::RunBatch()
     }
     if (writer) {
         writer->End(Out);
-    } else if (Options.All) {
-        Out << '\n' << Hyphens << '\n' << BoardSummary(board.Stats) << '\n';
-        if (Options.Prove)
-            Out << VerdictSummary("Board: ", board) << '\n' << BoardAnswer(board) << '\n';
+    } else if (plan.BoardSummary) {
+        WriteLines(BoardSummaryOf(board, Options.Prove).Block());
     }
     if (!Output.Delivered())
         return ExitOutputLost;
@@ -415,18 +317,12 @@ int TBatchTool::RunBatch()
 
 }  // namespace
 
-int StopStatus(const TBatchEnvironment& AEnvironment)
-{
-    return AEnvironment.StopSignal && AEnvironment.StopSignal->load() == SIGTERM ? ExitTerminated : ExitStopped;
-}
-
 int RunBatchTool(std::span<const std::string> AArgs, std::ostream& AOut, std::ostream& AErr,
                  const TBatchEnvironment& AEnvironment)
 {
     TOptions options;
     if (const auto problem = ParseOptions(AArgs, options)) {
-        AErr << "quorvane-batch: " << *problem << '\n' << TryHelp;
-        return ExitBadUsage;
+        return BadUsage(AErr, *problem);
     }
     // What the run could not get from the system ends it with one message.
     try {

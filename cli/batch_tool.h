@@ -1,48 +1,10 @@
 #pragma once
 
-#include "records.h"
+#include "batch_environment.h"
 
-#include <atomic>
-#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
-#include <vector>
-
-// Exit statuses of the batch tool.
-enum TExitStatus : int {
-    ExitDone = 0,
-    ExitNoTour = 1,       // --pair found no tour
-    ExitBadUsage = 2,
-    ExitOutputLost = 3,   // standard output or a file could not be written, or memory ran out
-    ExitStopped = 130,    // interrupted (Ctrl+C, SIGINT)
-    ExitTerminated = 143, // SIGTERM
-};
-
-// The last line of every message about a bad argument.
-inline constexpr const char* TryHelp = "Try 'quorvane-batch --help'.\n";
-
-// Draws the results map of ARecords, a batch as ABatch describes it, into AFile
-// (.svg or .png); on failure AError says why (the system's reason, such as "No
-// space left on device").
-using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
-                                     const std::string& AFile, std::string& AError)>;
-
-struct TBatchEnvironment;
-// The status of a run that a stop ended: 143 for SIGTERM, else 130.
-int StopStatus(const TBatchEnvironment& AEnvironment);
-
-// How the tool is run besides its arguments.
-struct TBatchEnvironment {
-    const std::atomic<bool>* Stop = nullptr;       // set by an interrupt
-    const std::atomic<int>* StopSignal = nullptr;  // the signal that set it
-    bool ErrIsTerminal = false;               // progress lines go to standard error
-    bool OutIsTerminal = false;               // ... and make way for the output there
-    TMapSaver SaveMap;                        // none in a build without pictures
-    // Whether SaveMap can draw at all, asked before a run that ends in a map;
-    // AError says why not.
-    std::function<bool(std::string& AError)> PicturesReady;
-};
 
 // The headless batch tool: AArgs are the command-line arguments without the
 // program name. Returns the exit status.

@@ -3,7 +3,8 @@
 #include "batch_output.h"
 #include "format.h"
 #include "tour_count.h"
-#include "tour_jobs.h"
+#include "tool_command.h"
+#include "tour_messages.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,31 +23,13 @@ namespace {
 constexpr auto SaveInterval = std::chrono::seconds(30);
 constexpr const char* ShareMark = "# quorvane-batch ";
 
-std::string Name(TPoint ASquare)
-{
-    return CellName(ASquare.X, ASquare.Y);
-}
-
-// A square of the command line, read as the window reads it once its edit boxes
-// have turned letters into capitals; the window's message when it is no square.
-std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage)
-{
-    std::string capitals = AText;
-    for (char& c : capitals)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    const auto square = ParseSquare(capitals, ASize, ShownArgument(AText), AMessage);
-    std::replace(AMessage.begin(), AMessage.end(), '\r', '\n');
-    return square;
-}
-
 // The count's arguments as a share's CSV names them: "--size 6 --count A1".
 std::string CountArguments(const TCountRequest& ARequest)
 {
     std::string text = "--size " + std::to_string(ARequest.Size) + " --count";
     for (const auto& square : {ARequest.Start, ARequest.End})
         if (square)
-            text += " " + Name(*square);
+            text += " " + CellName(*square);
     return text;
 }
 
@@ -91,13 +74,14 @@ public:
         const long long tours = APair.Tours;
         switch (Format) {
         case TFormat::Text:
-            Out << ::Format("From %s to %s: %lld tours", Name(APair.Start).c_str(), Name(APair.End).c_str(), tours)
+            Out << ::Format("From %s to %s: %lld tours", CellName(APair.Start).c_str(), CellName(APair.End).c_str(),
+                            tours)
                 << '\n';
             break;
-        case TFormat::Csv: Out << Name(APair.Start) << ',' << Name(APair.End) << ',' << tours << '\n'; break;
+        case TFormat::Csv: Out << CellName(APair.Start) << ',' << CellName(APair.End) << ',' << tours << '\n'; break;
         case TFormat::Json:
-            Out << (FFirst ? "" : ",") << "{\"start\":\"" << Name(APair.Start) << "\",\"end\":\"" << Name(APair.End)
-                << "\",\"tours\":" << tours << '}';
+            Out << (FFirst ? "" : ",") << "{\"start\":\"" << CellName(APair.Start) << "\",\"end\":\""
+                << CellName(APair.End) << "\",\"tours\":" << tours << '}';
             break;
         }
         FFirst = false;
@@ -179,47 +163,22 @@ bool ReadWhole(const std::string& AFile, std::string& AText, bool& AExists, std:
     return good;
 }
 
-class TCountCommand {
+class TCountCommand : public TToolCommand {
 public:
     TCountCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr, const TBatchEnvironment& AEnvironment)
-        : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
+        : TToolCommand(AOptions, AOut, AErr, AEnvironment)
     {
+        if (Options.Checkpoint)
+            StopNote = "; " + ShownArgument(*Options.Checkpoint)
+                       + " keeps the count so far, and the same command goes on from there";
     }
     int Count();
     int Merge();
 
 private:
-    int Finish(int AStatus);
     // Checks whether the colour rule leaves a tour to count; says why not.
     bool CanHaveTours(const TCountRequest& ARequest);
-    bool Refuse(const std::string& AMessage)
-    {
-        Err << "quorvane-batch: " << AMessage << '\n';
-        return false;
-    }
-
-    const TOptions& Options;
-    std::ostream& Out;
-    std::ostream& Err;
-    const TBatchEnvironment& Environment;
-    TCheckedOutput Output{Out, Err};
 };
-
-int TCountCommand::Finish(int AStatus)
-{
-    const bool delivered = Output.Delivered();
-    if (Output.Lost())
-        return ExitOutputLost;
-    if (Environment.Stop && Environment.Stop->load()) {
-        Err << "quorvane-batch: stopped";
-        if (Options.Checkpoint)
-            Err << "; " << ShownArgument(*Options.Checkpoint)
-                << " keeps the count so far, and the same command goes on from there";
-        Err << '\n';
-        return StopStatus(Environment);
-    }
-    return delivered ? AStatus : ExitOutputLost;
-}
 
 bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
 {
@@ -229,30 +188,23 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
     if (ARequest.End) {
         if (ColoursAllowTour(ARequest.Size, start, *ARequest.End))
             return true;
-        Err << "quorvane-batch: " << SameColourMessage(ARequest.Size, start.X, start.Y, ARequest.End->X, ARequest.End->Y)
-            << '\n';
-        return false;
+        return Refuse(SameColourMessage(ARequest.Size, start.X, start.Y, ARequest.End->X, ARequest.End->Y));
     }
     if (!CountedPairs(ARequest).empty())
         return true;
-    Err << "quorvane-batch: "
-        << ::Format("No tour from %s: on a board of odd size an open tour starts and ends on squares of the "
-                    "corners' colour",
-                    Name(start).c_str())
-        << '\n';
-    return false;
+    return Refuse(::Format("No tour from %s: on a board of odd size an open tour starts and ends on squares of the "
+                           "corners' colour",
+                           CellName(start).c_str()));
 }
 
 int TCountCommand::Count()
 {
     const int size = Options.Size.value_or(DefaultBoardSize);
     if (size > MaxCountSize) {
-        Refuse(::Format("option --count counts boards up to %d x %d (--size 5, 6 or 7): 7 x 7 already has "
-                        "165,575,218,320 tours and takes hours on many cores, and each larger board has "
-                        "vastly more",
-                        MaxCountSize, MaxCountSize));
-        Err << TryHelp;
-        return ExitBadUsage;
+        return BadUsage(::Format("option --count counts boards up to %d x %d (--size 5, 6 or 7): 7 x 7 already "
+                                 "has 165,575,218,320 tours and takes hours on many cores, and each larger board "
+                                 "has vastly more",
+                                 MaxCountSize, MaxCountSize));
     }
     TCountRequest request;
     request.Size = size;
@@ -262,11 +214,8 @@ int TCountCommand::Count()
             continue;
         std::string message;
         *square = ReadSquare(**text, size, message);
-        if (!*square) {
-            Refuse(message);
-            Err << TryHelp;
-            return ExitBadUsage;
-        }
+        if (!*square)
+            return BadUsage(message);
     }
     if (Options.Share)
         std::tie(request.Share, request.Shares) = *Options.Share;
@@ -290,13 +239,11 @@ int TCountCommand::Count()
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     TCountWriter writer(Out, format, request, Options.Share.has_value());
-    TProgressLine progress(Err, Environment.ErrIsTerminal);
-    progress.SharesTerminal = Environment.OutIsTerminal;
     std::string saveProblem;
     TCountHooks hooks;
-    hooks.OnProgress = [&](const TCountProgress& AProgress) { progress.ShowText(ProgressText(AProgress)); };
+    hooks.OnProgress = [&](const TCountProgress& AProgress) { Progress.ShowText(ProgressText(AProgress)); };
     hooks.OnPair = [&](const TPairCount& APair) {
-        progress.BeforeOutput();
+        Progress.BeforeOutput();
         writer.Write(APair);
         return Output.Delivered();
     };
@@ -307,7 +254,7 @@ int TCountCommand::Count()
 
     writer.Begin();
     const TTourCount count = counter.Run(Options.Jobs.value_or(0), Environment.Stop, hooks);
-    progress.Clear();
+    Progress.Clear();
     if (Output.Lost())
         return ExitOutputLost;
     if (!saveProblem.empty()) {
@@ -383,7 +330,8 @@ bool ReadShare(const std::string& AFile, TShareFile& AShare, std::string& AProbl
     for (std::size_t l = 2; l < lines.size(); ++l) {
         const std::string& line = lines[l];
         const std::size_t k = l - 2;
-        const std::string expected = k < pairs.size() ? Name(pairs[k].first) + "," + Name(pairs[k].second) + "," : "";
+        const std::string expected =
+            k < pairs.size() ? CellName(pairs[k].first) + "," + CellName(pairs[k].second) + "," : "";
         std::int64_t tours = -1;
         if (!expected.empty() && line.starts_with(expected)) {
             const char* first = line.data() + expected.size();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch_options.h"
-#include "batch_tool.h"
+#include "batch_environment.h"
 
 #include <iosfwd>
 

@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.OutIsTerminal = isatty(STDOUT_FILENO) == 1;
 #ifdef QUORVANE_PICTURES
-    environment.SaveMap = [](const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch, const std::string& AFile,
-                             std::string& AError) {
+    environment.SaveMap = [](const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
+                             const std::string& AFile, std::string& AError) {
         const TSaveMapPicture save = LoadMapModule(AError);
         return save && save(ARecords, ABatch, AFile, AError);
     };

@@ -22,7 +22,7 @@ void QuietNotes(QtMsgType AType, const QMessageLogContext&, const QString& AText
 
 }  // namespace
 
-extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                                        const std::string& AFile, std::string& AError)
 {
     // The batch tool never shows a window: the offscreen platform draws the same.

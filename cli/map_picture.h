@@ -14,5 +14,5 @@ inline constexpr const char* MapModuleEntry = "QuorvaneSaveMapPicture";
 // it, drawn into AFile, PNG or SVG by its suffix, on Qt's offscreen platform (no
 // display is needed). Nothing is left under AFile when it fails; AError then
 // holds the reason, without the name.
-using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+using TSaveMapPicture = bool (*)(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                                  const std::string& AFile, std::string& AError);

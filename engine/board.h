@@ -14,6 +14,12 @@ struct TConstraintRec {
     int Row = 0;
 };
 
+// The stop requests that TBoard::Tag keeps. The search stops trying moves as
+// soon as one is in force; the tour driver clears it at the start of every pair.
+inline constexpr int StopNone = 0;
+inline constexpr int StopThisTour = 1;
+inline constexpr int StopEverything = 2;
+
 // What a running search needs of the program around it. Every call has an empty
 // default, so a plain TBoardHost is the headless host.
 class TBoardHost {
@@ -85,7 +91,7 @@ public:
     int Rotation = 0;       // quarter turns between search and display orientation
 
     // Steering values, changed by the window's handlers while a search runs.
-    int Tag = 0;          // stop request: 0 run, 1 stop this tour, 2 stop everything
+    int Tag = StopNone;   // the stop request: StopNone, StopThisTour or StopEverything
     int MaxMoves = 1000;  // budget of tried moves per attempt
 
     // Grid side: the current cell (search orientation) and the cell texts

@@ -35,6 +35,12 @@ inline std::string CellName(int ACol, int ARow)
     return name;
 }
 
+// The same for a square.
+inline std::string CellName(TPoint ASquare)
+{
+    return CellName(ASquare.X, ASquare.Y);
+}
+
 // The colour rule of an open tour on an ASize x ASize board: on an even board
 // the two ends differ in colour; on an odd board the tour has an odd number of
 // squares, so both ends have the corners' colour ((col + row) even). Two

@@ -69,7 +69,7 @@ bool TBoard::TryCandidates(int X, int Y, const TPoint* AResumeAfter)
             ++first;
     for (std::size_t k = AResumeAfter ? first + 1 : 0; k < cand.size(); ++k) {
         const TCandidate& c = cand[k];
-        if (Tag != 0)
+        if (Tag != StopNone)
             break;
         if (!IsLegalMove(c.X, c.Y))
             continue;

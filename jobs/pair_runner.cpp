@@ -53,7 +53,7 @@ public:
     void ProcessMessages() override
     {
         if ((Stop && Stop->load(std::memory_order_relaxed)) || (Quit && Quit->load(std::memory_order_relaxed)))
-            Board->Tag = 2;
+            Board->Tag = StopEverything;
     }
     void AppendMemo(std::string_view ALine) override
     {
@@ -98,7 +98,7 @@ struct TWorker {
         Jobs.Stats.Tried = ATourNumber - 1;
         Jobs.WritePair(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y);
         Jobs.FindTour(APair.Start.X, APair.Start.Y, APair.End.X, APair.End.Y, Jobs.Stats);
-        if (Board.Tag != 0)
+        if (Board.Tag != StopNone)
             return false;
         AResult.Record = std::move(Jobs.Records.back());
         AResult.TourNumber = ATourNumber;

@@ -2,7 +2,7 @@
 
 #include "complete_search.h"
 #include "records.h"
-#include "tour_jobs.h"
+#include "batch_plan.h"
 
 #include <atomic>
 #include <cstdint>

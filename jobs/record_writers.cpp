@@ -12,7 +12,7 @@ void TCsvWriter::Begin(std::ostream& AOut)
 void TCsvWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
 {
     const bool solved = ARecord.Outcome == TOutcome::Solved;
-    AOut << CellName(ARecord.Start.X, ARecord.Start.Y) << ',' << CellName(ARecord.End.X, ARecord.End.Y) << ','
+    AOut << CellName(ARecord.Start) << ',' << CellName(ARecord.End) << ','
          << OutcomeName(ARecord.Outcome) << ',' << (solved ? AttemptName(ARecord.Attempt) : "") << ',';
     if (solved)
         AOut << ARecord.Tries;
@@ -35,8 +35,8 @@ void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
     FCounts.Add(ARecord);
     const bool solved = ARecord.Outcome == TOutcome::Solved;
     nlohmann::ordered_json pair;
-    pair["start"] = CellName(ARecord.Start.X, ARecord.Start.Y);
-    pair["end"] = CellName(ARecord.End.X, ARecord.End.Y);
+    pair["start"] = CellName(ARecord.Start);
+    pair["end"] = CellName(ARecord.End);
     pair["outcome"] = OutcomeName(ARecord.Outcome);
     pair["attempt"] = solved ? nlohmann::ordered_json(AttemptName(ARecord.Attempt)) : nullptr;
     pair["tries"] = solved ? nlohmann::ordered_json(ARecord.Tries) : nullptr;
@@ -44,7 +44,7 @@ void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
     // No tour is null, as the other fields without a value are.
     auto& tour = pair["tour"] = ARecord.Tour.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json::array();
     for (const TPoint& square : ARecord.Tour)
-        tour.push_back(CellName(square.X, square.Y));
+        tour.push_back(CellName(square));
     if (Proving) {
         pair["verdict"] = ARecord.Verdict ? nlohmann::ordered_json(VerdictName(*ARecord.Verdict)) : nullptr;
         pair["nodes"] = ARecord.Nodes ? nlohmann::ordered_json(*ARecord.Nodes) : nullptr;

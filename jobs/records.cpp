@@ -56,7 +56,7 @@ std::string MoveList(const std::vector<TPoint>& ATour)
     for (const TPoint& square : ATour) {
         if (!list.empty())
             list += ' ';
-        list += CellName(square.X, square.Y);
+        list += CellName(square);
     }
     return list;
 }

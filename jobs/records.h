@@ -12,7 +12,7 @@ enum class TOutcome { Solved, Unsolved, SameColour };
 
 // What a batch's records are of, as its map names them: the board, the batch
 // and the budget.
-struct TMapBatch {
+struct TBatchInfo {
     int Size = DefaultBoardSize;
     int Quadrant = 0;  // 1..4; 0 for the whole board
     int Budget = 0;    // 0: not named

@@ -1,10 +1,10 @@
 #include "tour_count.h"
 
+#include "count_checkpoint.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -20,9 +20,6 @@ constexpr std::size_t WantedPieces = 512;
 constexpr std::size_t PiecesPerShare = 8;
 constexpr std::size_t LongestPrefix = 10;
 constexpr int CountMemoSquares = 14;
-
-constexpr std::string_view StateMagic = "quorvane count state";
-constexpr int StateVersion = 1;
 
 void CheckSquare(int ASize, TPoint ASquare)
 {
@@ -55,29 +52,6 @@ TSymmetries Symmetries(int N)
             }
     }
     return maps;
-}
-
-// The FNV-1a hash of AText, the checksum of a saved state.
-std::uint64_t Fnv(std::string_view AText)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : AText) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-std::string Hex(std::uint64_t AValue)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(AValue));
-    return text;
-}
-
-std::string SquareName(int ASize, int ASquare)
-{
-    return CellName(ASquare % ASize, ASquare / ASize);
 }
 
 }  // namespace
@@ -221,10 +195,10 @@ TTourCounter::TData::TData(const TCountRequest& ARequest) : Request(ARequest), N
             key += std::to_string(square) + ' ';
     }
     RequestLine = "request size " + std::to_string(N) + " start "
-                  + (Request.Start ? SquareName(N, Request.Start->Y * N + Request.Start->X) : "-") + " end "
-                  + (Request.End ? SquareName(N, end) : "-") + " share " + std::to_string(Request.Share) + "/"
+                  + (Request.Start ? CellName(*Request.Start) : "-") + " end "
+                  + (Request.End ? CellName(*Request.End) : "-") + " share " + std::to_string(Request.Share) + "/"
                   + std::to_string(Request.Shares) + " pieces " + std::to_string(Pieces.size()) + " key "
-                  + Hex(Fnv(key));
+                  + StateChecksum(key);
 }
 
 bool TTourCounter::TData::EndAllowed(int AStart, int AEnd) const
@@ -321,18 +295,14 @@ std::int64_t TTourCounter::TData::ToursOf(const TPiece& APiece) const
 
 std::string TTourCounter::TData::State() const
 {
-    std::string text = std::string(StateMagic) + " " + std::to_string(StateVersion) + "\n" + RequestLine + "\n";
-    std::lock_guard lock(Lock);
-    for (std::size_t i = 0; i < Pieces.size(); ++i) {
-        const TPiece& piece = Pieces[i];
-        if (!piece.Done)
-            continue;
-        text += "piece " + std::to_string(i) + " " + std::to_string(piece.Nodes);
-        for (const std::int64_t tours : piece.EndCounts)
-            text += " " + std::to_string(tours);
-        text += "\n";
+    std::vector<TSavedPiece> saved;
+    {
+        std::lock_guard lock(Lock);
+        for (std::size_t i = 0; i < Pieces.size(); ++i)
+            if (Pieces[i].Done)
+                saved.push_back({i, Pieces[i].Nodes, Pieces[i].EndCounts});
     }
-    return text + "check " + Hex(Fnv(text)) + "\n";
+    return CountStateText(RequestLine, saved);
 }
 
 TTourCounter::TTourCounter(const TCountRequest& ARequest) : D(std::make_unique<TData>(ARequest)) {}
@@ -356,102 +326,69 @@ std::string TTourCounter::State() const
 
 bool TTourCounter::Resume(std::string_view AState, std::string& AProblem)
 {
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < AState.size();) {
-        const std::size_t next = AState.find('\n', at);
-        if (next == std::string_view::npos) {
-            AProblem = "it is damaged (cut off)";
-            return false;
-        }
-        lines.push_back(AState.substr(at, next - at));
-        at = next + 1;
-    }
-    const std::string magic = std::string(StateMagic) + " ";
-    if (lines.empty() || !lines[0].starts_with(magic)) {
-        AProblem = "it is not a saved count";
+    std::vector<TSavedPiece> saved;
+    const auto accepts = [this](std::size_t APiece) {
+        return APiece < D->Pieces.size() && D->Pieces[APiece].InShare && !D->Pieces[APiece].Done;
+    };
+    if (!ReadCountState(AState, D->RequestLine, static_cast<std::size_t>(D->N * D->N), accepts, saved, AProblem))
         return false;
-    }
-    if (lines[0] != magic + std::to_string(StateVersion)) {
-        AProblem = "it was saved in a format this version does not read (" + std::string(lines[0]) + ")";
-        return false;
-    }
-    const std::string_view last = lines.back();
-    const std::size_t body = AState.size() - last.size() - 1;
-    if (lines.size() < 3 || !last.starts_with("check ") || last.substr(6) != Hex(Fnv(AState.substr(0, body)))) {
-        AProblem = "it is damaged (its checksum does not match)";
-        return false;
-    }
-    if (lines[1] != D->RequestLine) {
-        AProblem = "it belongs to another count (" + std::string(lines[1]) + ")";
-        return false;
-    }
-    // The figures, read into a copy first so that a bad line changes nothing.
-    std::vector<TData::TPiece> pieces = D->Pieces;
-    const std::size_t squares = static_cast<std::size_t>(D->N * D->N);
-    for (std::size_t l = 2; l + 1 < lines.size(); ++l) {
-        std::string_view line = lines[l];
-        std::vector<std::int64_t> numbers;
-        bool good = line.starts_with("piece ");
-        for (line.remove_prefix(good ? 6 : 0); good && !line.empty();) {
-            std::int64_t value = 0;
-            const auto [ptr, error] = std::from_chars(line.data(), line.data() + line.size(), value);
-            good = error == std::errc() && value >= 0 && (ptr == line.data() + line.size() || *ptr == ' ');
-            numbers.push_back(value);
-            line.remove_prefix(static_cast<std::size_t>(ptr - line.data()) + (ptr < line.data() + line.size()));
-        }
-        good = good && numbers.size() == squares + 2 && numbers[0] < static_cast<std::int64_t>(pieces.size());
-        if (good) {
-            TData::TPiece& piece = pieces[static_cast<std::size_t>(numbers[0])];
-            good = piece.InShare && !piece.Done;
-            piece.Done = true;
-            piece.Nodes = numbers[1];
-            piece.EndCounts.assign(numbers.begin() + 2, numbers.end());
-        }
-        if (!good) {
-            AProblem = "it is damaged (line " + std::to_string(l + 1) + ")";
-            return false;
-        }
-    }
     std::lock_guard lock(D->Lock);
-    D->Pieces = std::move(pieces);
+    for (TSavedPiece& piece : saved) {
+        TData::TPiece& into = D->Pieces[piece.Piece];
+        into.Done = true;
+        into.Nodes = piece.Nodes;
+        into.EndCounts = std::move(piece.EndCounts);
+    }
     return true;
 }
 
-TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const TCountHooks& AHooks)
-{
-    TData& d = *D;
+// One Run of the counter: the pieces still to do, which the threads take one
+// at a time, and what the calling thread hands out between them.
+struct TTourCounter::TRun {
     using TClock = std::chrono::steady_clock;
-    const TClock::time_point began = TClock::now();
-    TClock::time_point saved = began;
 
-    std::vector<int> pending;
-    int doneBefore = 0;
-    std::int64_t nodesDone = 0;
-    std::int64_t toursDone = 0;
-    for (const int i : d.Order)
-        if (d.Pieces[i].Done) {
-            ++doneBefore;
-            nodesDone += d.Pieces[i].Nodes;
-            toursDone += d.ToursOf(d.Pieces[i]);
-        } else {
-            pending.push_back(i);
-        }
-    const int wanted = std::max(1, std::min<int>(AThreads > 0 ? AThreads : DefaultCountThreads(),
-                                                 static_cast<int>(pending.size())));
+    TData& D;
+    const std::atomic<bool>* Stop;
+    const TCountHooks& Hooks;
+    const TClock::time_point Began = TClock::now();
+    TClock::time_point Saved = Began;  // when the state was last handed out
+    std::vector<int> Pending;          // the pieces to do, in order
+    int DoneBefore = 0;                // pieces a resumed state brought
+    std::optional<TPoint> End;         // the count's end square, if it has one
+    std::atomic<bool> Halt;
+    std::atomic<std::size_t> Next{0};  // the first pending piece no thread took yet
+    std::size_t NextStart = 0;         // the first start whose pairs are still to hand out
+    // Under D.Lock: news for the calling thread, the pieces begun and done with
+    // their figures, and the threads still counting.
+    std::condition_variable Changed;
+    bool News = false;
+    int Started = 0;
+    int Done = 0;
+    std::int64_t NodesDone = 0;
+    std::int64_t ToursDone = 0;
+    int Running = 0;
 
-    std::condition_variable changed;
-    bool news = false;
-    int started = doneBefore;
-    int done = doneBefore;
-    int running = 0;
-    std::atomic<bool> halt{AStop && AStop->load()};
-    std::atomic<std::size_t> next{0};
-    const int size = d.N;
-    const int end = d.Request.End ? d.Request.End->Y * size + d.Request.End->X : -1;
+    TRun(TData& AData, const std::atomic<bool>* AStop, const TCountHooks& AHooks)
+        : D(AData), Stop(AStop), Hooks(AHooks), Halt(AStop && AStop->load())
+    {
+        for (const int i : D.Order)
+            if (D.Pieces[i].Done) {
+                ++DoneBefore;
+                NodesDone += D.Pieces[i].Nodes;
+                ToursDone += D.ToursOf(D.Pieces[i]);
+            } else {
+                Pending.push_back(i);
+            }
+        Started = Done = DoneBefore;
+        if (D.Request.End)
+            End = D.Request.End;
+    }
 
     // Counts pieces until none is left or the count is halted; a piece cut off
     // is not done.
-    const auto work = [&](const std::atomic<bool>* AHalt, const std::function<void()>& AAfterPiece) {
+    void Work(const std::atomic<bool>* AHalt, const std::function<void()>& AAfterPiece)
+    {
+        const int size = D.N;
         TCompleteSearch search(size);
         // Measured on 6 x 6: the connectivity rule saves 3 % of the nodes of a
         // count and costs more than that in time, so a count uses the degree
@@ -460,132 +397,153 @@ TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const
         search.Rules = PruneDegree;
         search.MemoSquares = CountMemoSquares;
         std::vector<TPoint> prefix;
-        for (std::size_t k = next++; k < pending.size() && !halt; k = next++) {
-            TData::TPiece& piece = d.Pieces[pending[k]];
+        for (std::size_t k = Next++; k < Pending.size() && !Halt; k = Next++) {
+            TData::TPiece& piece = D.Pieces[Pending[k]];
             {
-                std::lock_guard lock(d.Lock);
-                ++started;
-                news = true;
+                std::lock_guard lock(D.Lock);
+                ++Started;
+                News = true;
             }
-            changed.notify_one();
+            Changed.notify_one();
             prefix.clear();
             for (const std::uint8_t square : piece.Prefix)
                 prefix.push_back({square % size, square / size});
-            const std::optional<TPoint> last = end >= 0 ? std::optional<TPoint>({end % size, end / size}) : std::nullopt;
-            if (search.CountTours(prefix, last, 0, AHalt) == TVerdict::Stopped)
+            if (search.CountTours(prefix, End, 0, AHalt) == TVerdict::Stopped)
                 break;
             {
-                std::lock_guard lock(d.Lock);
+                std::lock_guard lock(D.Lock);
                 piece.Nodes = search.Nodes();
                 piece.EndCounts.resize(static_cast<std::size_t>(size * size));
                 for (int s = 0; s < size * size; ++s)
                     piece.EndCounts[s] = search.EndCount({s % size, s / size});
                 piece.Done = true;
-                ++done;
-                nodesDone += piece.Nodes;
-                toursDone += d.ToursOf(piece);
-                news = true;
+                ++Done;
+                NodesDone += piece.Nodes;
+                ToursDone += D.ToursOf(piece);
+                News = true;
             }
-            changed.notify_one();
+            Changed.notify_one();
             if (AAfterPiece)
                 AAfterPiece();
         }
-    };
+    }
 
     // What the calling thread does between pieces: hand out the pairs now
     // complete, the progress and, when due, the state; and watch the stop request.
-    std::size_t nextStart = 0;
-    const auto tick = [&](bool AFinal) {
+    void Tick(bool AFinal)
+    {
         std::vector<TPairCount> ready;
         TCountProgress progress;
         {
-            std::lock_guard lock(d.Lock);
-            if (AHooks.OnPair)
-                for (; nextStart < d.Starts.size() && d.ClassDone(d.Starts[nextStart].Class); ++nextStart) {
-                    const std::vector<TPairCount> pairs = d.PairsOf(d.Starts[nextStart]);
+            std::lock_guard lock(D.Lock);
+            if (Hooks.OnPair)
+                for (; NextStart < D.Starts.size() && D.ClassDone(D.Starts[NextStart].Class); ++NextStart) {
+                    const std::vector<TPairCount> pairs = D.PairsOf(D.Starts[NextStart]);
                     ready.insert(ready.end(), pairs.begin(), pairs.end());
                 }
-            progress.Pieces = static_cast<int>(d.Order.size());
-            progress.PiecesStarted = started;
-            progress.PiecesDone = done;
-            progress.Nodes = nodesDone;
-            progress.Tours = toursDone;
+            progress.Pieces = static_cast<int>(D.Order.size());
+            progress.PiecesStarted = Started;
+            progress.PiecesDone = Done;
+            progress.Nodes = NodesDone;
+            progress.Tours = ToursDone;
         }
         for (const TPairCount& pair : ready)
-            if (!halt && !AHooks.OnPair(pair))
-                halt = true;
+            if (!Halt && !Hooks.OnPair(pair))
+                Halt = true;
         const TClock::time_point now = TClock::now();
-        progress.Seconds = std::chrono::duration<double>(now - began).count();
-        if (progress.PiecesDone > doneBefore)
+        progress.Seconds = std::chrono::duration<double>(now - Began).count();
+        if (progress.PiecesDone > DoneBefore)
             progress.SecondsLeft =
-                progress.Seconds * (progress.Pieces - progress.PiecesDone) / (progress.PiecesDone - doneBefore);
-        if (AHooks.OnProgress)
-            AHooks.OnProgress(progress);
-        if (AStop && AStop->load())
-            halt = true;
-        if (AHooks.OnSave && (AFinal || now - saved >= AHooks.SaveInterval)) {
-            if (!AHooks.OnSave(d.State()))
-                halt = true;
-            saved = now;
-        }
-    };
-
-    std::vector<std::thread> pool;
-    const auto finished = [&] {
-        std::lock_guard lock(d.Lock);
-        --running;
-        news = true;
-        changed.notify_one();
-    };
-    for (int t = 0; t < wanted; ++t) {
-        try {
-            {
-                std::lock_guard lock(d.Lock);
-                ++running;
-            }
-            pool.emplace_back([&] {
-                work(&halt, {});
-                finished();
-            });
-        } catch (const std::system_error&) {
-            // Fewer threads than asked: the count goes on with those there are.
-            std::lock_guard lock(d.Lock);
-            --running;
-            break;
+                progress.Seconds * (progress.Pieces - progress.PiecesDone) / (progress.PiecesDone - DoneBefore);
+        if (Hooks.OnProgress)
+            Hooks.OnProgress(progress);
+        if (Stop && Stop->load())
+            Halt = true;
+        if (Hooks.OnSave && (AFinal || now - Saved >= Hooks.SaveInterval)) {
+            if (!Hooks.OnSave(D.State()))
+                Halt = true;
+            Saved = now;
         }
     }
-    if (pool.empty()) {
-        // Not one thread could be started: the calling thread counts.
-        work(AStop ? AStop : &halt, [&] { tick(false); });
-    } else {
+
+    // Starts up to AWanted threads that count; fewer when the system has no
+    // more, none when it has not one.
+    std::vector<std::thread> StartPool(int AWanted)
+    {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < AWanted; ++t) {
+            try {
+                {
+                    std::lock_guard lock(D.Lock);
+                    ++Running;
+                }
+                pool.emplace_back([this] {
+                    Work(&Halt, {});
+                    {
+                        std::lock_guard lock(D.Lock);
+                        --Running;
+                        News = true;
+                    }
+                    Changed.notify_one();
+                });
+            } catch (const std::system_error&) {
+                std::lock_guard lock(D.Lock);
+                --Running;
+                break;
+            }
+        }
+        return pool;
+    }
+
+    // Ticks while the threads of APool count, and joins them once they are done.
+    void WaitFor(std::vector<std::thread>& APool)
+    {
         for (;;) {
             {
-                std::unique_lock lock(d.Lock);
-                changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return news; });
-                news = false;
-                if (running == 0)
+                std::unique_lock lock(D.Lock);
+                Changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return News; });
+                News = false;
+                if (Running == 0)
                     break;
             }
-            tick(false);
+            Tick(false);
         }
-        for (std::thread& thread : pool)
+        for (std::thread& thread : APool)
             thread.join();
     }
-    tick(true);
 
-    TTourCount count;
-    for (const int i : d.Order) {
-        count.Stopped |= !d.Pieces[i].Done;
-        count.Nodes += d.Pieces[i].Nodes;
-    }
-    if (count.Stopped)
-        return count;
-    for (const TData::TStart& start : d.Starts)
-        for (const TPairCount& pair : d.PairsOf(start)) {
-            count.Pairs.push_back(pair);
-            count.Total += pair.Tours;
+    TTourCount Result() const
+    {
+        TTourCount count;
+        for (const int i : D.Order) {
+            count.Stopped |= !D.Pieces[i].Done;
+            count.Nodes += D.Pieces[i].Nodes;
         }
-    return count;
+        if (count.Stopped)
+            return count;
+        for (const TData::TStart& start : D.Starts)
+            for (const TPairCount& pair : D.PairsOf(start)) {
+                count.Pairs.push_back(pair);
+                count.Total += pair.Tours;
+            }
+        return count;
+    }
+};
+
+TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const TCountHooks& AHooks)
+{
+    TRun run(*D, AStop, AHooks);
+    const int wanted = std::max(1, std::min<int>(AThreads > 0 ? AThreads : DefaultCountThreads(),
+                                                 static_cast<int>(run.Pending.size())));
+    // Fewer threads than asked: the count goes on with those there are.
+    std::vector<std::thread> pool = run.StartPool(wanted);
+    if (pool.empty())
+        // Not one thread could be started: the calling thread counts.
+        run.Work(AStop ? AStop : &run.Halt, [&] { run.Tick(false); });
+    else
+        run.WaitFor(pool);
+    run.Tick(true);
+    return run.Result();
 }
 
 int DefaultCountThreads()

@@ -120,5 +120,6 @@ public:
 
 private:
     struct TData;
+    struct TRun;
     std::unique_ptr<TData> D;
 };

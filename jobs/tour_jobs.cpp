@@ -3,18 +3,12 @@
 #include "format.h"
 
 #include <cstdio>
-#include <ostream>
 
 namespace {
 
 constexpr int MoveRow = 0;
 constexpr int ColRow = 1;
 constexpr int RowRow = 2;
-
-std::string Name(TPoint P)
-{
-    return CellName(P.X, P.Y);
-}
 
 // "after Rotate %d degrees ", written over ANote so that its buffer is reused.
 void SetRotationNote(std::string& ANote, int ADegrees)
@@ -25,146 +19,6 @@ void SetRotationNote(std::string& ANote, int ADegrees)
 }
 
 }  // namespace
-
-std::array<std::string, 9> TConstraintTable::Texts() const
-{
-    std::array<std::string, 9> texts{"Move", "", "", "Col", "", "", "Row", "", ""};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 1; column < Columns; ++column)
-            texts[static_cast<std::size_t>(row * Columns + column)] = std::to_string(Value(row, column));
-    return texts;
-}
-
-void PrintTo(const TConstraintTable& ATable, std::ostream* AOut)
-{
-    for (const std::string& text : ATable.Texts())
-        *AOut << '"' << text << "\" ";
-}
-
-std::string NoTourMessage(int AMaxMoves)
-{
-    return Format("No solution found after %d move attempts", AMaxMoves);
-}
-
-std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries)
-{
-    return Format("Search from %s to %s stopped after %lld move attempts", Name(AStart).c_str(), Name(AEnd).c_str(),
-                  static_cast<long long>(ATries));
-}
-
-std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow)
-{
-    const std::string start = CellName(AStartCol, AStartRow);
-    const std::string end = CellName(AEndCol, AEndRow);
-    if (ASize % 2 == 0)
-        return Format("No tour from %s to %s: both squares are of the same colour, and an open tour "
-                      "needs squares of opposite colours",
-                      start.c_str(), end.c_str());
-    if (start == end)
-        return Format("No tour from %s to %s: an open tour needs two different squares", start.c_str(),
-                      end.c_str());
-    return Format("No tour from %s to %s: on a board of odd size an open tour starts and ends on "
-                  "squares of the corners' colour",
-                  start.c_str(), end.c_str());
-}
-
-std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int ASize)
-{
-    const int index = static_cast<int>(AAttempt);
-    const int turns = index / 2;
-    const bool reversed = index % 2 != 0;
-    const TPoint s = RotatePoint(turns, ASize, S.X, S.Y);
-    const TPoint e = RotatePoint(turns, ASize, E.X, E.Y);
-    const TPoint first = reversed ? e : s;
-    const TPoint last = reversed ? s : e;
-    std::string caption = Format("Tour #%d: Checking from %s to %s", ATried, Name(first).c_str(), Name(last).c_str());
-    if (turns == 0)
-        return reversed ? caption + " (reversed)" : caption;
-    return caption + Format(reversed ? " (rotated %d & reversed)" : " (rotated %d)", turns * 90);
-}
-
-std::string UnsolvedLine(int ATried, TPoint S, TPoint E)
-{
-    return Format("#%d: From %s to %s Unsolved", ATried, Name(S).c_str(), Name(E).c_str());
-}
-
-std::string StoppedLine(int ATried, TPoint S, TPoint E)
-{
-    return Format("#%d: From %s to %s Stopped", ATried, Name(S).c_str(), Name(E).c_str());
-}
-
-std::string BatchSummary(const TStatsrec& AStats)
-{
-    return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
-}
-
-std::string BoardSummary(const TStatsrec& AStats)
-{
-    return "Board: " + BatchSummary(AStats);
-}
-
-TPoint QuadrantBase(int AQuadrant, int ASize)
-{
-    const int index = AQuadrant - 1;
-    const int half = ASize / 2;
-    return {(index % 2) * half, (index / 2) * half};
-}
-
-std::vector<TPair> QuadrantPairs(int ASize, int AQuadrant)
-{
-    std::vector<TPair> pairs;
-    if (ASize % 2 != 0 || AQuadrant < 1 || AQuadrant > 4)
-        return pairs;
-    const int half = ASize / 2;
-    const TPoint base = QuadrantBase(AQuadrant, ASize);
-    pairs.reserve(static_cast<std::size_t>(half * half * ASize * ASize));
-    for (int i = 0; i < half * half; ++i)
-        for (int j = 0; j < ASize * ASize; ++j)
-            pairs.push_back({{base.X + i % half, base.Y + i / half}, {j % ASize, j / ASize}});
-    return pairs;
-}
-
-std::vector<TPair> BoardPairs(int ASize)
-{
-    std::vector<TPair> pairs;
-    if (ASize % 2 == 0) {
-        for (int quadrant = 1; quadrant <= 4; ++quadrant) {
-            const std::vector<TPair> quarter = QuadrantPairs(ASize, quadrant);
-            pairs.insert(pairs.end(), quarter.begin(), quarter.end());
-        }
-        return pairs;
-    }
-    pairs.reserve(static_cast<std::size_t>(ASize * ASize * ASize * ASize));
-    for (int i = 0; i < ASize * ASize; ++i)
-        for (int j = 0; j < ASize * ASize; ++j)
-            pairs.push_back({{i % ASize, i / ASize}, {j % ASize, j / ASize}});
-    return pairs;
-}
-
-std::vector<std::vector<TPair>> BoardBatches(int ASize)
-{
-    if (ASize % 2 != 0)
-        return {BoardPairs(ASize)};
-    std::vector<std::vector<TPair>> batches;
-    for (int quadrant = 1; quadrant <= 4; ++quadrant)
-        batches.push_back(QuadrantPairs(ASize, quadrant));
-    return batches;
-}
-
-std::int64_t SignatureTries()
-{
-    std::int64_t total = 0;
-    for (const int budget : {100, 1000, 5000})
-        for (int quadrant = 1; quadrant <= 4; ++quadrant) {
-            TTourHost host;
-            TBoard board;
-            board.MaxMoves = budget;
-            TTourJobs jobs(board, host);
-            jobs.FindAllInQuadrant(quadrant);
-            total += jobs.TotalTries;
-        }
-    return total;
-}
 
 TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost)
     : Board(ABoard)
@@ -200,7 +54,7 @@ void TTourJobs::ResetBoard(int ARotation, bool AReversed)
 
 bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
 {
-    if (Board.Tag > 1)
+    if (Board.Tag >= StopEverything)
         return false;
     ResetBoard(ARotation, AReversed);
     for (int i = 1; i <= Board.ConstraintCount; ++i)
@@ -209,7 +63,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
             StartRow = Board.Constraints[i].Row;
             break;
         }
-    if (Board.Tag > 1)
+    if (Board.Tag >= StopEverything)
         return false;
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
     Host.SetMoveslbl({});
@@ -243,19 +97,17 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
 {
     const TPoint S{AStartCol, AStartRow};
     const TPoint E{AEndCol, AEndRow};
-    Board.Tag = 0;
-    TPairRecord record;
-    record.Start = S;
-    record.End = E;
-
+    Board.Tag = StopNone;
     if (!ColoursAllowTour(Board.BoardSize, S, E)) {
         ++AStats.SameColor;
         AStats.Note = Board.BoardSize % 2 == 0 ? "Start and end squares must have opposite colours"
                                                : "Start and end squares must both have the corners' colour";
-        record.Outcome = TOutcome::SameColour;
-        Records.push_back(std::move(record));
+        Records.push_back(SameColourRecord({S, E}, false));
         return false;
     }
+    TPairRecord record;
+    record.Start = S;
+    record.End = E;
 
     ++AStats.Tried;
     if (Host.ShowsCaptions())
@@ -270,7 +122,7 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     do {
         ladderBudget = Board.MaxMoves;
         solved = RunLadder(S, E, AStats);
-    } while (!solved && Board.Tag == 0 && Board.MaxMoves > ladderBudget);
+    } while (!solved && Board.Tag == StopNone && Board.MaxMoves > ladderBudget);
     record.TotalTries = TotalTries - triesBefore;
 
     if (solved) {
@@ -284,13 +136,13 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     if (solved) {
         ++AStats.Solved;
         Host.AppendMemo(Format("#%d: From %s to %s Solved in %lld move attempts", AStats.Tried,
-                               Name(S).c_str(), Name(E).c_str(), static_cast<long long>(Board.Tries)));
+                               CellName(S).c_str(), CellName(E).c_str(), static_cast<long long>(Board.Tries)));
         if (!AStats.Note.empty())
-            Host.AppendMemo(Format("          Solved  as %s to %s ", Name(TableSquare(1)).c_str(),
-                                   Name(TableSquare(2)).c_str()) + AStats.Note);
+            Host.AppendMemo(Format("          Solved  as %s to %s ", CellName(TableSquare(1)).c_str(),
+                                   CellName(TableSquare(2)).c_str()) + AStats.Note);
     } else {
         ++AStats.Unsolved;
-        Host.AppendMemo(FSingleTour && Board.Tag != 0 ? StoppedLine(AStats.Tried, S, E) : UnsolvedLine(AStats.Tried, S, E));
+        Host.AppendMemo(FSingleTour && Board.Tag != StopNone ? StoppedLine(AStats.Tried, S, E) : UnsolvedLine(AStats.Tried, S, E));
     }
     return solved;
 }
@@ -377,20 +229,20 @@ void TTourJobs::RunBatch(const std::vector<TPair>& APairs)
     Host.ClearMemo();
     Records.clear();
     Records.reserve(APairs.size());
-    Board.Tag = 0;
+    Board.Tag = StopNone;
 
     for (const TPair& pair : APairs) {
         const TPoint S = pair.Start;
         const TPoint E = pair.End;
         WritePair(S.X, S.Y, E.X, E.Y);
         FindTour(S.X, S.Y, E.X, E.Y, Stats);
-        if (Board.Tag == 2)
+        if (Board.Tag == StopEverything)
             break;
     }
 
+    const TSummary summary = BatchSummaryOf({Stats, {}}, false);
     Host.BatchEnded();
-    Host.ShowMessage(BatchSummary(Stats) + " ");
-    Host.AppendMemo({});
-    Host.AppendMemo("-----------------------------");
-    Host.AppendMemo(BatchSummary(Stats));
+    Host.ShowMessage(summary.Box);
+    for (const std::string& line : summary.Block())
+        Host.AppendMemo(line);
 }

@@ -2,15 +2,6 @@
 
 #include "format.h"
 
-namespace {
-
-std::string Name(TPoint P)
-{
-    return CellName(P.X, P.Y);
-}
-
-}  // namespace
-
 void TRunCounts::Add(const TPairRecord& ARecord)
 {
     switch (ARecord.Outcome) {
@@ -37,7 +28,7 @@ std::optional<std::string> VerdictLine(int ATourNumber, const TPairRecord& AReco
     if (!ARecord.Verdict || !ARecord.Nodes)
         return std::nullopt;
     const std::string pair =
-        Format("#%d: From %s to %s ", ATourNumber, Name(ARecord.Start).c_str(), Name(ARecord.End).c_str());
+        Format("#%d: From %s to %s ", ATourNumber, CellName(ARecord.Start).c_str(), CellName(ARecord.End).c_str());
     const long long nodes = *ARecord.Nodes;
     switch (*ARecord.Verdict) {
     case TPairVerdict::Complete: return pair + Format("Found by the complete search in %lld nodes", nodes);
@@ -68,18 +59,18 @@ std::string BoardAnswer(const TRunCounts& ACounts)
 
 std::string NoTourProvedMessage(TPoint AStart, TPoint AEnd)
 {
-    return Format("No tour from %s to %s exists: the complete search tried every continuation", Name(AStart).c_str(),
-                  Name(AEnd).c_str());
+    return Format("No tour from %s to %s exists: the complete search tried every continuation",
+                  CellName(AStart).c_str(), CellName(AEnd).c_str());
 }
 
 std::string UndecidedMessage(TPoint AStart, TPoint AEnd, std::int64_t ANodes)
 {
-    return Format("No tour found from %s to %s: the complete search gave up after %lld nodes", Name(AStart).c_str(),
-                  Name(AEnd).c_str(), static_cast<long long>(ANodes));
+    return Format("No tour found from %s to %s: the complete search gave up after %lld nodes", CellName(AStart).c_str(),
+                  CellName(AEnd).c_str(), static_cast<long long>(ANodes));
 }
 
 std::string CountLine(const TPairCount& ACount)
 {
-    return Format("From %s to %s: %lld tours", Name(ACount.Start).c_str(), Name(ACount.End).c_str(),
+    return Format("From %s to %s: %lld tours", CellName(ACount.Start).c_str(), CellName(ACount.End).c_str(),
                   static_cast<long long>(ACount.Tours));
 }

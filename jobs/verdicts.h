@@ -2,7 +2,7 @@
 
 #include "records.h"
 #include "tour_count.h"
-#include "tour_jobs.h"
+#include "tour_host.h"
 
 #include <array>
 #include <optional>

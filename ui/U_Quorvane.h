@@ -84,7 +84,7 @@ public:
     TBoard Board;
     TTourJobs Jobs;
     // The board, quadrant and budget of the last batch that ran.
-    TMapBatch Batch;
+    TBatchInfo Batch;
     // The menus, shortcuts and results map on these controls. Declared after the
     // board and the jobs it reads, so it goes before them, and before the closing
     // window's last events.

@@ -10,7 +10,6 @@
 
 namespace {
 
-const char* const Hyphens = "-----------------------------";
 constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
 constexpr qsizetype LogChunk = 512;  // log lines a wait hands on early
 constexpr int PollInterval = 2;      // ms between looks for the results of a batch
@@ -120,10 +119,8 @@ void TCommandRunner::ShowRecordOnBoard(const TPairRecord& ARecord)
             board.MakeMove(square.X, square.Y);
         return;
     }
-    // The last rung searches from the end square on the board turned by 270
-    // degrees.
-    Form.Jobs.ResetBoard(3, true);
-    const TPoint first = RotatePoint(3, board.BoardSize, ARecord.End.X, ARecord.End.Y);
+    Form.Jobs.ResetBoard(AttemptRotation(LastRung), AttemptReversed(LastRung));
+    const TPoint first = AttemptEnds(LastRung, {ARecord.Start, ARecord.End}, board.BoardSize).Start;
     board.MakeMove(first.X, first.Y);
 }
 
@@ -133,16 +130,8 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
     TTourHost& host = Form.TourHost();
     FSize = Form.Board.BoardSize;
 
-    // A whole even board runs as its four quadrants, one after another.
-    std::vector<std::vector<TPair>> parts;
-    if (AKind == TSummaryKind::Board && FSize % 2 == 0 && APairs.size() % 4 == 0) {
-        const std::size_t quarter = APairs.size() / 4;
-        for (std::size_t k = 0; k < 4; ++k)
-            parts.emplace_back(APairs.begin() + static_cast<std::ptrdiff_t>(k * quarter),
-                               APairs.begin() + static_cast<std::ptrdiff_t>((k + 1) * quarter));
-    } else {
-        parts.push_back(APairs);
-    }
+    const TBatchPlan plan = AKind == TSummaryKind::Board ? BoardPlan(FSize) : BatchPlan(APairs);
+    const std::vector<std::vector<TPair>>& parts = plan.Batches;
 
     Form.Board.Tag = 0;
     FCaption.reset();
@@ -167,39 +156,27 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
         if (!complete || k + 1 == parts.size())
             EndSearch();
         board.Add(counts);
-        const std::string summary = BatchSummary(jobs.Stats);
-        if (AKind == TSummaryKind::Quadrant) {
-            host.BatchEnded();
-            host.ShowMessage(summary + " " + (AProve ? "\r" + VerdictSummary("", counts) : std::string()));
-        }
-        if (AKind == TSummaryKind::Quadrant || parts.size() > 1) {
-            host.AppendMemo({});
-            host.AppendMemo(Hyphens);
-            host.AppendMemo(summary);
-            if (AProve)
-                host.AppendMemo(VerdictSummary("", counts));
+        if (plan.BatchSummaries) {
+            const TSummary summary = BatchSummaryOf(counts, AProve);
+            if (!plan.BoardSummary) {
+                host.BatchEnded();
+                host.ShowMessage(summary.Box);
+            }
+            for (const std::string& line : summary.Block())
+                host.AppendMemo(line);
         }
         // A stop that came while this part wound up ends the command too.
         if (!complete || Form.Board.Tag == 2)
             break;
     }
     EndSearch();
-    if (AKind != TSummaryKind::Board)
+    if (!plan.BoardSummary)
         return;
 
-    std::vector<std::string> lines{BoardSummary(board.Stats)};
-    if (AProve) {
-        lines.push_back(VerdictSummary("Board: ", board));
-        lines.push_back(BoardAnswer(board));
-    }
-    std::string box;
-    for (const std::string& line : lines)
-        box += (box.empty() ? "" : "\r") + line;
+    const TSummary summary = BoardSummaryOf(board, AProve);
     host.BatchEnded();
-    host.ShowMessage(box);
-    host.AppendMemo({});
-    host.AppendMemo(Hyphens);
-    for (const std::string& line : lines)
+    host.ShowMessage(summary.Box);
+    for (const std::string& line : summary.Block())
         host.AppendMemo(line);
 }
 
@@ -323,12 +300,7 @@ bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRu
     TTourJobs& jobs = Form.Jobs;
     for (const TPair& pair : APairs) {
         if (!ColoursAllowTour(FSize, pair.Start, pair.End)) {
-            TPairRecord record;
-            record.Start = pair.Start;
-            record.End = pair.End;
-            record.Outcome = TOutcome::SameColour;
-            if (AProve)
-                record.Verdict = TPairVerdict::Colour;
+            TPairRecord record = SameColourRecord(pair, AProve);
             ++jobs.Stats.SameColor;
             ACounts.Add(record);
             jobs.Records.push_back(std::move(record));
@@ -387,7 +359,7 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResu
 {
     TTourJobs& jobs = Form.Jobs;
     TTourHost& host = Form.TourHost();
-    const int lastRung = static_cast<int>(TAttempt::Rotated270Reversed);
+    const int lastRung = static_cast<int>(LastRung);
     int last = AResult && AResult->Record.Outcome == TOutcome::Solved ? static_cast<int>(AResult->Record.Attempt)
                                                                        : lastRung;
     host.SetMoveslbl({});

@@ -57,9 +57,10 @@ public:
 
     // A batch over APairs at the budget in force, on Threads threads, with the
     // log lines, figures, captions and records the window's own run of the
-    // pairs gives, and the summary of AKind. AProve gives every pair the ladder
-    // leaves unsolved to the complete search, one pair at a time, and adds the
-    // verdict lines and summaries. "Stop current" fails the pair under way (or
+    // pairs gives, and the summary of AKind; the whole board's pairs run as
+    // BoardPlan cuts them. AProve gives every pair the ladder leaves unsolved
+    // to the complete search, one pair at a time, and adds the verdict lines
+    // and summaries. "Stop current" fails the pair under way (or
     // gives up its complete search), "Stop all" and a close end the batch.
     void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, bool AProve);
     // The complete search of the single tour the window just left unsolved:

@@ -52,7 +52,7 @@ public:
     // The records of the last batch, kept when the next command replaces the
     // window's own, and what that batch was.
     const std::vector<TPairRecord>& LastBatch() const;
-    const TMapBatch& LastBatchKind() const { return FLastBatchKind; }
+    const TBatchInfo& LastBatchKind() const { return FLastBatchKind; }
     // The log lines the last batch wrote.
     const QString& BatchLog() const { return FBatchLog; }
 
@@ -96,7 +96,7 @@ private:
     // they are the window's own (FLastBatchIsLive), which saves copying them.
     std::vector<TPairRecord> FLastBatch;
     bool FLastBatchIsLive = false;
-    TMapBatch FLastBatchKind;
+    TBatchInfo FLastBatchKind;
     QString FBatchLog;
     QString FSuggested;
 };

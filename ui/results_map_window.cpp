@@ -43,11 +43,11 @@ TResultsMapView::TResultsMapView(QWidget* AParent)
 
 void TResultsMapView::SetRecords(std::vector<TPairRecord> ARecords)
 {
-    const TMapBatch batch = TResultsMap::BatchOf(ARecords);
+    const TBatchInfo batch = TResultsMap::BatchOf(ARecords);
     SetRecords(std::move(ARecords), batch);
 }
 
-void TResultsMapView::SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+void TResultsMapView::SetRecords(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch)
 {
     FMap = TResultsMap(std::move(ARecords), ABatch);
     SetZoom(0);
@@ -200,7 +200,7 @@ TResultsMapWindow::TResultsMapWindow(QWidget* AParent)
     SetRecords({}, {});
 }
 
-void TResultsMapWindow::SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+void TResultsMapWindow::SetRecords(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch)
 {
     View->SetRecords(std::move(ARecords), ABatch);
     setWindowTitle(View->Map().Records().empty() ? QStringLiteral("Results map: no batch has run yet")

@@ -24,7 +24,7 @@ public:
 
     const TResultsMap& Map() const { return FMap; }
     void SetRecords(std::vector<TPairRecord> ARecords);
-    void SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
+    void SetRecords(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch);
     // From the map's natural pixels to this widget's.
     QTransform MapToWidget() const;
     // The scale the map is drawn at now.
@@ -68,7 +68,7 @@ public:
 
     // Shows the map of ARecords, a batch as ABatch describes it, in the map and in
     // the window's title.
-    void SetRecords(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
+    void SetRecords(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch);
 
     // The size at which every label of the map is at least as high as this
     // window's text, within the screen's free area; where even the smallest map

@@ -1,7 +1,7 @@
 #include "results_map.h"
 
+#include "batch_plan.h"
 #include "board_painter.h"
-#include "tour_jobs.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -98,9 +98,9 @@ bool HoldsSquare(int ASize, TPoint ASquare)
 
 }  // namespace
 
-TMapBatch TResultsMap::BatchOf(const std::vector<TPairRecord>& ARecords)
+TBatchInfo TResultsMap::BatchOf(const std::vector<TPairRecord>& ARecords)
 {
-    TMapBatch batch;
+    TBatchInfo batch;
     if (ARecords.empty())
         return batch;
     int highest = 0;
@@ -128,7 +128,7 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords)
 {
 }
 
-TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch)
+TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch)
     : FRecords(std::move(ARecords))
     , FBatch(ABatch)
 {

@@ -21,10 +21,10 @@ class TResultsMap {
 public:
     // The batch read off the records (BatchOf).
     explicit TResultsMap(std::vector<TPairRecord> ARecords = {});
-    TResultsMap(std::vector<TPairRecord> ARecords, const TMapBatch& ABatch);
+    TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch);
 
     const std::vector<TPairRecord>& Records() const { return FRecords; }
-    const TMapBatch& Batch() const { return FBatch; }
+    const TBatchInfo& Batch() const { return FBatch; }
     QSize Size() const { return FSize; }
     // "Quadrant 1 of the 8 x 8 board, budget 100", "The whole 5 x 5 board".
     QString Heading() const;
@@ -54,7 +54,7 @@ public:
     static QString Describe(const TPairRecord& ARecord);
     // A complete batch as its records show it: the board's size from the squares
     // they name, a quadrant when every start square lies in one; no budget.
-    static TMapBatch BatchOf(const std::vector<TPairRecord>& ARecords);
+    static TBatchInfo BatchOf(const std::vector<TPairRecord>& ARecords);
 
     // The pixel height of the map's smallest text at its natural size.
     static constexpr int SmallestTextHeight = 11;
@@ -70,7 +70,7 @@ private:
     std::vector<QString> TitleLines() const;
 
     std::vector<TPairRecord> FRecords;
-    TMapBatch FBatch;
+    TBatchInfo FBatch;
     std::vector<TBlock> FBlocks;
     std::vector<int> FBlockOfStart;     // index into FBlocks by row * size + col, -1 for none
     std::vector<TLegendEntry> FLegend;  // with their swatches

@@ -405,17 +405,17 @@ TEST(BatchTool, MapGetsEveryRecordOfTheRun)
     struct TCase {
         std::vector<std::string> Args;
         std::size_t Records;
-        TMapBatch Batch;
+        TBatchInfo Batch;
     };
     for (const TCase& run : {TCase{{"--quadrant", "4", "--map", "q.svg"}, 1024U, {8, 4, 100}},
                              TCase{{"--all", "--budget", "1000", "--map", "all.PNG"}, 4096U, {8, 0, 1000}},
                              TCase{{"--size", "5", "--all", "--map", "5.svg"}, 625U, {5, 0, 100}},
                              TCase{{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U, {10, 2, 100}}}) {
         std::vector<TPairRecord> drawn;
-        TMapBatch batch;
+        TBatchInfo batch;
         std::string named;
         TBatchEnvironment environment;
-        environment.SaveMap = [&](const std::vector<TPairRecord>& ARecords, const TMapBatch& ABatch,
+        environment.SaveMap = [&](const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                                   const std::string& AFile, std::string&) {
             drawn = ARecords;
             batch = ABatch;
@@ -456,7 +456,7 @@ TEST_P(InconsistencyTest, AgreesWithTheRest)
             arg = named;
     bool drawn = false;
     TBatchEnvironment environment;
-    environment.SaveMap = [&](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string&) {
+    environment.SaveMap = [&](const std::vector<TPairRecord>&, const TBatchInfo&, const std::string&, std::string&) {
         return drawn = true;
     };
     std::ostringstream out, err;
@@ -503,7 +503,7 @@ TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
                     }),
                     "quorvane-batch: out of resources: Resource temporarily unavailable\n"}}) {
         TBatchEnvironment environment;
-        environment.SaveMap = [&](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string&) {
+        environment.SaveMap = [&](const std::vector<TPairRecord>&, const TBatchInfo&, const std::string&, std::string&) {
             thrown();
             return true;
         };
@@ -516,7 +516,7 @@ TEST(BatchTool, ResourcesThatRunOutEndTheRunWithOneMessage)
 TEST(BatchTool, MapThatCannotBeDrawnFailsTheRun)
 {
     TBatchEnvironment environment;
-    environment.SaveMap = [](const std::vector<TPairRecord>&, const TMapBatch&, const std::string&, std::string& AError) {
+    environment.SaveMap = [](const std::vector<TPairRecord>&, const TBatchInfo&, const std::string&, std::string& AError) {
         AError = "No space left on device";
         return false;
     };

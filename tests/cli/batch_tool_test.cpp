@@ -1,7 +1,7 @@
 #include "batch_run.h"
 #include "batch_tool.h"
 #include "board_text.h"
-#include "tour_jobs.h"
+#include "signature.h"
 
 #include <gtest/gtest.h>
 

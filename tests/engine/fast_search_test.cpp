@@ -1,6 +1,7 @@
 // The fast search against the readable one: the same tries, result and board
 // after every attempt, the same calls of the host with the same board behind
 // them, whatever the host changes in its pumps.
+#include "batch_plan.h"
 #include "board.h"
 #include "board_text.h"
 #include "tour_jobs.h"
@@ -190,7 +191,7 @@ std::vector<std::string> CompareAttempts(int ASize, int ABudget, const std::vect
         for (const TRung& rung : Ladder(ASize, pair.Start, pair.End)) {
             const auto run = [&](TRig& ARig) {
                 ARig.Host.Clear();
-                ARig.Board.Tag = 0;
+                ARig.Board.Tag = StopNone;
                 ARig.Jobs.WritePair(rung.MoveOne.X, rung.MoveOne.Y, rung.MoveLast.X, rung.MoveLast.Y);
                 return StateOf(ARig.Board, ARig.Jobs.RunAttempt(rung.Rotation, rung.Reversed));
             };
@@ -403,13 +404,13 @@ INSTANTIATE_TEST_SUITE_P(
                        if (APump == 90) B.Delay = 0;
                    }},
         TSteerCase{"StopCurrent", 8, {1, 0}, {2, 6}, 20000,
-                   [](TBoard& B, int APump) { if (APump == 3) B.Tag = 1; }},
+                   [](TBoard& B, int APump) { if (APump == 3) B.Tag = StopThisTour; }},
         TSteerCase{"StopAll", 8, {1, 0}, {2, 6}, 20000,
-                   [](TBoard& B, int APump) { if (APump == 3) B.Tag = 2; }},
+                   [](TBoard& B, int APump) { if (APump == 3) B.Tag = StopEverything; }},
         TSteerCase{"StopAfterTheSliderMoved", 8, {1, 0}, {2, 6}, 20000,
                    [](TBoard& B, int APump) {
                        if (APump == 2) B.Delay = 1;
-                       if (APump == 77) B.Tag = 1;
+                       if (APump == 77) B.Tag = StopThisTour;
                    }},
         TSteerCase{"LargeBoardBudgetLowered", 13, {0, 0}, {5, 0}, 30000,
                    [](TBoard& B, int APump) { if (APump == 3) B.MaxMoves = 9000; }}),

@@ -133,7 +133,7 @@ TEST(Search, FullBoardIsSolvedEvenWhenStoppedOrOverBudget)
 {
     TBoard board;
     LoadPath(board, WorkedTourA1H7);
-    board.Tag = 2;
+    board.Tag = StopEverything;
     board.MaxMoves = 5;
     board.Tries = 100;
     EXPECT_TRUE(board.Solve(7, 6));
@@ -145,7 +145,7 @@ TEST(Search, StopRequestOnEntryPlacesNothing)
     TBoard board(&host);
     StartAttempt(board, {0, 0}, {7, 6}, 100);
     board.Delay = 3;
-    board.Tag = 1;
+    board.Tag = StopThisTour;
     EXPECT_FALSE(board.Solve(0, 0));
     EXPECT_EQ(host.Pumps, 1);
     EXPECT_EQ(host.Sleeps, std::vector<int>{3});
@@ -187,8 +187,10 @@ TEST_P(StopFromPumpTest, UnwindsToMoveOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, StopFromPumpTest,
-                         testing::Values(TStopCase{1, 1}, TStopCase{1, 2}, TStopCase{1, 40}, TStopCase{1, 63},
-                                         TStopCase{2, 1}, TStopCase{2, 17}, TStopCase{2, 63}));
+                         testing::Values(TStopCase{StopThisTour, 1}, TStopCase{StopThisTour, 2},
+                                         TStopCase{StopThisTour, 40}, TStopCase{StopThisTour, 63},
+                                         TStopCase{StopEverything, 1}, TStopCase{StopEverything, 17},
+                                         TStopCase{StopEverything, 63}));
 
 TEST(Search, StopInTheLastPumpStillCompletesTheTour)
 {
@@ -198,7 +200,7 @@ TEST(Search, StopInTheLastPumpStillCompletesTheTour)
     board.Delay = 1;
     host.OnPump = [&](int APump) {
         if (APump == 64)
-            board.Tag = 2;
+            board.Tag = StopEverything;
     };
     EXPECT_TRUE(board.Solve(0, 0)) << "the call that finds the board full returns true";
     EXPECT_EQ(board.MoveCount, 64);

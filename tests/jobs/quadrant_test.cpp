@@ -1,5 +1,6 @@
 #include "board_text.h"
 #include "recording_host.h"
+#include "signature.h"
 #include "tour_validator.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ TEST(Batch, StopAllDuringTheFirstPairEndsTheBatch)
     f.Host.Memo = {"introduction"};
     f.Host.OnPump = [&](int APump) {
         if (APump == 1)
-            f.Board.Tag = 2;
+            f.Board.Tag = StopEverything;
     };
     f.Jobs.FindAllInQuadrant(1);
     const std::vector<std::string> memo{"#1: From A1 to B1 Unsolved", "", "-----------------------------",
@@ -215,7 +216,7 @@ TEST(Batch, StopCurrentFailsOnePairAndGoesOn)
     TJobsFixture f(100);
     f.Host.OnPump = [&](int) {
         if (f.Jobs.Stats.Tried == 5)
-            f.Board.Tag = 1;
+            f.Board.Tag = StopThisTour;
     };
     f.Jobs.FindAllInQuadrant(1);
     EXPECT_EQ(f.Jobs.Stats.Tried, 512);
@@ -243,7 +244,7 @@ TEST(Batch, EndsBeforeItsSummary)
     host.Jobs = &jobs;
     host.OnPump = [&](int APump) {
         if (APump == 1)
-            board.Tag = 2;
+            board.Tag = StopEverything;
     };
     jobs.FindAllInQuadrant(1);
     EXPECT_EQ(host.Ends, std::vector<std::string>{"2 records, 1 lines, 0 boxes"});

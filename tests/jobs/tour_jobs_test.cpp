@@ -182,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(FindTour, SameColorTest,
 TEST(FindTour, ClearsAStopRequestLeftFromBefore)
 {
     TJobsFixture f(100);
-    f.Board.Tag = 2;
+    f.Board.Tag = StopEverything;
     EXPECT_TRUE(Search(f, {0, 0}, {7, 6}));
-    EXPECT_EQ(f.Board.Tag, 0);
+    EXPECT_EQ(f.Board.Tag, StopNone);
 }
 
 // With the slider one step below its maximum every step pauses and pumps, and the
@@ -195,7 +195,7 @@ TEST(FindTour, StopCurrentFailsTheRemainingAttemptsAtOnce)
     f.Host.Position = 999;
     f.Host.OnPump = [&](int APump) {
         if (APump == 30)
-            f.Board.Tag = 1;
+            f.Board.Tag = StopThisTour;
     };
     EXPECT_FALSE(Search(f, {0, 0}, {7, 6}));
     EXPECT_EQ(f.Host.Captions.size(), 8U) << "the ladder runs to its end";
@@ -212,7 +212,7 @@ TEST(FindTour, StopCurrentFailsTheRemainingAttemptsAtOnce)
 // batch runs it, keeps "Unsolved" (above).
 TEST(FindSingleTour, AStopIsLoggedAsStopped)
 {
-    for (const int request : {1, 2}) {
+    for (const int request : {StopThisTour, StopEverything}) {
         TJobsFixture f(100);
         f.Host.Position = 999;
         f.Host.OnPump = [&](int APump) {
@@ -231,7 +231,7 @@ TEST(FindSingleTour, AStopIsLoggedAsStopped)
         EXPECT_FALSE(f.Jobs.FindSingleTour(1, 0, 2, 6));
         EXPECT_EQ(f.Host.Memo, Lines{"#2: From B1 to C7 Unsolved"});
         f.Jobs.WritePair(1, 0, 2, 6);
-        f.Host.OnPump = [&](int) { f.Board.Tag = 1; };
+        f.Host.OnPump = [&](int) { f.Board.Tag = StopThisTour; };
         EXPECT_FALSE(f.Jobs.FindTour(1, 0, 2, 6, f.Jobs.Stats));
         EXPECT_EQ(f.Host.Memo.back(), "#3: From B1 to C7 Unsolved");
     }
@@ -243,14 +243,14 @@ TEST(FindTour, StopAllLeavesTheBoardOfTheStoppedAttempt)
     f.Host.Position = 999;
     f.Host.OnPump = [&](int APump) {
         if (APump == 30)
-            f.Board.Tag = 2;
+            f.Board.Tag = StopEverything;
     };
     EXPECT_FALSE(Search(f, {0, 0}, {7, 6}));
     EXPECT_EQ(f.Host.Captions.size(), 8U) << "captions included, the ladder runs to its end";
     EXPECT_EQ(f.Host.Pumps, 30) << "no later attempt touches the board";
     EXPECT_EQ(f.Board.Tries, 29);
     EXPECT_EQ(f.Host.Memo, Lines{"#1: From A1 to H7 Unsolved"});
-    EXPECT_EQ(f.Board.Tag, 2);
+    EXPECT_EQ(f.Board.Tag, StopEverything);
     TShownBoard shown{};
     shown[0][0] = 1;
     EXPECT_EQ(ShownBoard(f.Board), shown);
@@ -317,7 +317,7 @@ TEST(RunAttempt, StopAllLeavesEverythingAsItWas)
     ASSERT_TRUE(Search(f, {0, 0}, {7, 6}));
     const auto shown = ShownBoard(f.Board);
     f.Host.Moveslbl = "kept";
-    f.Board.Tag = 2;
+    f.Board.Tag = StopEverything;
     EXPECT_FALSE(f.Jobs.RunAttempt(0, false));
     EXPECT_EQ(ShownBoard(f.Board), shown);
     EXPECT_EQ(f.Board.Tries, 63);
@@ -328,7 +328,7 @@ TEST(RunAttempt, TurnedAndReversedAttemptShowsMoveOneFromTheUsersSide)
 {
     TJobsFixture f(100);
     f.Jobs.WritePair(7, 7, 0, 1);
-    f.Host.OnPump = [&](int) { f.Board.Tag = 1; };  // stop before the first try
+    f.Host.OnPump = [&](int) { f.Board.Tag = StopThisTour; };  // stop before the first try
     EXPECT_FALSE(f.Jobs.RunAttempt(2, true));
     EXPECT_EQ(f.Board.Squares[7][7], 1) << "move 1 on the search's H8";
     TShownBoard shown{};

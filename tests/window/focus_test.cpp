@@ -296,7 +296,7 @@ private slots:
     void escapeWithoutARunChangesNothing()
     {
         QTest::keyClick(F->StartEdt, Qt::Key_Escape);
-        QCOMPARE(F->Board.Tag, 0);
+        QCOMPARE(F->Board.Tag, StopNone);
     }
 };
 

@@ -1,0 +1,29 @@
+#include "tool_command.h"
+
+#include <ostream>
+
+TToolCommand::TToolCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr,
+                           const TBatchEnvironment& AEnvironment)
+    : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
+{
+    Progress.SharesTerminal = Environment.OutIsTerminal;
+}
+
+int TToolCommand::Finish(int AStatus)
+{
+    const bool delivered = Output.Delivered();
+    Progress.Clear();
+    if (Output.Lost())
+        return ExitOutputLost;
+    if (Stopped()) {
+        Err << "quorvane-batch: stopped" << StopNote << '\n';
+        return StopStatus(Environment);
+    }
+    return delivered ? AStatus : ExitOutputLost;
+}
+
+bool TToolCommand::Refuse(const std::string& AMessage)
+{
+    Err << "quorvane-batch: " << AMessage << '\n';
+    return false;
+}

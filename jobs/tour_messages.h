@@ -1,0 +1,37 @@
+#pragma once
+
+#include "records.h"
+#include "tour_host.h"
+
+#include <cstdint>
+#include <string>
+
+// The texts the tour driver shows: boxes, captions and log lines.
+
+// "No solution found after %d move attempts" for the given budget.
+std::string NoTourMessage(int AMaxMoves);
+
+// "Search from %s to %s stopped after %d move attempts": a single tour that the
+// user stopped, with the tries of every attempt it ran.
+std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries);
+
+// Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
+// ASize board was not searched; on an even board: both are of the same colour,
+// and an open tour needs squares of opposite colours.
+std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+
+// The current-tour caption of attempt AAttempt of the ladder for pair S to E
+// (0-based, as the user gave them) with tour number ATried on an ASize board:
+// "Tour #%d: Checking from %s to %s", then " (reversed)", " (rotated %d)" or
+// " (rotated %d & reversed)", naming the squares of the attempt's move 1 and last move.
+std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int ASize);
+
+// "#%d: From %s to %s Unsolved": the log line of a pair that no attempt solved.
+std::string UnsolvedLine(int ATried, TPoint S, TPoint E);
+// "#%d: From %s to %s Stopped": the same for a single tour the user stopped.
+std::string StoppedLine(int ATried, TPoint S, TPoint E);
+
+// "Tried %d, Solved %d, Not solved %d": the last line of a batch.
+std::string BatchSummary(const TStatsrec& AStats);
+// "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.
+std::string BoardSummary(const TStatsrec& AStats);
