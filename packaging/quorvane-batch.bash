@@ -1,15 +1,33 @@
 # bash completion for quorvane-batch: options, board sizes, budgets' and
-# formats' values, and square names for --pair and --count on the chosen size.
+# formats' values, file names, and square names for --pair and --count on the
+# chosen size. A value completes alike after "--size " and "--size=", and in
+# any case, as the tool reads it.
 
+# The words among WORD... that begin with TEXT in any case, one a line.
+_quorvane_batch_match()
+{
+    local text=${1,,} word
+    shift
+    for word; do
+        if [[ ${word,,} == "$text"* ]]; then
+            printf '%s\n' "$word"
+        fi
+    done
+}
+
+# The squares of an N x N board that an open tour can start or end on, one a
+# line: every square, but on a board of odd size only those of the corners'
+# colour. They come in the case of TEXT, the start of the name being typed.
 _quorvane_batch_squares()
 {
     local size=$1 letters=ABCDEFGHIJKLMNOP column row squares=()
     for ((column = 0; column < size; ++column)); do
         for ((row = 1; row <= size; ++row)); do
-            squares+=("${letters:column:1}$row")
+            if ((size % 2 == 0 || (column + row - 1) % 2 == 0)); then
+                squares+=("${letters:column:1}$row")
+            fi
         done
     done
-    # Square names are read in either case: answer in the case being typed.
     if [[ $2 == [a-p]* ]]; then
         printf '%s\n' "${squares[@],,}"
     else
@@ -17,54 +35,110 @@ _quorvane_batch_squares()
     fi
 }
 
+# COMPREPLY: the folders, and the files whose lower-case names match one of the
+# PATTERNs, whose names begin with TEXT in any case.
+_quorvane_batch_files()
+{
+    local text=$1 path pattern paths=()
+    shift
+    mapfile -t paths < <(compgen -f -- "${text%"${text##*/}"}")
+    COMPREPLY=()
+    for path in "${paths[@]}"; do
+        [[ ${path,,} == "${text,,}"* ]] || continue
+        if [[ -d ${path/#\~/$HOME} ]]; then
+            COMPREPLY+=("$path")
+            continue
+        fi
+        for pattern; do
+            if [[ ${path,,} == $pattern ]]; then
+                COMPREPLY+=("$path")
+                break
+            fi
+        done
+    done
+    compopt -o filenames 2>/dev/null
+    return 0
+}
+
+# COMPREPLY: the values of OPTION that begin with TEXT, squares of an N x N
+# board for --pair and --count. Fails for an option that takes no value.
+_quorvane_batch_values()
+{
+    local option=$1 text=$2 size=$3 IFS=$'\n'
+    COMPREPLY=()
+    case $option in
+        --size) COMPREPLY=($(_quorvane_batch_match "$text" 5 6 7 8 9 10 11 12 13 14 15 16)) ;;
+        --quadrant) COMPREPLY=($(_quorvane_batch_match "$text" 1 2 3 4)) ;;
+        --format) COMPREPLY=($(_quorvane_batch_match "$text" text csv json)) ;;
+        --budget) COMPREPLY=($(_quorvane_batch_match "$text" 100 1000 5000)) ;;
+        --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
+        --jobs | --prove-limit | --share) ;;
+        --checkpoint) _quorvane_batch_files "$text" '*' ;;
+        --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;
+        --merge) _quorvane_batch_files "$text" '*.csv' ;;
+        *) return 1 ;;
+    esac
+    return 0
+}
+
 _quorvane_batch()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local before=${COMP_WORDS[COMP_CWORD - 2]:-}
-    local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
-                   --checkpoint --share --merge --format --map --jobs --signature --help --version'
-    local size=8 i
-    for ((i = 1; i < COMP_CWORD; ++i)); do
-        if [[ ${COMP_WORDS[i]} == --size && ${COMP_WORDS[i + 1]} =~ ^([5-9]|1[0-6])$ ]]; then
-            size=${COMP_WORDS[i + 1]}
+    # Bash splits "--size=5" into "--size", "=" and "5": join them again, up
+    # to the word being completed.
+    local words=() i
+    for ((i = 0; i <= COMP_CWORD; ++i)); do
+        if ((i > 0)) && [[ ${COMP_WORDS[i]} == = && ${words[-1]} == --?* && ${words[-1]} != *=* ]]; then
+            words[-1]+==
+            if ((i < COMP_CWORD)); then
+                words[-1]+=${COMP_WORDS[++i]}
+            fi
+        else
+            words+=("${COMP_WORDS[i]}")
         fi
     done
+    local cword=$((${#words[@]} - 1))
+    local cur=${words[cword]} prev=${words[cword - 1]} before=
+    ((cword < 2)) || before=${words[cword - 2]}
+    local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
+                   --checkpoint --share --merge --format --map --jobs --signature --help --version'
 
     COMPREPLY=()
+    local size=8
+    for ((i = 1; i < cword; ++i)); do
+        case ${words[i]} in
+            --) return 0 ;;  # no options after it, and no values
+            --size) [[ ${words[i + 1]} =~ ^([5-9]|1[0-6])$ ]] && size=${words[i + 1]} ;;
+            --size=*) [[ ${words[i]#*=} =~ ^([5-9]|1[0-6])$ ]] && size=${words[i]#*=} ;;
+        esac
+    done
+
+    if [[ $cur == --*=* ]]; then
+        local option=${cur%%=*}
+        _quorvane_batch_values "$option" "${cur#*=}" "$size" || return 0
+        # Where "=" does not break words, the answer replaces the whole word.
+        if [[ ${COMP_WORDS[COMP_CWORD]} == "$cur" ]]; then
+            COMPREPLY=("${COMPREPLY[@]/#/$option=}")
+        fi
+        return 0
+    fi
     case $prev in
-        --size) COMPREPLY=($(compgen -W '5 6 7 8 9 10 11 12 13 14 15 16' -- "$cur")); return ;;
-        --quadrant) COMPREPLY=($(compgen -W '1 2 3 4' -- "$cur")); return ;;
-        --format) COMPREPLY=($(compgen -W 'text csv json' -- "$cur")); return ;;
-        --budget) COMPREPLY=($(compgen -W '100 1000 5000' -- "$cur")); return ;;
-        --jobs | --prove-limit | --share) return ;;
-        --checkpoint)
-            COMPREPLY=($(compgen -f -- "$cur"))
-            compopt -o filenames 2>/dev/null
-            return 0 ;;
-        --map)
-            local IFS=$'\n'
-            COMPREPLY=($(compgen -d -- "$cur"; compgen -f -X '!*.[sS][vV][gG]' -- "$cur"
-                         compgen -f -X '!*.[pP][nN][gG]' -- "$cur"))
-            compopt -o filenames 2>/dev/null
-            return 0 ;;
-        --pair | --count)
-            [[ $cur == -* ]] || { COMPREPLY=($(compgen -W "$(_quorvane_batch_squares "$size" "$cur")" -- "$cur")); return; } ;;
+        --pair | --count | --merge) [[ $cur == -* ]] || { _quorvane_batch_values "$prev" "$cur" "$size"; return 0; } ;;
+        --*) _quorvane_batch_values "$prev" "$cur" "$size" && return 0 ;;
     esac
     # --merge takes the shares' CSV files, as many as are given.
-    for ((i = COMP_CWORD - 1; i > 0; --i)); do
-        [[ ${COMP_WORDS[i]} == -* ]] || continue
-        if [[ ${COMP_WORDS[i]} == --merge && $cur != -* ]]; then
-            local IFS=$'\n'
-            COMPREPLY=($(compgen -d -- "$cur"; compgen -f -X '!*.[cC][sS][vV]' -- "$cur"))
-            compopt -o filenames 2>/dev/null
+    for ((i = cword - 1; i > 0; --i)); do
+        [[ ${words[i]} == -* ]] || continue
+        if [[ ${words[i]} == --merge || ${words[i]} == --merge=* ]] && [[ $cur != -* ]]; then
+            _quorvane_batch_values --merge "$cur" "$size"
             return 0
         fi
         break
     done
-    if [[ ($before == --pair || $before == --count) && $prev != -* && $cur != -* ]]; then
-        COMPREPLY=($(compgen -W "$(_quorvane_batch_squares "$size" "$cur")" -- "$cur"))
-        return
+    # The end square after the start square.
+    if [[ $cur != -* && ($prev == --pair=* || $prev == --count=* ||
+          (($before == --pair || $before == --count) && $prev != -*)) ]]; then
+        _quorvane_batch_values --pair "$cur" "$size"
+        return 0
     fi
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
 }

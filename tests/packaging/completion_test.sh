@@ -9,12 +9,28 @@ source "$completion"
 failures=0
 
 # Expect LINE ANSWER...: completing the last word of LINE (empty when LINE ends
-# in a space) offers exactly the ANSWERs, in any order.
-Expect()
+# in a space) offers exactly the ANSWERs, in any order. The words are those bash
+# gives a completion: "--size=5" is "--size", "=" and "5". ExpectWhole does the
+# same where "=" does not break words (COMP_WORDBREAKS without it).
+Complete()
 {
-    local line=$1
-    shift
-    read -ra COMP_WORDS <<<"$line"
+    local line=$1 breaks=$2
+    shift 2
+    local word words
+    read -ra words <<<"$line"
+    COMP_WORDS=()
+    for word in "${words[@]}"; do
+        if [[ $breaks == = ]]; then
+            while [[ $word == *=* ]]; do
+                [[ -n ${word%%=*} ]] && COMP_WORDS+=("${word%%=*}")
+                COMP_WORDS+=('=')
+                word=${word#*=}
+            done
+            [[ -n $word ]] && COMP_WORDS+=("$word")
+        else
+            COMP_WORDS+=("$word")
+        fi
+    done
     [[ $line == *' ' ]] && COMP_WORDS+=('')
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
@@ -23,10 +39,12 @@ Expect()
     got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
     want=$(printf '%s\n' "$@" | sort | xargs)
     if [[ $got != "$want" ]]; then
-        echo "'$line': offers '$got', expected '$want'"
+        echo "'$line' (words: ${COMP_WORDS[*]}): offers '$got', expected '$want'"
         failures=$((failures + 1))
     fi
 }
+Expect() { Complete "$1" = "${@:2}"; }
+ExpectWhole() { Complete "$1" '' "${@:2}"; }
 
 # Completion offers the long options; -h is for typing.
 LongOptions() { HelpOptions "$1" | grep -e '^--'; }
@@ -43,12 +61,59 @@ Expect 'quorvane-batch --prove --prove-limit '
 Expect 'quorvane-batch --pair H' H1 H2 H3 H4 H5 H6 H7 H8
 Expect 'quorvane-batch --pair A1 h' h1 h2 h3 h4 h5 h6 h7 h8
 Expect 'quorvane-batch --pair I'
-Expect 'quorvane-batch --size 5 --pair E' E1 E2 E3 E4 E5
 Expect 'quorvane-batch --size 5 --pair F'
 Expect 'quorvane-batch --size 16 --pair A1 P1' P1 P10 P11 P12 P13 P14 P15 P16
 Expect 'quorvane-batch --size 6 --count A1 F' F1 F2 F3 F4 F5 F6
 Expect 'quorvane-batch --size 6 --count --f' --format
 Expect 'quorvane-batch --pair A1 H7 ' $(LongOptions "$tool")
+
+# Values after '=' as after a space, whether or not '=' breaks the words.
+Expect 'quorvane-batch --size=' 5 6 7 8 9 10 11 12 13 14 15 16
+Expect 'quorvane-batch --size=1' 10 11 12 13 14 15 16
+Expect 'quorvane-batch --budget=' 100 1000 5000
+Expect 'quorvane-batch --budget=10' 100 1000
+Expect 'quorvane-batch --quadrant=' 1 2 3 4
+Expect 'quorvane-batch --format=' text csv json
+Expect 'quorvane-batch --format=j' json
+Expect 'quorvane-batch --jobs='
+Expect 'quorvane-batch --prove --prove-limit='
+Expect 'quorvane-batch --size 7 --count --share='
+Expect 'quorvane-batch --pair=H' H1 H2 H3 H4 H5 H6 H7 H8
+Expect 'quorvane-batch --pair=A1 h' h1 h2 h3 h4 h5 h6 h7 h8
+Expect 'quorvane-batch --size=6 --count=A1 F' F1 F2 F3 F4 F5 F6
+Expect 'quorvane-batch --size=16 --pair A1 P1' P1 P10 P11 P12 P13 P14 P15 P16
+Expect 'quorvane-batch --size=6 --format=csv --c' --checkpoint --count
+ExpectWhole 'quorvane-batch --size=1' --size=10 --size=11 --size=12 --size=13 --size=14 --size=15 --size=16
+ExpectWhole 'quorvane-batch --format=J' --format=json
+ExpectWhole 'quorvane-batch --pair=A1 --size=5 --pair=E' --pair=E1 --pair=E3 --pair=E5
+ExpectWhole 'quorvane-batch --size=16 --pair p1' p1 p10 p11 p12 p13 p14 p15 p16
+
+# Values in any case, answered as the tool writes them.
+Expect 'quorvane-batch --format J' json
+Expect 'quorvane-batch --format CS' csv
+Expect 'quorvane-batch --format=T' text
+Expect 'quorvane-batch --format X'
+
+# On a board of odd size a tour starts and ends on the corners' colour only;
+# on 16 x 16 the names go up to P16, in the case typed.
+Expect 'quorvane-batch --size 5 --pair E' E1 E3 E5
+Expect 'quorvane-batch --size=5 --pair E' E1 E3 E5
+Expect 'quorvane-batch --size 5 --pair A1 b' b2 b4
+Expect 'quorvane-batch --size 5 --count C' C1 C3 C5
+Expect 'quorvane-batch --size 7 --pair ' {A,C,E,G}{1,3,5,7} {B,D,F}{2,4,6}
+Expect 'quorvane-batch --size=7 --count A1 G' G1 G3 G5 G7
+Expect 'quorvane-batch --size 9 --pair I' I1 I3 I5 I7 I9
+Expect 'quorvane-batch --size 9 --pair J'
+Expect 'quorvane-batch --size 16 --pair p' p{1..16}
+Expect 'quorvane-batch --size=16 --count P' P{1..16}
+Expect 'quorvane-batch --pair A1 H7 --size 7 --count ' {A,C,E,G}{1,3,5,7} {B,D,F}{2,4,6}
+
+# After '--' nothing is an option or a value.
+Expect 'quorvane-batch -- '
+Expect 'quorvane-batch -- --'
+Expect 'quorvane-batch --pair A1 H7 -- --b'
+Expect 'quorvane-batch --all -- --size '
+Expect 'quorvane-batch --merge s.csv -- '
 
 # --map offers folders and pictures only.
 folder=$(mktemp -d)
@@ -64,6 +129,18 @@ Expect 'quorvane-batch --merge ' maps s1.csv s2.csv
 Expect 'quorvane-batch --merge s1.csv s' s1.csv s2.csv
 Expect 'quorvane-batch --merge s1.csv --f' --format
 Expect 'quorvane-batch --size 7 --count A1 --share ' 
+# File names in any case, after '=' too.
+touch "$folder/Tour.svg" "$folder/S3.CSV" "$folder/State-7"
+Expect 'quorvane-batch --all --map t' Tour.svg
+Expect 'quorvane-batch --all --map T' Tour.svg
+Expect 'quorvane-batch --all --map B.p' b.PNG
+Expect 'quorvane-batch --all --map=' maps a.svg b.PNG Tour.svg
+Expect 'quorvane-batch --all --map=M' maps
+Expect 'quorvane-batch --merge s' s1.csv s2.csv S3.CSV
+Expect 'quorvane-batch --merge=S' s1.csv s2.csv S3.CSV
+Expect 'quorvane-batch --merge=s1.csv S' s1.csv s2.csv S3.CSV
+Expect 'quorvane-batch --size 7 --count --checkpoint st' State-7
+Expect 'quorvane-batch --size 7 --count --checkpoint=' maps a.svg b.PNG c.txt Tour.svg s1.csv s2.csv S3.CSV State-7
 
 [ $failures -eq 0 ] && echo "every completion as expected"
 exit $((failures != 0))
