@@ -56,10 +56,24 @@ bool IsGridField(std::string_view AWord)
     return AWord == "." || std::all_of(AWord.begin(), AWord.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A word as a message quotes it: at most 20 characters.
+// A word as a message quotes it: at most 20 bytes, each that is not printable
+// ASCII shown as '?'.
 std::string Quoted(std::string_view AWord)
 {
-    return "'" + std::string(AWord.substr(0, 20)) + (AWord.size() > 20 ? "...'" : "'");
+    std::string shown(AWord.substr(0, 20));
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+    return "'" + shown + (AWord.size() > 20 ? "...'" : "'");
+}
+
+// The columns and rows up to the last that ASquares name.
+TTourShape Reach(const std::vector<TPoint>& ASquares)
+{
+    TTourShape reach{0, 0};
+    for (const TPoint& square : ASquares) {
+        reach.Columns = std::max(reach.Columns, square.X + 1);
+        reach.Rows = std::max(reach.Rows, square.Y + 1);
+    }
+    return reach;
 }
 
 std::string ShapeText(TTourShape AShape)
@@ -97,11 +111,7 @@ std::optional<TPoint> ReadSquareName(std::string_view AText)
 
 std::optional<TTourShape> ShapeOfSquares(const std::vector<TPoint>& ASquares)
 {
-    TTourShape shape{0, 0};
-    for (const TPoint& square : ASquares) {
-        shape.Columns = std::max(shape.Columns, square.X + 1);
-        shape.Rows = std::max(shape.Rows, square.Y + 1);
-    }
+    const TTourShape shape = Reach(ASquares);
     const auto fits = [](int ASide) { return ASide >= MinTourSide && ASide <= MaxTourSide; };
     if (!fits(shape.Columns) || !fits(shape.Rows) || static_cast<std::size_t>(shape.SquareCount()) != ASquares.size())
         return std::nullopt;
@@ -166,11 +176,7 @@ TTourShape TTourReader::ShapeFor(const std::vector<TPoint>& AMoves) const
         return *Shape;
     if (const auto shape = ShapeOfSquares(AMoves))
         return *shape;
-    TTourShape named{0, 0};
-    for (const TPoint& square : AMoves) {
-        named.Columns = std::max(named.Columns, square.X + 1);
-        named.Rows = std::max(named.Rows, square.Y + 1);
-    }
+    const TTourShape named = Reach(AMoves);
     throw TTourReadError(FLine, Format("the board cannot be told from %zu squares reaching column %c and row %d: "
                                        "give its size",
                                        AMoves.size(), static_cast<char>('A' + named.Columns - 1), named.Rows));

@@ -167,7 +167,7 @@ struct TUnreadableCase {
     const char* Name;
     std::string Input;
     int Line;
-    const char* Reason;
+    std::string Reason;
     friend void PrintTo(const TUnreadableCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         TUnreadableCase{"NoSquareName", std::string(Tour5) + "\n\nA1 B3 X9Y\n", 3,
                         "'X9Y' is no square name, and the line no row of a grid"},
         // A list that is no whole board: it could be part of a tour of several.
+        TUnreadableCase{"NameOfOddBytes", "A1 \x01\xc3\xa9" + std::string(30, 'x') + "\n", 1,
+                        "'???" + std::string(17, 'x') + "...' is no square name, and the line no row of a grid"},
         TUnreadableCase{"BoardOfAShortList", "A1 B3 C1 E2\n", 1,
                         "the board cannot be told from 4 squares reaching column E and row 3: give its size"},
         TUnreadableCase{"BoardOfANarrowList", "A1 B3 A5 B7 A9 B11\n", 1,
