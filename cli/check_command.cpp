@@ -11,6 +11,12 @@
 int RunCheck(std::istream& AIn, std::string_view AName, const TCheckOptions& AOptions, std::ostream& AOut,
              std::ostream& AErr)
 {
+    // A stream that failed before the first line, such as a file that did not
+    // open, must not pass for an empty input.
+    if (!AIn) {
+        AErr << "quorvane-batch: " << AName << ": cannot be read\n";
+        return ExitBadUsage;
+    }
     TCheckedOutput output(AOut, AErr);
     TTourReader reader(AIn, AOptions.Shape);
     long long tours = 0, valid = 0, closed = 0, withoutTour = 0;

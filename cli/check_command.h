@@ -21,7 +21,8 @@ struct TCheckOptions {
 // CheckJson, and nothing for a record without a tour. Returns the exit
 // status: ExitDone when every tour is valid, ExitNoTour (1) when some is not,
 // ExitBadUsage (2) when the input cannot be read, said on AErr as
-// "quorvane-batch: NAME:LINE: reason" after the lines of the tours before it,
+// "quorvane-batch: NAME:LINE: reason" after the lines of the tours before it
+// (or "quorvane-batch: NAME: cannot be read" when AIn has failed already),
 // ExitOutputLost (3) when AOut fails.
 int RunCheck(std::istream& AIn, std::string_view AName, const TCheckOptions& AOptions, std::ostream& AOut,
              std::ostream& AErr);

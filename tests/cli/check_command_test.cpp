@@ -86,6 +86,13 @@ TEST(CheckCommand, UnreadableInputExitsTwoWithTheLineAndTheReason)
     EXPECT_EQ(run.Out, "tours.txt:1: not a tour: move 3: A1 again, first visited at move 1\n");
     EXPECT_EQ(run.Err, "quorvane-batch: tours.txt:2: 'Z0' is no square name, and the line no row of a grid\n");
 
+    std::istringstream failed(TourA1H7);
+    failed.setstate(std::ios::failbit);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(failed, "gone.csv", {}, out, err), 2) << "a file that did not open is no empty input";
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "quorvane-batch: gone.csv: cannot be read\n");
+
     const TCheckRun empty = Check("");
     EXPECT_EQ(empty.Status, 0) << "nothing to find fault with";
     EXPECT_EQ(empty.Out, "0 tours checked: 0 valid (0 closed), 0 not tours; 0 records without a tour\n");
