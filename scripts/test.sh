@@ -6,11 +6,12 @@
 # tests/asan.supp; then the tests of the code that runs threads (the pair
 # runner, the counts) built with ThreadSanitizer, where a race fails the test
 # however the threads happened to be timed. The window's tests run on Qt's
-# offscreen platform; one more runs the window on Xvfb. Last, the Debian
-# package is made and checked without installing it.
+# offscreen platform; one more runs the window on Xvfb, and one brings up a
+# Slurm of one node (slurm-wlm, munge) to run the cluster script's shares. Last,
+# the Debian package is made and checked without installing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh xvfb xauth dpkg-dev file lintian desktop-file-utils appstream man-db
+bash scripts/setup.sh xvfb xauth dpkg-dev file lintian desktop-file-utils appstream man-db slurm-wlm munge
 
 bash scripts/build.sh release
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
