@@ -204,7 +204,7 @@ struct TOptionSpec {
 };
 
 // The options in the order --help lists them.
-constexpr std::array<TOptionSpec, 19> OptionTable{{
+constexpr std::array<TOptionSpec, 20> OptionTable{{
     {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
@@ -287,6 +287,14 @@ constexpr std::array<TOptionSpec, 19> OptionTable{{
              return "option --merge needs the files of the shares";
          return std::nullopt;
      }},
+    {"--check", "[FILE]",
+     "check the tours in FILE (standard input when it is - or not\ngiven), written as --moves, --board, csv or json write them",
+     [](TOptionReader& AReader, TOptions& AOptions) -> TProblem {
+         if (AOptions.Check)
+             return AReader.Twice();
+         AOptions.Check = AReader.TakeValue().value_or("-");
+         return std::nullopt;
+     }},
     {"--format", "F", "text (the log, default), csv or json: one record per pair",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
@@ -338,6 +346,7 @@ constexpr const char* Synopsis =
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--checkpoint FILE] [--share K/N]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
+    "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help | -h\n"
     "  quorvane-batch --version\n"
@@ -351,8 +360,9 @@ constexpr const char* Epilogue =
     "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
     "values are read in any case. '--' ends the options.\n"
     "\n"
-    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count),\n"
-    "2 bad arguments or checkpoint or share files that cannot be used,\n"
+    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count,\n"
+    "or a tour that --check finds wrong), 2 bad arguments, checkpoint or share files\n"
+    "that cannot be used, or input that --check cannot read,\n"
     "3 output, a picture or a checkpoint that could not be written, or memory or\n"
     "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
 
@@ -438,6 +448,11 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     if (o.Merge && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.Signature
                     || o.Jobs || o.Size))
         return "option --merge goes with --format only";
+    if (o.Check && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
+                    || o.Signature || o.Merge || o.Count || o.Jobs))
+        return "option --check goes with --size and --format only";
+    if (o.Check && o.Format == TFormat::Csv)
+        return "option --check writes text or json";
     if (o.ProveLimit && !o.Prove)
         return "option --prove-limit goes with --prove";
     if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs || o.Size

@@ -33,6 +33,8 @@ struct TOptions {
     std::optional<std::string> Checkpoint;
     std::optional<std::pair<int, int>> Share;
     std::optional<std::vector<std::string>> Merge;
+    // --check's input: a file's name, or "-" (also when none is given) for standard input.
+    std::optional<std::string> Check;
     bool Signature = false;
     bool Help = false;
     bool Version = false;

@@ -3,6 +3,7 @@
 #include "batch_options.h"
 #include "batch_output.h"
 #include "batch_plan.h"
+#include "check_command.h"
 #include "board.h"
 #include "format.h"
 #include "complete_search.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -137,6 +139,11 @@ int TBatchTool::Run()
         return RunCountCommand(Options, Out, Err, Environment);
     if (Options.Merge)
         return RunMergeCommand(Options, Out, Err);
+    if (Options.Check) {
+        // A check says itself when its output is lost; a stop while it reads is said here.
+        const int status = RunCheckCommand(Options, Environment.In ? *Environment.In : std::cin, Out, Err);
+        return status == ExitOutputLost ? status : Finish(status);
+    }
     if (Options.Quadrant && Size % 2 != 0)
         return BadUsage(Format("a %d x %d board has no quadrants: an odd board runs whole, with --all", Size, Size));
     if (Options.Map && !Environment.SaveMap)

@@ -5,6 +5,10 @@
 #include "format.h"
 #include "tour_check.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -45,10 +49,34 @@ int RunCheck(std::istream& AIn, std::string_view AName, const TCheckOptions& AOp
         return delivered ? ExitBadUsage : ExitOutputLost;
     }
     if (AOptions.Format == TCheckFormat::Text && AOut)
-        AOut << Format("%lld tours checked: %lld valid (%lld closed), %lld not tours; %lld records without a tour",
-                       tours, valid, closed, tours - valid, withoutTour)
+        AOut << Format("%lld %s checked: %lld valid (%lld closed), %lld not %s; %lld %s without a tour", tours,
+                       tours == 1 ? "tour" : "tours", valid, closed, tours - valid,
+                       tours - valid == 1 ? "a tour" : "tours", withoutTour, withoutTour == 1 ? "record" : "records")
              << '\n';
     if (!output.Delivered())
         return ExitOutputLost;
     return valid == tours ? ExitDone : ExitNoTour;
+}
+
+int RunCheckCommand(const TOptions& AOptions, std::istream& AStandardInput, std::ostream& AOut, std::ostream& AErr)
+{
+    TCheckOptions check;
+    if (AOptions.Size)
+        check.Shape = TTourShape{*AOptions.Size, *AOptions.Size};
+    check.Format = AOptions.Format == TFormat::Json ? TCheckFormat::Json : TCheckFormat::Text;
+    const std::string& file = *AOptions.Check;
+    if (file == "-")
+        return RunCheck(AStandardInput, "-", check, AOut, AErr);
+    const std::string name = ShownArgument(file);
+    // A folder opens as a file that reads nothing, which must not pass for an empty input.
+    if (std::error_code error; std::filesystem::is_directory(file, error)) {
+        AErr << "quorvane-batch: cannot read " << name << ": " << std::strerror(EISDIR) << '\n';
+        return ExitBadUsage;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        AErr << "quorvane-batch: cannot read " << name << ": " << std::strerror(errno ? errno : EIO) << '\n';
+        return ExitBadUsage;
+    }
+    return RunCheck(in, name, check, AOut, AErr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch_options.h"
 #include "tour_reader.h"
 
 #include <iosfwd>
@@ -26,3 +27,8 @@ struct TCheckOptions {
 // ExitOutputLost (3) when AOut fails.
 int RunCheck(std::istream& AIn, std::string_view AName, const TCheckOptions& AOptions, std::ostream& AOut,
              std::ostream& AErr);
+
+// --check as the command line asks for it: the file it names (or AStandardInput
+// for "-"), on the board of --size, in the format of --format. A file that
+// cannot be opened, or a folder, is input that cannot be read.
+int RunCheckCommand(const TOptions& AOptions, std::istream& AStandardInput, std::ostream& AOut, std::ostream& AErr);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -74,7 +75,7 @@ TEST(CheckCommand, ATourThatIsNotValidExitsOne)
               (std::vector<std::string>{
                   "tours.txt:2: valid open tour from A1 to H7; symmetries: none; not magic",
                   "tours.txt:4: not a tour: ends on H7, where the record says G6",
-                  "2 tours checked: 1 valid (0 closed), 1 not tours; 1 records without a tour",
+                  "2 tours checked: 1 valid (0 closed), 1 not a tour; 1 record without a tour",
               }));
 }
 
@@ -223,7 +224,7 @@ TEST(CheckCommand, ALongInputIsCheckedAsItStreams)
     EXPECT_EQ(source.HandedOut, Records);
     EXPECT_EQ(counter.Lines, 32501 + 1);
     EXPECT_LE(counter.MostAhead, 1);
-    EXPECT_EQ(counter.Last, "32501 tours checked: 32500 valid (0 closed), 1 not tours; 32500 records without a tour");
+    EXPECT_EQ(counter.Last, "32501 tours checked: 32500 valid (0 closed), 1 not a tour; 32500 records without a tour");
 }
 
 // Output that cannot be written is said once, and the check ends with status 3.
@@ -237,3 +238,71 @@ TEST(CheckCommand, LostOutputExitsThree)
 }
 
 }  // namespace
+
+// --check as the command line gives it: standard input, a file, and what it refuses.
+TRun RunWithInput(std::vector<std::string> AArgs, const std::string& AInput)
+{
+    std::istringstream in(AInput);
+    std::ostringstream out, err;
+    TBatchEnvironment environment;
+    environment.In = &in;
+    const int status = RunBatchTool(AArgs, out, err, environment);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CheckOption, ReadsStandardInputWithoutAFileOrWithADash)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--check"}, {"--check", "-"}, {"--check=-"}}) {
+        const TRun run = RunWithInput(args, std::string(TourA1H7) + "\n");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(LinesOf(run.Out), (std::vector<std::string>{
+                                        "-:1: valid open tour from A1 to H7; symmetries: none; not magic",
+                                        "1 tour checked: 1 valid (0 closed), 0 not tours; 0 records without a tour",
+                                    }));
+    }
+}
+
+TEST(CheckOption, SizeGivesTheBoardOfAPartialListAndAFaultExitsOne)
+{
+    // Without --size a list of five squares names no board.
+    EXPECT_EQ(RunWithInput({"--check"}, "A1 B3 C5 D3 E1\n").Status, 2);
+    const TRun run = RunWithInput({"--check", "--size", "5"}, "A1 B3 C5 D3 E1\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Out.find("-:1: not a tour: squares missing"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("1 not a tour;"), std::string::npos) << run.Out;
+}
+
+TEST(CheckOption, ReadsAFileAndRefusesWhatCannotBeRead)
+{
+    const std::string file = testing::TempDir() + "check-option-tour.txt";
+    std::ofstream(file) << TourA1H7 << '\n';
+    const TRun read = RunTool({"--check", file, "--format", "json"});
+    EXPECT_EQ(read.Status, 0) << read.Err;
+    EXPECT_EQ(nlohmann::json::parse(read.Out)["end"], "H7");
+
+    const TRun folder = RunTool({"--check", testing::TempDir()});
+    EXPECT_EQ(folder.Status, 2);
+    EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
+    const TRun missing = RunTool({"--check", file + ".none"});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos) << missing.Err;
+}
+
+TEST(CheckOption, GoesWithSizeAndTextOrJsonOnly)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{"--check", "--format", "csv"}, "option --check writes text or json"},
+        {{"--check", "--all"}, "option --check goes with --size and --format only"},
+        {{"--check", "--jobs", "2"}, "option --check goes with --size and --format only"},
+        {{"--check", "--pair", "A1", "H7"}, "option --check goes with --size and --format only"},
+        {{"--check", "a", "--check", "b"}, "option --check is given twice"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Args);
+        EXPECT_EQ(run.Status, 2) << c.Message;
+        EXPECT_EQ(run.Err, std::string("quorvane-batch: ") + c.Message + "\nTry 'quorvane-batch --help'.\n");
+    }
+}
