@@ -34,13 +34,13 @@ int BudgetIndex(int ABudget)
 void BM_WindowQuadrant(benchmark::State& AState)
 {
     Tf f;
-    f.ShowMessage = [](const QString&) {};
+    f.Model.ShowMessage = [](const QString&) {};
     f.show();
     QCoreApplication::processEvents();
     f.RadioItems[BudgetIndex(static_cast<int>(AState.range(0)))]->click();
     for (auto _ : AState)
         f.FindAllBtn->click();
-    AState.counters["tried"] = f.Jobs.Stats.Tried;
+    AState.counters["tried"] = f.Model.Jobs.Stats.Tried;
 }
 
 void BM_BatchToolQuadrant(benchmark::State& AState)
@@ -56,7 +56,7 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
 std::unique_ptr<Tf> BoardWindow(int ASize)
 {
     auto f = std::make_unique<Tf>(ASize);
-    f->ShowMessage = [](const QString&) {};
+    f->Model.ShowMessage = [](const QString&) {};
     f->show();
     QCoreApplication::processEvents();
     f->RadioItems[BudgetIndex(1000)]->click();
@@ -72,7 +72,7 @@ void BM_WindowBoard(benchmark::State& AState)
     const std::vector<TPair> pairs = BoardPairs(size);
     for (auto _ : AState)
         f->RunBatch(pairs, TSummaryKind::Board);
-    AState.counters["tried"] = static_cast<double>(f->Jobs.Records.size());
+    AState.counters["tried"] = static_cast<double>(f->Model.Records().size());
 }
 
 void BM_BatchToolBoard(benchmark::State& AState)

@@ -123,7 +123,7 @@ private slots:
         Asked.clear();
         Answer.clear();
         Pages.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
         F->Results->AskFileName = [this](const QString& ACaption, const QStringList&) {
             Asked << ACaption;
             return Answer;
@@ -333,10 +333,10 @@ private slots:
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SaveBoardPicture(F->Board, F->BoardView->Style(), dir.filePath(QStringLiteral("board.svg")), error));
+        QVERIFY(SaveBoardPicture(F->Model.Board, F->BoardView->Style(), dir.filePath(QStringLiteral("board.svg")), error));
         F->StringGrid1->setCurrentCell(0, 0);
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
-        QVERIFY(SaveResultsMap(F->Results->LastBatch(), dir.filePath(QStringLiteral("map.svg")), error));
+        QVERIFY(SaveResultsMap(F->Model.LastBatch(), dir.filePath(QStringLiteral("map.svg")), error));
         // The batch tool draws its map with the same painter.
         QProcess tool;
         tool.start(QStringLiteral(QUORVANE_BATCH), {QStringLiteral("--map"), dir.filePath(QStringLiteral("tool.svg"))});
@@ -384,7 +384,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("board.png"));
         QString error;
-        QVERIFY(SaveBoardPicture(F->Board, F->BoardView->Style(), file, error));
+        QVERIFY(SaveBoardPicture(F->Model.Board, F->BoardView->Style(), file, error));
         QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), unfocused);
 
         F->StartEdt->setFocus();

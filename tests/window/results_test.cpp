@@ -144,7 +144,7 @@ class TResultsTest : public QObject {
     // The first pair of the batch that ATest picks.
     TPairRecord PairOfBatch(const std::function<bool(const TPairRecord&)>& ATest)
     {
-        for (const TPairRecord& record : R->LastBatch())
+        for (const TPairRecord& record : F->Model.LastBatch())
             if (ATest(record))
                 return record;
         return {};
@@ -171,7 +171,7 @@ private slots:
         Boxes.clear();
         Asked.clear();
         Answer.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
         DefaultAsk = R->AskFileName;
         R->AskFileName = [this](const QString& ACaption, const QStringList&) {
             Asked << ACaption;
@@ -248,7 +248,7 @@ private slots:
         };
         const QPoint origin = F->BoardView->mapTo(F.get(), QPoint(0, 0));
         const auto midway = [&](const QImage& AImage, int AMove) {
-            const TPoint a = F->Board.Moves[AMove], b = F->Board.Moves[AMove + 1];
+            const TPoint a = F->Model.Board.Moves[AMove], b = F->Model.Board.Moves[AMove + 1];
             const QPointF middle = (QRectF(F->BoardView->CellRect(a.X, a.Y)).center()
                                     + QRectF(F->BoardView->CellRect(b.X, b.Y)).center()) / 2;
             return AImage.pixel(origin + middle.toPoint()) == PathColour.rgb();
@@ -258,7 +258,7 @@ private slots:
             QVERIFY(midway(before, move));
 
         for (int i = 0; i < 4; ++i)
-            F->Board.UndoMove();  // as the search takes moves back, through the board's host
+            F->Model.Board.UndoMove();  // as the search takes moves back, through the board's host
         F->BoardView->FlushMarks();
         QTest::qWait(20);
         const QImage after = screen().copy(QRect(origin, F->BoardView->size()));
@@ -422,7 +422,7 @@ private slots:
     {
         QVERIFY(R->MapWindow() == nullptr);
         RunQuadrant(1);
-        QCOMPARE(R->LastBatch().size(), std::size_t(1024));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(1024));
         QTest::keyClick(F.get(), Qt::Key_M, Qt::ControlModifier);
         TResultsMapWindow* map = R->MapWindow();
         QVERIFY(map != nullptr);
@@ -439,9 +439,9 @@ private slots:
         // batch replaces them.
         const QString batchLog = F->Memo1->toPlainText();
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
-        QCOMPARE(R->LastBatch().size(), std::size_t(1024));
-        QCOMPARE(R->LastBatch().front().Start, (TPoint{0, 0}));
+        QCOMPARE(F->Model.Records().size(), std::size_t(1));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(1024));
+        QCOMPARE(F->Model.LastBatch().front().Start, (TPoint{0, 0}));
         QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("batch-log.txt"));
@@ -497,13 +497,13 @@ private slots:
 
         QCOMPARE(F->StartEdt->text(), start);
         QCOMPARE(F->EndEdt->text(), end);
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
-        QCOMPARE(F->Jobs.Records[0].Start, pair.Start);
-        QCOMPARE(F->Jobs.Records[0].End, pair.End);
-        QCOMPARE(F->Jobs.Records[0].Tour, pair.Tour);
+        QCOMPARE(F->Model.Records().size(), std::size_t(1));
+        QCOMPARE(F->Model.Records()[0].Start, pair.Start);
+        QCOMPARE(F->Model.Records()[0].End, pair.End);
+        QCOMPARE(F->Model.Records()[0].Tour, pair.Tour);
         const QStringList log = F->Memo1->toPlainText().split(QLatin1Char('\n'));
         QVERIFY2(log[0].startsWith(QStringLiteral("#%1: From %2 to %3 Solved in %4 move attempts")
-                                       .arg(F->Jobs.Stats.Tried)
+                                       .arg(F->Model.Jobs.Stats.Tried)
                                        .arg(start, end)
                                        .arg(pair.Tries)),
                  qPrintable(log[0]));
@@ -560,9 +560,9 @@ private slots:
         QCOMPARE(pair.Outcome, TOutcome::Solved);
         FindOne(QString::fromLatin1(CellName(pair.Start.X, pair.Start.Y)),
                 QString::fromLatin1(CellName(pair.End.X, pair.End.Y)));
-        QCOMPARE(int(F->Jobs.Records.back().Attempt), attempt);
-        QCOMPARE(F->Board.Reversed, attempt % 2 == 1);
-        QCOMPARE(F->Board.Rotation, attempt / 2);
+        QCOMPARE(int(F->Model.Records().back().Attempt), attempt);
+        QCOMPARE(F->Model.Board.Reversed, attempt % 2 == 1);
+        QCOMPARE(F->Model.Board.Rotation, attempt / 2);
         QApplication::processEvents();
         F->BoardView->setFocus();
         QTest::keyClick(F->BoardView, Qt::Key_C, Qt::ControlModifier);
@@ -574,7 +574,7 @@ private slots:
         QCOMPARE(copied, moves + QLatin1Char('\n') + Drawn(tour));
         // The board on screen numbers the same squares.
         for (std::size_t k = 0; k < tour.size(); ++k)
-            QCOMPARE(F->Board.ShownText(tour[k].X, tour[k].Y), std::to_string(k + 1));
+            QCOMPARE(F->Model.Board.ShownText(tour[k].X, tour[k].Y), std::to_string(k + 1));
     }
 
     // A double-click on the map never loses the batch: a pair that cannot have
@@ -604,20 +604,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(map));
         QVERIFY(map->SaveLogBtn->isEnabled());
         int col = 0, row = 0, endCol = 0, endRow = 0;
-        QVERIFY(F->ParseCell(start, col, row) && F->ParseCell(end, endCol, endRow));
+        QVERIFY(F->Model.ParseCell(start, col, row) && F->Model.ParseCell(end, endCol, endRow));
         F->Speedbar->setValue(F->Speedbar->maximum());
         QTest::mouseDClick(map->View, Qt::LeftButton, {}, CentreOfCell(map->View, {col, row}, {endCol, endRow}));
 
         if (runs) {
             QCOMPARE(F->StartEdt->text(), start);
             QCOMPARE(F->EndEdt->text(), end);
-            QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
+            QCOMPARE(F->Model.Records().size(), std::size_t(1));
             QVERIFY(F->Memo1->toPlainText().startsWith(QStringLiteral("#513: From %1 to %2 ").arg(start, end)));
-            QCOMPARE(Boxes, QStringList(F->Jobs.Records[0].Outcome == TOutcome::Solved
+            QCOMPARE(Boxes, QStringList(F->Model.Records()[0].Outcome == TOutcome::Solved
                                             ? QStringList{}
                                             : QStringList{QStringLiteral("No solution found after 100 move attempts")}));
         } else {
-            QCOMPARE(F->Jobs.Records.size(), std::size_t(1024));
+            QCOMPARE(F->Model.Records().size(), std::size_t(1024));
             QCOMPARE(F->Memo1->toPlainText(), batchLog);
             QCOMPARE(Boxes, QStringList{});
         }
@@ -663,7 +663,7 @@ private slots:
         TResultsMapWindow* map = R->MapWindow();
         std::size_t shown = 0;
         QString title;
-        F->ShowMessage = [&](const QString& AText) {
+        F->Model.ShowMessage = [&](const QString& AText) {
             Boxes << AText;
             shown = map->View->Map().Records().size();
             title = map->windowTitle();

@@ -57,7 +57,7 @@ char* toString(const TStartState& AState)
 
 TStartState StateOf(const Tf& AForm)
 {
-    return {AForm.Speedbar->value(), AForm.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
+    return {AForm.Speedbar->value(), AForm.Model.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
             AForm.BoardView->ShowPath(), AForm.geometry()};
 }
 
@@ -86,7 +86,7 @@ class TSettingsTest : public QObject {
     Tf& Start()
     {
         F = std::make_unique<Tf>();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
         DefaultAsk = F->Results->AskFileName;
         F->Results->AskFileName = [this](const QString&, const QStringList&) { return Answer; };
         F->show();
@@ -136,7 +136,7 @@ private slots:
         Start();
         QCOMPARE(StateOf(*F), Fresh);
         QVERIFY(F->RadioItems[0]->isChecked());
-        QCOMPARE(F->Board.Delay, 100);
+        QCOMPARE(F->Model.Board.Delay, 100);
         // Closing writes a file that the next start trusts.
         F->RadioItems[2]->click();
         F->close();
@@ -225,8 +225,8 @@ private slots:
         Start();
         QCOMPARE(StateOf(*F), chosen);
         QVERIFY(F->RadioItems[1]->isChecked());
-        QCOMPARE(F->Board.MaxMoves, 1000);
-        QCOMPARE(F->Board.Delay, 750);
+        QCOMPARE(F->Model.Board.MaxMoves, 1000);
+        QCOMPARE(F->Model.Board.Delay, 750);
         F->Results->ResultsMapAction->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(F->Results->MapWindow()));
         QCOMPARE(F->Results->MapWindow()->geometry(), mapPlace);
