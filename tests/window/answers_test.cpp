@@ -2,6 +2,7 @@
 // budget leaves open and exact counts, in the real window on Qt's offscreen
 // platform, against the batch tool and the tour jobs run on one thread.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "answer_controls.h"
 #include "batch_tool.h"
 #include "board_controls.h"
@@ -125,30 +126,16 @@ void AddStopRows()
 
 }  // namespace
 
-class TAnswersTest : public QObject {
+class TAnswersTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void Enter(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-    }
 
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        Open(DefaultBoardSize, true);
         F->Speedbar->setValue(1000);
     }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     void controlsAtStart()
     {

@@ -1,6 +1,7 @@
 // The board size in the real window, the whole board and the board that grows
 // with the window, on Qt's offscreen platform.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_controls.h"
 #include "board_painter.h"
 #include "board_text.h"
@@ -69,31 +70,12 @@ QStringList BatchToolLines(const QStringList& AArgs)
 
 }  // namespace
 
-class TBoardSizeTest : public QObject {
+class TBoardSizeTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void Open(int ASize = DefaultBoardSize)
-    {
-        F = std::make_unique<Tf>(ASize);
-        Boxes.clear();
-        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-    }
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
 
 private slots:
     void init() { Open(); }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     // Each size chosen in the window: its names, its messages, its colour rule, a
     // tour with its path, and the picture, all of that board.

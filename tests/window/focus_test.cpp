@@ -1,6 +1,7 @@
 // The keyboard in the real window: the Tab chain, Enter, Escape, the arrow keys
 // in the picker and the budget choice, and where the focus is after a run.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_view.h"
 
 #include <QApplication>
@@ -68,27 +69,18 @@ void FindOneQuickly(Tf& AForm)
 
 }  // namespace
 
-class TFocusTest : public QObject {
+class TFocusTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
 
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        Open(DefaultBoardSize, true);
         F->RadioItems[0]->setObjectName(QStringLiteral("100"));
         F->RadioItems[1]->setObjectName(QStringLiteral("1000"));
         F->RadioItems[2]->setObjectName(QStringLiteral("5000"));
-        F->show();
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     // Tab and Shift+Tab go round every enabled control and change nothing.
     void tabWalksEveryControl_data()

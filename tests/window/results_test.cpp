@@ -1,6 +1,7 @@
 // The board's and the log's menus and the results map window, in the real
 // window on Qt's offscreen platform.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_painter.h"
 #include "board_text.h"
 #include "board_view.h"
@@ -116,23 +117,10 @@ QByteArray ReadAll(const QString& AFile)
 
 }  // namespace
 
-class TResultsTest : public QObject {
+class TResultsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Tf> F;
     TResultsActions* R = nullptr;
-    QStringList Boxes;
-    QStringList Asked;    // captions of the file questions
-    QString Answer;       // the file name they get
-    std::function<QString(const QString&, const QStringList&)> DefaultAsk;
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->Speedbar->setValue(F->Speedbar->maximum());
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
 
     void RunQuadrant(int AQuadrant)
     {
@@ -166,29 +154,11 @@ class TResultsTest : public QObject {
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
+        Open(DefaultBoardSize, true);
         R = F->Results.get();
-        Boxes.clear();
-        Asked.clear();
-        Answer.clear();
-        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        DefaultAsk = R->AskFileName;
-        R->AskFileName = [this](const QString& ACaption, const QStringList&) {
-            Asked << ACaption;
-            return Answer;
-        };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
         QApplication::clipboard()->setText(QStringLiteral("before"));
     }
-    void cleanup()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        F.reset();
-    }
+    void cleanup() { Close(); }
 
     void boardMenu()
     {
@@ -217,7 +187,7 @@ private slots:
 
     void showPathDrawsThePath()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         const auto pathPixels = [this] {
             const QImage image = F->BoardView->grab().toImage().convertToFormat(QImage::Format_RGB32);
             int count = 0;
@@ -240,7 +210,7 @@ private slots:
     // off the board although the cells the step crossed did not change.
     void pathOnScreenFollowsTakenBackMoves()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->ShowPathAction->trigger();
         QTest::qWait(20);
         const auto screen = [this] {
@@ -270,7 +240,7 @@ private slots:
     // typed without a suffix gets ".png".
     void savePictureAsksWithAFileDialog()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->AskFileName = DefaultAsk;
         QTemporaryDir dir;
         QStringList filters;
@@ -293,7 +263,7 @@ private slots:
 
     void copyTourWithTheBoardFocused()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         QApplication::processEvents();
         QVERIFY(R->CopyTourAction->isEnabled());
         F->BoardView->setFocus();
@@ -320,7 +290,7 @@ private slots:
         QTest::keyClick(F->BoardView, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-        FindOne(QStringLiteral("B1"), QStringLiteral("C7"));  // unsolved at 100: move 1 alone
+        FindOne(QStringLiteral("B1"), QStringLiteral("C7"), true);  // unsolved at 100: move 1 alone
         QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
         QApplication::processEvents();
         QVERIFY(!R->CopyTourAction->isEnabled());
@@ -342,7 +312,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, start);
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->ShowPathAction->trigger();
         QTemporaryDir dir;
         Answer = dir.filePath(name);
@@ -397,7 +367,7 @@ private slots:
 
     void saveLogWritesUtf8()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         F->Memo1->appendPlainText(QStringLiteral("Ａ１ – noted"));
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("log.txt"));
@@ -438,7 +408,7 @@ private slots:
         // A single tour leaves the map of the batch and its log; the next
         // batch replaces them.
         const QString batchLog = F->Memo1->toPlainText();
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         QCOMPARE(F->Model.Records().size(), std::size_t(1));
         QCOMPARE(F->Model.LastBatch().size(), std::size_t(1024));
         QCOMPARE(F->Model.LastBatch().front().Start, (TPoint{0, 0}));
@@ -559,7 +529,7 @@ private slots:
         });
         QCOMPARE(pair.Outcome, TOutcome::Solved);
         FindOne(QString::fromLatin1(CellName(pair.Start.X, pair.Start.Y)),
-                QString::fromLatin1(CellName(pair.End.X, pair.End.Y)));
+                QString::fromLatin1(CellName(pair.End.X, pair.End.Y)), true);
         QCOMPARE(int(F->Model.Records().back().Attempt), attempt);
         QCOMPARE(F->Model.Board.Reversed, attempt % 2 == 1);
         QCOMPARE(F->Model.Board.Rotation, attempt / 2);
@@ -748,7 +718,7 @@ private slots:
     // the user's own typing after it can still be undone.
     void undoLeavesTheProgramsLines()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         const QString log = F->Memo1->toPlainText();
         QVERIFY(!F->Memo1->document()->isUndoAvailable());
         F->Memo1->setFocus();
@@ -779,7 +749,7 @@ private slots:
         F->RadioItems[1]->click();
         RunQuadrant(2);
         QVERIFY(R->SaveResultsAction->isEnabled());
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));  // the batch stays the one saved
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);  // the batch stays the one saved
         QTemporaryDir dir;
         Answer = dir.filePath(name);
         R->SaveResultsAction->trigger();

@@ -1,5 +1,6 @@
 // The real window on Qt's offscreen platform, driven through its controls.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_controls.h"
 #include "board_text.h"
 #include "board_view.h"
@@ -44,29 +45,12 @@ void AtFirstPump(const std::function<void()>& AAction)
 
 }  // namespace
 
-class TWindowTest : public QObject {
+class TWindowTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
-
 private slots:
-    void init()
-    {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->Model.ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-    }
-    void cleanup() { F.reset(); }
+    void init() { Open(); }
+    void cleanup() { Close(); }
 
     void startupState()
     {
