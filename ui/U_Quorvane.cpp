@@ -8,12 +8,11 @@
 #include "log_edit.h"
 #include "main_menu.h"
 #include "results_actions.h"
-#include "results_map.h"
 #include "utf8_text.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>

@@ -43,7 +43,7 @@ public:
     QMenuBar* MenuBar;
     QWidget* ClientArea;
     // Controls, named as the handlers and the tests know them.
-    QLabel* StaticText1;  // the footer notice
+    QLabel* StaticText1;  // the footer notice under the whole window
     QLabel* Moveslbl;     // the progress line
     QLabel* Gamelevel;    // the current tour's caption
     QFrame* SolvingPanel;
@@ -51,18 +51,18 @@ public:
     QSlider* Speedbar;
     QPushButton* StopBtn;
     QPushButton* stopallBtn;
-    TLogEdit* Memo1;                // the log
-    QFrame* Panel1;                 // the hidden placeholder the board fills
-    QGroupBox* RadioGroup1;         // the budget choice
-    QRadioButton* RadioItems[3];    // "100", "1000", "5000"
-    QGroupBox* GroupBox1;           // "Single tour"
-    QLabel* Label2;                 // "Start cell"
+    TLogEdit* Memo1;              // the log
+    QFrame* Panel1;               // the hidden placeholder whose place the board takes
+    QGroupBox* RadioGroup1;       // the budget choice
+    QRadioButton* RadioItems[3];  // "100", "1000", "5000"
+    QGroupBox* GroupBox1;         // the "Single tour" box
+    QLabel* Label2;               // "Start cell"
     QLineEdit* StartEdt;
-    QLabel* Label4;                 // "End cell"
+    QLabel* Label4;  // "End cell"
     QLineEdit* EndEdt;
     QPushButton* Find1Btn;
-    QGroupBox* GroupBox2;           // "All in Quadrant"
-    QTableWidget* StringGrid1;      // the quadrant picker, 2 x 2
+    QGroupBox* GroupBox2;       // the "All in Quadrant" box
+    QTableWidget* StringGrid1;  // the quadrant picker, 2 x 2
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
     // The board size beside the budget choice and the whole-board command
