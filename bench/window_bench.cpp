@@ -8,6 +8,7 @@
 #include "board_view.h"
 #include "command_runner.h"
 #include "results_map.h"
+#include "window_commands.h"
 
 #include <QApplication>
 #include <QImage>
@@ -71,7 +72,7 @@ void BM_WindowBoard(benchmark::State& AState)
     const std::unique_ptr<Tf> f = BoardWindow(size);
     const std::vector<TPair> pairs = BoardPairs(size);
     for (auto _ : AState)
-        f->RunBatch(pairs, TSummaryKind::Board);
+        f->Commands->RunBatch(pairs, TSummaryKind::Board);
     AState.counters["tried"] = static_cast<double>(f->Model.Records().size());
 }
 
@@ -97,7 +98,7 @@ void BM_WindowAgainstBatchTool(benchmark::State& AState)
     std::vector<double> window, tool, ratios;
     for (auto _ : AState) {
         const TClock::time_point start = TClock::now();
-        f->RunBatch(pairs, TSummaryKind::Board);
+        f->Commands->RunBatch(pairs, TSummaryKind::Board);
         const TClock::time_point between = TClock::now();
         std::ostringstream out, err;
         benchmark::DoNotOptimize(RunBatchTool(args, out, err));

@@ -8,7 +8,7 @@
 #include "log_edit.h"
 #include "main_menu.h"
 #include "results_actions.h"
-#include "utf8_text.h"
+#include "window_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -437,6 +437,9 @@ void Tf::FormCreate()
     setTabOrder(FindBoardBtn, Answers->ProveBox);
     setTabOrder(Answers->ProveBox, Memo1);
     Answers->CountBtn->installEventFilter(this);  // Enter and Return click it
+    Commands = std::make_unique<TWindowCommands>(
+        Model, *Runner, *Answers,
+        TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
 
     UpdateCommandControls();
     PlaceAnchoredControls();
@@ -572,9 +575,7 @@ void Tf::stopallBtnClick()
 
 void Tf::RadioGroup1Click()
 {
-    for (QRadioButton* item : RadioItems)
-        if (item->isChecked())
-            Model.Board.MaxMoves = item->text().toInt();
+    Commands->TakeBudget();
 }
 
 void Tf::ShowMessageBox(const QString& AText)
@@ -653,33 +654,7 @@ void Tf::BoardSizeChange(int ASize)
 
 void Tf::Find1BtnClick()
 {
-    Model.RunCommand([this] {
-        TBoard& board = Model.Board;
-        int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
-        if (!Model.ParseCell(StartEdt->text(), startCol, startRow) || !Model.ParseCell(EndEdt->text(), endCol, endRow))
-            return;
-        StopBtn->show();
-        stopallBtn->show();
-        if (!Model.Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
-            // A same-colour pair was not searched at all: say why instead of
-            // naming a budget that no move was tried against. A stopped search
-            // says so instead of reading as a failure.
-            const TPairRecord& record = Model.Jobs.Records.back();
-            std::string message;
-            if (record.Outcome == TOutcome::SameColour)
-                message = SameColourMessage(board.BoardSize, startCol, startRow, endCol, endRow);
-            else if (board.Tag != 0)
-                message = StoppedMessage(record.Start, record.End, record.TotalTries);
-            else if (Answers->Proving())
-                message = Runner->ProveSingleTour();
-            else
-                message = NoTourMessage(board.MaxMoves);
-            if (!message.empty())
-                Model.Message(FromUtf8(message));
-        }
-        StopBtn->hide();
-        stopallBtn->hide();
-    });
+    Commands->FindSingleTour();
 }
 
 void Tf::FindAllBtnClick()
@@ -692,27 +667,10 @@ void Tf::FindAllBtnClick()
     const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
                              ? text[0].unicode() - '0'
                              : 1;
-    RunBatch(QuadrantPairs(size, quadrant), TSummaryKind::Quadrant, quadrant);
+    Commands->RunBatch(QuadrantPairs(size, quadrant), TSummaryKind::Quadrant, quadrant);
 }
 
 void Tf::FindBoardBtnClick()
 {
-    RunBatch(BoardPairs(Model.Board.BoardSize), TSummaryKind::Board, 0);
-}
-
-void Tf::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant)
-{
-    Model.RunCommand([&] {
-        RadioGroup1Click();
-        Model.StartBatch({Model.Board.BoardSize, AQuadrant, Model.Board.MaxMoves});
-        Speedbar->setValue(Speedbar->maximum());
-        StopBtn->show();
-        stopallBtn->show();
-        Runner->RunBatch(APairs, AKind, Answers->Proving());
-        Model.Flush();
-        Model.KeepBatchLog();
-        StopBtn->hide();
-        stopallBtn->hide();
-        Speedbar->setValue(900);
-    });
+    Commands->RunBatch(BoardPairs(Model.Board.BoardSize), TSummaryKind::Board, 0);
 }

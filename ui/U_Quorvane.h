@@ -26,8 +26,7 @@ class TBoardView;
 class TCommandRunner;
 class TMainMenu;
 class TResultsActions;
-enum class TSummaryKind;
-struct TPair;
+class TWindowCommands;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the board size, the single-tour, quadrant and whole-board
@@ -82,6 +81,8 @@ public:
     std::unique_ptr<TMainMenu> Menu;
     // The proving check box and "Count tours".
     std::unique_ptr<TAnswerControls> Answers;
+    // "Find 1 tour" and the batches.
+    std::unique_ptr<TWindowCommands> Commands;
 
     void SpeedbarChange();
     void StopBtnClick();
@@ -93,11 +94,6 @@ public:
     // Sets up a new ASize x ASize board with an empty log; refused while a
     // command runs.
     void BoardSizeChange(int ASize);
-    // A batch command over APairs with the summary of AKind, of quadrant
-    // AQuadrant (0: the whole board): the budget taken afresh, the slider at its
-    // maximum, the pairs on every core off the window's thread, the stop buttons
-    // shown meanwhile.
-    void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant = 0);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).

@@ -10,6 +10,7 @@
 #include "command_runner.h"
 #include "recording_host.h"
 #include "tour_validator.h"
+#include "window_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -316,7 +317,7 @@ private slots:
     {
         QFETCH(bool, proving);
         F->Answers->ProveBox->setChecked(proving);
-        F->RunBatch(BoardPairs(DefaultBoardSize), TSummaryKind::Board);
+        F->Commands->RunBatch(BoardPairs(DefaultBoardSize), TSummaryKind::Board);
         std::vector<std::string> args{"--all"};
         if (proving)
             args.push_back("--prove");
