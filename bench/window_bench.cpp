@@ -8,6 +8,7 @@
 #include "board_view.h"
 #include "command_runner.h"
 #include "results_map.h"
+#include "window_commands.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,13 +35,13 @@ int BudgetIndex(int ABudget)
 void BM_WindowQuadrant(benchmark::State& AState)
 {
     Tf f;
-    f.ShowMessage = [](const QString&) {};
+    f.Model.ShowMessage = [](const QString&) {};
     f.show();
     QCoreApplication::processEvents();
     f.RadioItems[BudgetIndex(static_cast<int>(AState.range(0)))]->click();
     for (auto _ : AState)
         f.FindAllBtn->click();
-    AState.counters["tried"] = f.Jobs.Stats.Tried;
+    AState.counters["tried"] = f.Model.Jobs.Stats.Tried;
 }
 
 void BM_BatchToolQuadrant(benchmark::State& AState)
@@ -56,7 +57,7 @@ void BM_BatchToolQuadrant(benchmark::State& AState)
 std::unique_ptr<Tf> BoardWindow(int ASize)
 {
     auto f = std::make_unique<Tf>(ASize);
-    f->ShowMessage = [](const QString&) {};
+    f->Model.ShowMessage = [](const QString&) {};
     f->show();
     QCoreApplication::processEvents();
     f->RadioItems[BudgetIndex(1000)]->click();
@@ -71,8 +72,8 @@ void BM_WindowBoard(benchmark::State& AState)
     const std::unique_ptr<Tf> f = BoardWindow(size);
     const std::vector<TPair> pairs = BoardPairs(size);
     for (auto _ : AState)
-        f->RunBatch(pairs, TSummaryKind::Board);
-    AState.counters["tried"] = static_cast<double>(f->Jobs.Records.size());
+        f->Commands->RunBatch(pairs, TSummaryKind::Board);
+    AState.counters["tried"] = static_cast<double>(f->Model.Records().size());
 }
 
 void BM_BatchToolBoard(benchmark::State& AState)
@@ -97,7 +98,7 @@ void BM_WindowAgainstBatchTool(benchmark::State& AState)
     std::vector<double> window, tool, ratios;
     for (auto _ : AState) {
         const TClock::time_point start = TClock::now();
-        f->RunBatch(pairs, TSummaryKind::Board);
+        f->Commands->RunBatch(pairs, TSummaryKind::Board);
         const TClock::time_point between = TClock::now();
         std::ostringstream out, err;
         benchmark::DoNotOptimize(RunBatchTool(args, out, err));

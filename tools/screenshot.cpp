@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     }
     const QString file = QString::fromLocal8Bit(argv[arg]);
     Tf f(size);
-    f.ShowMessage = [](const QString&) {};  // a box would wait for a click
+    f.Model.ShowMessage = [](const QString&) {};  // a box would wait for a click
     f.show();
     QTimer::singleShot(300, &f, [&] {
         if (mode == "--map" || mode == "--proved-map") {

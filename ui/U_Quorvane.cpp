@@ -2,16 +2,17 @@
 
 #include "answer_controls.h"
 #include "board_controls.h"
-#include "button_keys.h"
 #include "board_view.h"
-#include "cell_input.h"
+#include "button_keys.h"
 #include "command_runner.h"
+#include "log_edit.h"
 #include "main_menu.h"
 #include "results_actions.h"
-#include "utf8_text.h"
+#include "window_commands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,7 +35,6 @@ namespace {
 
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
-constexpr int PumpInterval = 50;   // ms between pumps of a search at full speed
 
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
@@ -75,26 +74,11 @@ public:
     }
 };
 
-QLabel* MakeLabel(QWidget* AParent, const QString& AText, int ALeft, int ATop)
+QLabel* MakeLabel(QWidget* AParent, const QString& AText)
 {
     auto* label = new QLabel(AText, AParent);
-    label->move(ALeft, ATop);
     label->adjustSize();
     return label;
-}
-
-QPushButton* MakeButton(QWidget* AParent, const QString& AText, const QRect& AGeometry)
-{
-    auto* button = new QPushButton(AText, AParent);
-    button->setGeometry(AGeometry);
-    return button;
-}
-
-QGroupBox* MakeGroupBox(QWidget* AParent, const QString& ATitle, const QRect& AGeometry)
-{
-    auto* box = new QGroupBox(ATitle, AParent);
-    box->setGeometry(AGeometry);
-    return box;
 }
 
 }  // namespace
@@ -108,162 +92,34 @@ QFont Tf::WindowFont(int APixelHeight)
     return font;
 }
 
-// Gives the engine and the tour jobs what they need of the window. A search at
-// full speed writes captions and log lines far faster than anyone can read them,
-// so they are kept here and handed to the controls at the next pump (Flush), as
-// the board's cells are; an animated step's progress line is shown at once.
-class Tf::THost : public TBoardHost, public TTourHost {
-public:
-    explicit THost(Tf& AForm) : Form(AForm) {}
-
-    void ProcessMessages() override { Form.ProcessMessages(); }
-    void Sleep(int) override { Form.Pause(); }
-    void ShowProgress(std::string_view AText) override
-    {
-        SetMoveslbl(AText);
-        Flush();
-        Form.Moveslbl->repaint();
-    }
-    void CellChanged(int ACol, int ARow) override { Form.BoardView->MarkCell(ACol, ARow); }
-    void SquaresCleared() override { Form.BoardView->MarkAll(); }
-    void BoardChanged() override { Form.BoardView->MarkAll(); }
-
-    int SpeedbarMax() const override { return Form.Speedbar->maximum(); }
-    int SpeedbarPosition() const override { return Form.Speedbar->value(); }
-    bool ShowsCaptions() const override { return true; }
-    void SetGamelevel(std::string_view AText) override { Gamelevel.Set(AText); }
-    void SetMoveslbl(std::string_view AText) override { Moveslbl.Set(AText); }
-    void ClearMemo() override
-    {
-        MemoText.clear();
-        MemoCount = 0;
-        Written.clear();
-        Form.Memo1->clear();
-    }
-    void AppendMemo(std::string_view ALine) override
-    {
-        MemoText += ALine;
-        MemoText += '\n';
-        ++MemoCount;
-    }
-    // ALines log lines, each ended by a line break.
-    void AppendMemoText(std::string_view AText, qsizetype ALines)
-    {
-        MemoText += AText;
-        MemoCount += ALines;
-    }
-    void ShowMessage(std::string_view AText) override
-    {
-        Flush();
-        Form.Message(FromUtf8(AText));
-    }
-    void BatchEnded() override
-    {
-        Flush();
-        Form.Results->BatchEnded();
-    }
-
-    // Brings the controls up to date with everything written since the last call.
-    void Flush()
-    {
-        if (Form.Runner)
-            Form.Runner->ShowPending();
-        Gamelevel.ApplyTo(Form.Gamelevel);
-        Moveslbl.ApplyTo(Form.Moveslbl);
-        FlushLog();
-        if (!Form.Memo1->updatesEnabled())
-            Form.Memo1->setUpdatesEnabled(true);
-        Form.BoardView->FlushMarks();
-    }
-    // Hands the log lines written since the last call to the log.
-    void FlushLog()
-    {
-        if (MemoCount > 0) {
-            Form.Memo1->AppendLines(FromUtf8(std::string_view(MemoText).substr(0, MemoText.size() - 1)));
-            Written += MemoText;
-            MemoText.clear();
-            MemoCount = 0;
-            // The program's lines are no edit of the user's: Undo never takes them away.
-            Form.Memo1->document()->clearUndoRedoStacks();
-        }
-    }
-    qsizetype PendingLines() const { return MemoCount; }
-    // Every line handed to the log since it was last cleared, each ended by a
-    // line break.
-    const std::string& WrittenLines() const { return Written; }
-
-private:
-    struct TCaption {
-        QString Text;
-        bool Changed = false;
-        void Set(std::string_view AText)
-        {
-            Text = FromUtf8(AText);
-            Changed = true;
-        }
-        void ApplyTo(QLabel* ALabel)
-        {
-            if (!Changed)
-                return;
-            ALabel->setText(Text);
-            ALabel->adjustSize();
-            Changed = false;
-        }
-    };
-
-    Tf& Form;
-    TCaption Gamelevel;
-    TCaption Moveslbl;
-    // The log lines not yet handed to the log, each ended by a line break.
-    std::string MemoText;
-    qsizetype MemoCount = 0;
-    std::string Written;
-};
-
 Tf::Tf(int ASize)
-    : FHost(std::make_unique<THost>(*this))
-    , Board(ASize, FHost.get())
-    , Jobs(Board, *FHost)
-    , ShowMessage([this](const QString& AText) { ShowMessageBox(AText); })
+    : Model(ASize)
 {
+    Model.ShowMessage = [this](const QString& AText) { ShowMessageBox(AText); };
     BuildLayout();
     FormCreate();
 }
 
 Tf::~Tf() = default;
 
-TTourHost& Tf::TourHost()
-{
-    return *FHost;
-}
-
-void Tf::FlushHost()
-{
-    FHost->Flush();
-}
-
-QString Tf::WrittenLog() const
-{
-    const std::string& lines = FHost->WrittenLines();
-    return FromUtf8(std::string_view(lines).substr(0, lines.empty() ? 0 : lines.size() - 1));
-}
-
-void Tf::AppendLog(std::string_view AText, qsizetype ALines)
-{
-    FHost->AppendMemoText(AText, ALines);
-}
-
-// The log is painted at the next Flush only: painting it for every handful of
-// lines would cost more than handing them on.
-void Tf::FlushLog(qsizetype AAtLeast)
-{
-    if (FHost->PendingLines() < AAtLeast)
-        return;
-    Memo1->setUpdatesEnabled(false);
-    FHost->FlushLog();
-}
-
 void Tf::BuildLayout()
+{
+    BuildFrame();
+    BuildCaptions();
+    BuildSolvingPanel();
+    BuildSingleTourBox();
+    BuildQuadrantBox();
+    BuildLog();
+    BuildBudgetBox();
+    BuildPlacements();
+    PlaceControls({0, 0});
+    UpdateBoardTexts();
+    NameControls();
+    SetTabOrder();
+    BindHandlers();
+}
+
+void Tf::BuildFrame()
 {
     // One face for every window, menu, box and dialog of the program.
     QFont face = QApplication::font();
@@ -283,9 +139,11 @@ void Tf::BuildLayout()
     frame->setSpacing(0);
     frame->setMenuBar(MenuBar);
     frame->addWidget(ClientArea);
-    QWidget* const client = ClientArea;
+}
 
-    StaticText1 = new QLabel(client);
+void Tf::BuildCaptions()
+{
+    StaticText1 = new QLabel(ClientArea);
     QFont noticeFont = WindowFont(13);
     noticeFont.setBold(true);
     noticeFont.setUnderline(true);
@@ -294,48 +152,52 @@ void Tf::BuildLayout()
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     StaticText1->setCursor(Qt::PointingHandCursor);
 
-    Moveslbl = MakeLabel(client, QString::fromUtf8(MoveslblText), 480, 593);
-    Gamelevel = MakeLabel(client, QString::fromUtf8(GamelevelText), 480, 616);
+    Moveslbl = MakeLabel(ClientArea, QString::fromUtf8(MoveslblText));
+    Gamelevel = MakeLabel(ClientArea, QString::fromUtf8(GamelevelText));
+}
 
-    SolvingPanel = new QFrame(client);
-    SolvingPanel->setGeometry(24, 364, 353, 257);
+void Tf::BuildSolvingPanel()
+{
+    SolvingPanel = new QFrame(ClientArea);
     SolvingPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SolvingPanel->setLineWidth(1);
 
-    Label1 = MakeLabel(SolvingPanel, QStringLiteral("Speed adjustment"), 72, 16);
+    Label1 = MakeLabel(SolvingPanel, QStringLiteral("Speed adjustment"));
     Speedbar = new QSlider(Qt::Horizontal, SolvingPanel);
-    Speedbar->setGeometry(67, 28, 230, 37);
     Speedbar->setRange(0, 1000);
     Speedbar->setValue(500);
     Speedbar->setTickInterval(1);
     Speedbar->setTickPosition(QSlider::TicksBelow);
     UpdateSpeedTip();
-    StopBtn = MakeButton(SolvingPanel, QStringLiteral("Stop current"), {116, 208, 77, 25});
+    StopBtn = new QPushButton(QStringLiteral("Stop current"), SolvingPanel);
     StopBtn->hide();
-    stopallBtn = MakeButton(SolvingPanel, QStringLiteral("Stop all"), {208, 208, 89, 25});
+    stopallBtn = new QPushButton(QStringLiteral("Stop all"), SolvingPanel);
     stopallBtn->hide();
+}
 
-    GroupBox1 = MakeGroupBox(SolvingPanel, QStringLiteral("Single tour"), {16, 64, 145, 121});
-    Label2 = MakeLabel(GroupBox1, QStringLiteral("Start cell"), 27, 20);
-    Label4 = MakeLabel(GroupBox1, QStringLiteral("End cell"), 27, 52);
+void Tf::BuildSingleTourBox()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("Single tour"), SolvingPanel);
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Start cell"));
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("End cell"));
     for (QLabel* label : {Label2, Label4}) {
         label->setFont(WindowFont(13));
         label->adjustSize();
     }
     auto* upperCase = new TUpperCaseValidator(this);
     StartEdt = new QLineEdit(QStringLiteral("A1"), GroupBox1);
-    StartEdt->setGeometry(88, 18, 25, 21);
     EndEdt = new QLineEdit(QStringLiteral("H7"), GroupBox1);
-    EndEdt->setGeometry(88, 50, 25, 21);
     for (QLineEdit* edit : {StartEdt, EndEdt}) {
         edit->setValidator(upperCase);
         edit->setTextMargins(0, 0, 0, 0);
     }
-    Find1Btn = MakeButton(GroupBox1, QStringLiteral("Find 1 tour"), {32, 88, 75, 25});
+    Find1Btn = new QPushButton(QStringLiteral("Find 1 tour"), GroupBox1);
+}
 
-    GroupBox2 = MakeGroupBox(SolvingPanel, QStringLiteral("All in Quadrant"), {176, 64, 145, 121});
+void Tf::BuildQuadrantBox()
+{
+    GroupBox2 = new QGroupBox(QStringLiteral("All in Quadrant"), SolvingPanel);
     StringGrid1 = new QTableWidget(2, 2, GroupBox2);
-    StringGrid1->setGeometry(64, 24, 53, 53);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
@@ -355,14 +217,16 @@ void Tf::BuildLayout()
             StringGrid1->setItem(row, col, item);
         }
     StringGrid1->setCurrentCell(0, 0);
-    FindAllBtn = MakeButton(GroupBox2, QStringLiteral("Find all in quadrant"), {16, 88, 113, 25});
+    FindAllBtn = new QPushButton(QStringLiteral("Find all in quadrant"), GroupBox2);
     // The whole board under "Find all in quadrant", on the row the stop buttons
     // take while a command runs ("Count tours" shares it on the left).
-    FindBoardBtn = MakeButton(SolvingPanel, QStringLiteral("Find all on board"), {192, 208, 113, 25});
+    FindBoardBtn = new QPushButton(QStringLiteral("Find all on board"), SolvingPanel);
     FindBoardBtn->setToolTip(QStringLiteral("Every start square against every end square of the board"));
+}
 
-    Memo1 = new TLogEdit(client);
-    Memo1->setGeometry(24, 16, 417, 337);
+void Tf::BuildLog()
+{
+    Memo1 = new TLogEdit(ClientArea);
     Memo1->setFont(WindowFont(13));
     QPalette memoPalette = Memo1->palette();
     memoPalette.setColor(QPalette::Base, QColor(255, 255, 221));
@@ -376,33 +240,88 @@ void Tf::BuildLayout()
         lines << QString::fromUtf8(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
-    Panel1 = new QFrame(client);
-    Panel1->setGeometry(480, 8, 513, 505);
+    Panel1 = new QFrame(ClientArea);
     Panel1->hide();
+}
 
-    RadioGroup1 = MakeGroupBox(client, QStringLiteral("Max moves  before counting a tour as unsolvable"),
-                               {480, 528, 265, 57});
-    // Widen the box if its caption runs wider than the layout's box, so that
-    // the whole caption shows.
-    const int titleWidth = RadioGroup1->fontMetrics().horizontalAdvance(RadioGroup1->title()) + 16;
-    RadioGroup1->resize(std::max(RadioGroup1->width(), titleWidth), RadioGroup1->height());
-    for (int i = 0; i < 3; ++i) {
+void Tf::BuildBudgetBox()
+{
+    RadioGroup1 = new QGroupBox(QStringLiteral("Max moves  before counting a tour as unsolvable"), ClientArea);
+    for (int i = 0; i < 3; ++i)
         RadioItems[i] = new QRadioButton(QString::number(BudgetItems[i]), RadioGroup1);
-        RadioItems[i]->setGeometry(8 + i * 83, 24, 80, 20);
-    }
     RadioItems[0]->setChecked(true);
     UpdateBudgetTabStop();
 
-    // The board size beside the budget choice, level with its items.
-    const int sizeLeft = RadioGroup1->geometry().right() + 1 + 16;
-    BoardLbl = MakeLabel(client, QStringLiteral("Board"), sizeLeft, 556);
-    BoardSizeEdt = new TBoardSizeBox(client);
-    BoardSizeEdt->setValue(Board.BoardSize);
-    BoardSizeEdt->setGeometry(BoardLbl->geometry().right() + 1 + 6, 552, 72, 22);
+    BoardLbl = MakeLabel(ClientArea, QStringLiteral("Board"));
+    BoardSizeEdt = new TBoardSizeBox(ClientArea);
+    BoardSizeEdt->setValue(Model.Board.BoardSize);
     BoardLbl->setBuddy(BoardSizeEdt);
     BoardSizeEdt->setToolTip(QStringLiteral("The board, 5 x 5 to 16 x 16; a new board starts with an empty log"));
-    UpdateBoardTexts();
+}
 
+// The design, control by control, in its parent's coordinates.
+void Tf::BuildPlacements()
+{
+    // The budget box is widened where its caption runs wider than the design's
+    // box, so that the whole caption shows; the board size sits beside it, level
+    // with its items.
+    const int titleWidth = RadioGroup1->fontMetrics().horizontalAdvance(RadioGroup1->title()) + 16;
+    const QRect budgetBox(480, 528, std::max(265, titleWidth), 57);
+    const QRect boardLbl(budgetBox.right() + 1 + 16, 556, 0, 0);
+    const QRect boardSizeEdt(boardLbl.left() + BoardLbl->width() + 6, 552, 72, 22);
+
+    const int topLeft = Left | Top;
+    FPlacements = {
+        {StaticText1, {0, DesignHeight - 20, DesignWidth, 20}, Left | Right | Bottom},
+        {Moveslbl, {480, 593, 0, 0}, Left | Bottom},
+        {Gamelevel, {480, 616, 0, 0}, Left | Bottom},
+        {SolvingPanel, {24, 364, 353, 257}, Left | Bottom},
+        {Label1, {72, 16, 0, 0}, topLeft},
+        {Speedbar, {67, 28, 230, 37}, topLeft},
+        {StopBtn, {116, 208, 77, 25}, topLeft},
+        {stopallBtn, {208, 208, 89, 25}, topLeft},
+        {GroupBox1, {16, 64, 145, 121}, topLeft},
+        {Label2, {27, 20, 0, 0}, topLeft},
+        {Label4, {27, 52, 0, 0}, topLeft},
+        {StartEdt, {88, 18, 25, 21}, topLeft},
+        {EndEdt, {88, 50, 25, 21}, topLeft},
+        {Find1Btn, {32, 88, 75, 25}, topLeft},
+        {GroupBox2, {176, 64, 145, 121}, topLeft},
+        {StringGrid1, {64, 24, 53, 53}, topLeft},
+        {FindAllBtn, {16, 88, 113, 25}, topLeft},
+        {FindBoardBtn, {192, 208, 113, 25}, topLeft},
+        {Memo1, {24, 16, 417, 337}, Left | Top | Bottom},
+        {Panel1, {480, 8, 513, 505}, Left | Top | Right | Bottom},
+        {RadioGroup1, budgetBox, Left | Bottom},
+        {RadioItems[0], {8, 24, 80, 20}, topLeft},
+        {RadioItems[1], {8 + 83, 24, 80, 20}, topLeft},
+        {RadioItems[2], {8 + 2 * 83, 24, 80, 20}, topLeft},
+        {BoardLbl, boardLbl, Left | Bottom},
+        {BoardSizeEdt, boardSizeEdt, Left | Bottom},
+    };
+}
+
+// A control held by two opposite edges grows with the client area; one of no
+// designed size keeps its own (a label's).
+void Tf::PlaceControls(QSize AGrowth)
+{
+    for (const TPlacement& placement : FPlacements) {
+        const bool wide = (placement.Anchors & (Left | Right)) == (Left | Right);
+        const bool tall = (placement.Anchors & (Top | Bottom)) == (Top | Bottom);
+        QRect place = placement.Place;
+        place.translate((placement.Anchors & Right) && !wide ? AGrowth.width() : 0,
+                        (placement.Anchors & Bottom) && !tall ? AGrowth.height() : 0);
+        if (place.size().isEmpty()) {
+            placement.Control->move(place.topLeft());
+            continue;
+        }
+        place.adjust(0, 0, wide ? AGrowth.width() : 0, tall ? AGrowth.height() : 0);
+        placement.Control->setGeometry(place);
+    }
+}
+
+void Tf::NameControls()
+{
     const std::pair<QWidget*, const char*> names[] = {
         {StaticText1, "StaticText1"}, {Moveslbl, "Moveslbl"},     {Gamelevel, "Gamelevel"},
         {SolvingPanel, "SolvingPanel"}, {Label1, "Label1"},       {Speedbar, "Speedbar"},
@@ -415,8 +334,11 @@ void Tf::BuildLayout()
     };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
+}
 
-    // Tab order, parent by parent; the board comes after the budget choice.
+// Tab order, parent by parent; the board comes after the budget choice.
+void Tf::SetTabOrder()
+{
     setTabOrder(Speedbar, StopBtn);
     setTabOrder(StopBtn, stopallBtn);
     setTabOrder(stopallBtn, StartEdt);
@@ -430,7 +352,10 @@ void Tf::BuildLayout()
     setTabOrder(RadioItems[0], RadioItems[1]);
     setTabOrder(RadioItems[1], RadioItems[2]);
     setTabOrder(RadioItems[2], BoardSizeEdt);
+}
 
+void Tf::BindHandlers()
+{
     // Enter or Return clicks a focused button and, in an edit box, finds one tour.
     for (QPushButton* button : {StopBtn, stopallBtn, Find1Btn, FindAllBtn, FindBoardBtn})
         button->installEventFilter(this);
@@ -440,7 +365,7 @@ void Tf::BuildLayout()
     stopAll->setShortcutContext(Qt::WindowShortcut);
     addAction(stopAll);
     connect(stopAll, &QAction::triggered, this, [this] {
-        if (FRunning)
+        if (Model.IsRunning())
             stopallBtnClick();
     });
 
@@ -460,20 +385,64 @@ void Tf::BuildLayout()
         connect(edit, &QLineEdit::returnPressed, this, &Tf::Find1BtnClick);
 }
 
+// What the model writes reaches the controls at its pumps.
+void Tf::BindModel()
+{
+    Model.SpeedMax = Speedbar->maximum();
+    Model.SpeedPosition = Speedbar->value();
+    const auto setCaption = [](QLabel* ALabel) {
+        return [ALabel](const QString& AText) {
+            ALabel->setText(AText);
+            ALabel->adjustSize();
+        };
+    };
+    connect(&Model, &TWindowModel::GamelevelChanged, Gamelevel, setCaption(Gamelevel));
+    connect(&Model, &TWindowModel::MoveslblChanged, Moveslbl, setCaption(Moveslbl));
+    connect(&Model, &TWindowModel::ProgressShown, Moveslbl, [this] { Moveslbl->repaint(); });
+    connect(&Model, &TWindowModel::LogCleared, Memo1, &QPlainTextEdit::clear);
+    connect(&Model, &TWindowModel::LogWritten, Memo1, [this](const QString& ALines, bool APaintLater) {
+        if (APaintLater)
+            Memo1->setUpdatesEnabled(false);
+        Memo1->AppendLines(ALines);
+        // The program's lines are no edit of the user's: Undo never takes them away.
+        Memo1->document()->clearUndoRedoStacks();
+    });
+    connect(&Model, &TWindowModel::Flushed, BoardView, [this] {
+        if (!Memo1->updatesEnabled())
+            Memo1->setUpdatesEnabled(true);
+        BoardView->FlushMarks();
+    });
+    connect(&Model, &TWindowModel::CellChanged, BoardView, &TBoardView::MarkCell);
+    connect(&Model, &TWindowModel::AllCellsChanged, BoardView, &TBoardView::MarkAll);
+    connect(&Model, &TWindowModel::RunningChanged, this, &Tf::RunningChanged);
+}
+
 void Tf::FormCreate()
 {
-    BoardView = new TBoardView(Board, Panel1->geometry(), ClientArea);
+    BoardView = new TBoardView(Model.Board, Panel1->geometry(), ClientArea);
     BoardView->setObjectName(QStringLiteral("Board"));
     setTabOrder(BoardSizeEdt, BoardView);
-    Jobs.ResetBoard(0, false);
+    BindModel();
+    Model.Jobs.ResetBoard(0, false);
     SolvingPanel->raise();
+
+    Runner = std::make_unique<TCommandRunner>(Model);
+    Results = std::make_unique<TResultsActions>(
+        Model, TResultsWidgets{this, BoardView, Memo1, StartEdt, EndEdt, Find1Btn, &Settings});
+    Menu = std::make_unique<TMainMenu>(TMenuWidgets{MenuBar, this, Memo1}, *Results);
+    Answers = std::make_unique<TAnswerControls>(Model, *Runner,
+                                                TAnswerWidgets{SolvingPanel, StartEdt, EndEdt, StopBtn, stopallBtn});
+    setTabOrder(Find1Btn, Answers->CountBtn);
+    setTabOrder(Answers->CountBtn, StringGrid1);
+    setTabOrder(FindBoardBtn, Answers->ProveBox);
+    setTabOrder(Answers->ProveBox, Memo1);
+    Answers->CountBtn->installEventFilter(this);  // Enter and Return click it
+    Commands = std::make_unique<TWindowCommands>(
+        Model, *Runner, *Answers,
+        TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
+
     UpdateCommandControls();
     PlaceAnchoredControls();
-    FWake.setSingleShot(true);
-    Results = std::make_unique<TResultsActions>(*this);
-    Menu = std::make_unique<TMainMenu>(*this);
-    Runner = std::make_unique<TCommandRunner>(*this);
-    Answers = std::make_unique<TAnswerControls>(*this);
     resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
     LoadSettings();
 }
@@ -484,13 +453,14 @@ void Tf::LoadSettings()
 {
     // Squares stored for another board than the one started (quorvane --size)
     // are not taken; squares that are not on this board give way to its own pair.
-    if (Settings.Int(TSetting::BoardSize) == Board.BoardSize) {
+    if (Settings.Int(TSetting::BoardSize) == Model.Board.BoardSize) {
         StartEdt->setText(Settings.String(TSetting::StartSquare));
         EndEdt->setText(Settings.String(TSetting::EndSquare));
     }
-    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), Board.BoardSize, false)) {
-        StartEdt->setText(DefaultStart(Board.BoardSize));
-        EndEdt->setText(DefaultEnd(Board.BoardSize));
+    const int size = Model.Board.BoardSize;
+    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), size, false)) {
+        StartEdt->setText(DefaultStart(size));
+        EndEdt->setText(DefaultEnd(size));
     }
     for (QRadioButton* item : RadioItems)
         if (item->text().toInt() == Settings.Int(TSetting::Budget))
@@ -503,11 +473,11 @@ void Tf::SaveSettings()
     for (QRadioButton* item : RadioItems)
         if (item->isChecked())
             Settings.SetValue(TSetting::Budget, item->text().toInt());
-    Settings.SetValue(TSetting::BoardSize, Board.BoardSize);
+    Settings.SetValue(TSetting::BoardSize, Model.Board.BoardSize);
     Settings.SetValue(TSetting::StartSquare, StartEdt->text());
     Settings.SetValue(TSetting::EndSquare, EndEdt->text());
     // A batch runs with the slider at its maximum: the speed kept is the user's.
-    Settings.SetValue(TSetting::Speed, FRunning ? FUserSpeed : Speedbar->value());
+    Settings.SetValue(TSetting::Speed, Model.IsRunning() ? FUserSpeed : Speedbar->value());
     Settings.SetValue(TSetting::ShowPath, Results->ShowPathAction->isChecked());
     Settings.SetValue(TSetting::WindowGeometry, saveGeometry());
 }
@@ -550,8 +520,7 @@ void Tf::PlaceOnScreen()
 void Tf::closeEvent(QCloseEvent* AEvent)
 {
     SaveSettings();
-    Board.Tag = 2;
-    FClosing = true;
+    Model.Close();
     AEvent->accept();
 }
 
@@ -570,25 +539,14 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 // keep their distance from the bottom too, and the log grows to the panel.
 void Tf::PlaceAnchoredControls()
 {
-    const int width = ClientArea->width();
-    const int height = ClientArea->height();
-    const int grownWidth = width - DesignWidth;
-    const int grownHeight = height - DesignHeight;
-    StaticText1->setGeometry(0, height - 20, width, 20);
-    SolvingPanel->move(24, 364 + grownHeight);
-    Moveslbl->move(480, 593 + grownHeight);
-    Gamelevel->move(480, 616 + grownHeight);
-    RadioGroup1->move(480, 528 + grownHeight);
-    BoardLbl->move(BoardLbl->x(), 556 + grownHeight);
-    BoardSizeEdt->move(BoardSizeEdt->x(), 552 + grownHeight);
-    Memo1->resize(417, 337 + grownHeight);
-    Panel1->resize(513 + grownWidth, 505 + grownHeight);
+    PlaceControls(ClientArea->size() - QSize(DesignWidth, DesignHeight));
     BoardView->SetPlace(Panel1->geometry());
 }
 
 void Tf::SpeedbarChange()
 {
-    Board.Delay = Speedbar->maximum() - Speedbar->value();
+    Model.SpeedPosition = Speedbar->value();
+    Model.Board.Delay = Speedbar->maximum() - Speedbar->value();
     UpdateSpeedTip();
 }
 
@@ -607,30 +565,17 @@ void Tf::UpdateBudgetTabStop()
 
 void Tf::StopBtnClick()
 {
-    Board.Tag = 1;
+    Model.StopCurrent();
 }
 
 void Tf::stopallBtnClick()
 {
-    Board.Tag = 2;
+    Model.StopAll();
 }
 
 void Tf::RadioGroup1Click()
 {
-    for (QRadioButton* item : RadioItems)
-        if (item->isChecked())
-            Board.MaxMoves = item->text().toInt();
-}
-
-// Everything written so far reaches the screen before the box, and a close
-// request still waiting is handled now: once a modal box is open, Qt drops a
-// close request for the window under it.
-void Tf::Message(const QString& AText)
-{
-    FHost->Flush();
-    QCoreApplication::processEvents();
-    if (!FClosing)
-        ShowMessage(AText);
+    Commands->TakeBudget();
 }
 
 void Tf::ShowMessageBox(const QString& AText)
@@ -642,83 +587,61 @@ void Tf::ShowMessageBox(const QString& AText)
     // Building the box takes a moment; a close request that came meanwhile
     // still ends the program instead of the box.
     QCoreApplication::processEvents();
-    if (FClosing)
+    if (Model.IsClosing())
         return;
     box.exec();
-}
-
-bool Tf::ParseCell(const QString& S, int& Col, int& Row)
-{
-    const QByteArray text = S.toUtf8();
-    std::string message;
-    if (::ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Board.BoardSize, Col, Row,
-                    message))
-        return true;
-    Message(FromUtf8(message));
-    return false;
 }
 
 // Disabling the command buttons moves the focus on; it comes back afterwards to
 // the control that had it, so that the next key goes where the user left it.
 // What a command writes to the log keeps no undo steps: undo takes back the
 // user's own edits only, and a long batch's log is laid out much faster.
-void Tf::RunCommand(const std::function<void()>& ACommand)
+void Tf::RunningChanged(bool ARunning)
 {
-    if (FRunning)
+    if (ARunning) {
+        FUserSpeed = Speedbar->value();
+        Memo1->setUndoRedoEnabled(false);
+        FFocused = focusWidget();
+        UpdateCommandControls();
         return;
-    FRunning = true;
-    Results->KeepLastBatch();
-    FUserSpeed = Speedbar->value();
-    Memo1->setUndoRedoEnabled(false);
-    const QPointer<QWidget> focused = focusWidget();
-    UpdateCommandControls();
-    FSincePump.invalidate();
-    ACommand();
-    FHost->Flush();
+    }
     Memo1->setUndoRedoEnabled(true);
-    FRunning = false;
     UpdateCommandControls();
-    if (focused && focused->isVisible() && focused->isEnabled())
-        focused->setFocus(Qt::OtherFocusReason);
+    if (FFocused && FFocused->isVisible() && FFocused->isEnabled())
+        FFocused->setFocus(Qt::OtherFocusReason);
 }
 
 // An odd board has no quadrants. The row of the stop buttons holds "Count
 // tours" and "Find all on board" while no command runs.
 void Tf::UpdateCommandControls()
 {
-    const bool quarters = Board.BoardSize % 2 == 0;
-    Find1Btn->setEnabled(!FRunning);
-    FindAllBtn->setEnabled(!FRunning && quarters);
-    FindBoardBtn->setEnabled(!FRunning);
-    FindBoardBtn->setVisible(!FRunning);
+    const bool running = Model.IsRunning();
+    const bool quarters = Model.Board.BoardSize % 2 == 0;
+    Find1Btn->setEnabled(!running);
+    FindAllBtn->setEnabled(!running && quarters);
+    FindBoardBtn->setEnabled(!running);
+    FindBoardBtn->setVisible(!running);
     StringGrid1->setEnabled(quarters);
-    BoardSizeEdt->setEnabled(!FRunning);
-    if (Answers)
-        Answers->Update();
+    BoardSizeEdt->setEnabled(!running);
+    Answers->Update();
 }
 
 void Tf::UpdateBoardTexts()
 {
-    setWindowTitle(WindowCaption(Board.BoardSize));
-    StaticText1->setText(WindowNotice(Board.BoardSize));
+    setWindowTitle(WindowCaption(Model.Board.BoardSize));
+    StaticText1->setText(WindowNotice(Model.Board.BoardSize));
 }
 
 void Tf::BoardSizeChange(int ASize)
 {
-    if (FRunning || ASize == Board.BoardSize) {
-        BoardSizeEdt->setValue(Board.BoardSize);
+    if (Model.IsRunning() || ASize == Model.Board.BoardSize) {
+        BoardSizeEdt->setValue(Model.Board.BoardSize);
         return;
     }
-    const int maxMoves = Board.MaxMoves;
-    Board = TBoard(ASize, FHost.get());
-    Board.MaxMoves = maxMoves;
-    Results->KeepLastBatch();
-    Jobs.Records.clear();
-    Jobs.ResetBoard(0, false);
-    FHost->ClearMemo();
-    FHost->SetGamelevel(GamelevelText);
-    FHost->SetMoveslbl(MoveslblText);
-    FHost->Flush();
+    Model.ResizeBoard(ASize);
+    Model.TourHost().SetGamelevel(GamelevelText);
+    Model.TourHost().SetMoveslbl(MoveslblText);
+    Model.Flush();
     BoardView->BoardResized();
     UpdateBoardTexts();
     UpdateCommandControls();
@@ -731,94 +654,23 @@ void Tf::BoardSizeChange(int ASize)
 
 void Tf::Find1BtnClick()
 {
-    RunCommand([this] {
-        int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
-        if (!ParseCell(StartEdt->text(), startCol, startRow) || !ParseCell(EndEdt->text(), endCol, endRow))
-            return;
-        StopBtn->show();
-        stopallBtn->show();
-        if (!Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
-            // A same-colour pair was not searched at all: say why instead of
-            // naming a budget that no move was tried against. A stopped search
-            // says so instead of reading as a failure.
-            const TPairRecord& record = Jobs.Records.back();
-            std::string message;
-            if (record.Outcome == TOutcome::SameColour)
-                message = SameColourMessage(Board.BoardSize, startCol, startRow, endCol, endRow);
-            else if (Board.Tag != 0)
-                message = StoppedMessage(record.Start, record.End, record.TotalTries);
-            else if (Answers->Proving())
-                message = Runner->ProveSingleTour();
-            else
-                message = NoTourMessage(Board.MaxMoves);
-            if (!message.empty())
-                Message(FromUtf8(message));
-        }
-        StopBtn->hide();
-        stopallBtn->hide();
-    });
+    Commands->FindSingleTour();
 }
 
 void Tf::FindAllBtnClick()
 {
-    if (Board.BoardSize % 2 != 0)
+    const int size = Model.Board.BoardSize;
+    if (size % 2 != 0)
         return;
     const QTableWidgetItem* picked = StringGrid1->currentItem();
     const QString text = picked ? picked->text() : QString();
     const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
                              ? text[0].unicode() - '0'
                              : 1;
-    RunBatch(QuadrantPairs(Board.BoardSize, quadrant), TSummaryKind::Quadrant, quadrant);
+    Commands->RunBatch(QuadrantPairs(size, quadrant), TSummaryKind::Quadrant, quadrant);
 }
 
 void Tf::FindBoardBtnClick()
 {
-    RunBatch(BoardPairs(Board.BoardSize), TSummaryKind::Board, 0);
-}
-
-void Tf::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant)
-{
-    RunCommand([&] {
-        RadioGroup1Click();
-        Batch = {Board.BoardSize, AQuadrant, Board.MaxMoves};
-        Speedbar->setValue(Speedbar->maximum());
-        StopBtn->show();
-        stopallBtn->show();
-        Runner->RunBatch(APairs, AKind, Answers->Proving());
-        FHost->Flush();
-        Results->BatchLogged();
-        StopBtn->hide();
-        stopallBtn->hide();
-        Speedbar->setValue(900);
-    });
-}
-
-// A search at full speed asks for a pump at the start of every attempt and every
-// 4096 tries; those are let through at most every PumpInterval ms, which keeps
-// the window live while painting costs little next to the search. An animated
-// step always pumps.
-void Tf::ProcessMessages()
-{
-    if (OnPump)
-        OnPump();
-    if (Board.Delay == 0 && FSincePump.isValid() && FSincePump.elapsed() < PumpInterval)
-        return;
-    FHost->Flush();
-    QCoreApplication::processEvents();
-    FSincePump.start();
-}
-
-// The pause of an animated step: events keep running, and a stop request or a
-// shorter delay set meanwhile ends it at once.
-void Tf::Pause()
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const qint64 remaining = Board.Delay - clock.elapsed();
-        if (Board.Tag != 0 || remaining <= 0)
-            return;
-        FWake.start(static_cast<int>(remaining));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    Commands->RunBatch(BoardPairs(Model.Board.BoardSize), TSummaryKind::Board, 0);
 }

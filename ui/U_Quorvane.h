@@ -1,18 +1,14 @@
 #pragma once
 
-#include "board.h"
 #include "log_edit.h"
 #include "settings.h"
-#include "results_map.h"
-#include "tour_jobs.h"
+#include "window_model.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 class QFrame;
@@ -30,19 +26,13 @@ class TBoardView;
 class TCommandRunner;
 class TMainMenu;
 class TResultsActions;
-enum class TSummaryKind;
-struct TPair;
+class TWindowCommands;
 
 // The one window of the program: the board, the log, the speed slider, the
 // budget choice, the board size, the single-tour, quadrant and whole-board
-// commands and the stop buttons.
+// commands and the stop buttons. It lays out its controls and wires them to the
+// model, which the commands run on, and to the panels.
 class Tf : public QWidget {
-    class THost;
-    friend class THost;
-    friend class TAnswerControls;
-    friend class TCommandRunner;
-    std::unique_ptr<THost> FHost;  // first, as the board and the jobs talk to it
-
 public:
     // A window on the ASize x ASize board, MinBoardSize <= ASize <= MaxBoardSize.
     explicit Tf(int ASize = DefaultBoardSize);
@@ -52,26 +42,26 @@ public:
     QMenuBar* MenuBar;
     QWidget* ClientArea;
     // Controls, named as the handlers and the tests know them.
-    QLabel* StaticText1;
-    QLabel* Moveslbl;
-    QLabel* Gamelevel;
+    QLabel* StaticText1;  // the footer notice under the whole window
+    QLabel* Moveslbl;     // the progress line
+    QLabel* Gamelevel;    // the current tour's caption
     QFrame* SolvingPanel;
-    QLabel* Label1;
+    QLabel* Label1;  // "Speed adjustment", over the slider
     QSlider* Speedbar;
     QPushButton* StopBtn;
     QPushButton* stopallBtn;
-    TLogEdit* Memo1;
-    QFrame* Panel1;
-    QGroupBox* RadioGroup1;
+    TLogEdit* Memo1;              // the log
+    QFrame* Panel1;               // the hidden placeholder whose place the board takes
+    QGroupBox* RadioGroup1;       // the budget choice
     QRadioButton* RadioItems[3];  // "100", "1000", "5000"
-    QGroupBox* GroupBox1;
-    QLabel* Label2;
+    QGroupBox* GroupBox1;         // the "Single tour" box
+    QLabel* Label2;               // "Start cell"
     QLineEdit* StartEdt;
-    QLabel* Label4;
+    QLabel* Label4;  // "End cell"
     QLineEdit* EndEdt;
     QPushButton* Find1Btn;
-    QGroupBox* GroupBox2;
-    QTableWidget* StringGrid1;
+    QGroupBox* GroupBox2;       // the "All in Quadrant" box
+    QTableWidget* StringGrid1;  // the quadrant picker, 2 x 2
     QPushButton* FindAllBtn;
     TBoardView* BoardView;
     // The board size beside the budget choice and the whole-board command
@@ -81,36 +71,18 @@ public:
     QPushButton* FindBoardBtn;
 
     TSettings Settings;
-    TBoard Board;
-    TTourJobs Jobs;
-    // The board, quadrant and budget of the last batch that ran.
-    TBatchInfo Batch;
-    // The menus, shortcuts and results map on these controls. Declared after the
-    // board and the jobs it reads, so it goes before them, and before the closing
-    // window's last events.
-    std::unique_ptr<TResultsActions> Results;
-    std::unique_ptr<TMainMenu> Menu;
+    // The board, the jobs, the records and the log: what the commands change.
+    // Declared before the panels, which go first.
+    TWindowModel Model;
     // Runs batches, complete searches and counts off the window's thread.
     std::unique_ptr<TCommandRunner> Runner;
+    // The menus, shortcuts and results map on these controls.
+    std::unique_ptr<TResultsActions> Results;
+    std::unique_ptr<TMainMenu> Menu;
     // The proving check box and "Count tours".
     std::unique_ptr<TAnswerControls> Answers;
-
-    // The lines the program has written to the log since it was last cleared,
-    // whatever the user typed into it.
-    QString WrittenLog() const;
-
-    // Shows one modal message box with the text as it stands (plain text); a
-    // carriage return in it starts a second line. Tests replace it to read the
-    // text instead.
-    std::function<void(const QString&)> ShowMessage;
-    // Runs at every pump a search asks for, whether or not the window then lets
-    // events through; tests act here at chosen moments of a run.
-    std::function<void()> OnPump;
-
-    // Reads a square name from an edit box; on failure shows why and returns false.
-    bool ParseCell(const QString& S, int& Col, int& Row);
-    // True while a command runs.
-    bool IsRunning() const { return FRunning; }
+    // "Find 1 tour" and the batches.
+    std::unique_ptr<TWindowCommands> Commands;
 
     void SpeedbarChange();
     void StopBtnClick();
@@ -122,11 +94,6 @@ public:
     // Sets up a new ASize x ASize board with an empty log; refused while a
     // command runs.
     void BoardSizeChange(int ASize);
-    // A batch command over APairs with the summary of AKind, of quadrant
-    // AQuadrant (0: the whole board): the budget taken afresh, the slider at its
-    // maximum, the pairs on every core off the window's thread, the stop buttons
-    // shown meanwhile.
-    void RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant = 0);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).
@@ -138,9 +105,36 @@ protected:
     void closeEvent(class QCloseEvent* AEvent) override;
 
 private:
+    // Which edges of the client area a control keeps its distance from, as the
+    // window grows beyond its design; a control held by two opposite edges
+    // grows with it.
+    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    // Where a control lies in the design; a control of no designed size keeps
+    // its own.
+    struct TPlacement {
+        QWidget* Control;
+        QRect Place;
+        int Anchors;
+    };
+
     void BuildLayout();
+    void BuildFrame();
+    void BuildCaptions();
+    void BuildSolvingPanel();
+    void BuildSingleTourBox();
+    void BuildQuadrantBox();
+    void BuildLog();
+    void BuildBudgetBox();
+    void BuildPlacements();
+    void NameControls();
+    void SetTabOrder();
+    void BindHandlers();
+    void BindModel();
     void FormCreate();
     void FormActivate();
+    // Every control where the placements put it on a client area grown by
+    // AGrowth beyond the design.
+    void PlaceControls(QSize AGrowth);
     void PlaceAnchoredControls();
     void PlaceOnScreen();
     // The stored choices onto the controls, and back at closing.
@@ -149,31 +143,17 @@ private:
     // Lets Tab reach the budget choice only on its checked item.
     void UpdateBudgetTabStop();
     void UpdateSpeedTip();
-    // The real box behind ShowMessage.
+    // The real box behind the model's ShowMessage.
     void ShowMessageBox(const QString& AText);
-    // Runs one command with the command buttons disabled; refuses a nested start.
-    void RunCommand(const std::function<void()>& ACommand);
+    // A command starts or has ended.
+    void RunningChanged(bool ARunning);
     // Enables the commands and the board size as the board and a run allow.
     void UpdateCommandControls();
     // The texts that name the board's figures.
     void UpdateBoardTexts();
-    void ProcessMessages();
-    void Pause();
-    // What the tour jobs write to; FlushHost brings the controls up to date with it.
-    TTourHost& TourHost();
-    void FlushHost();
-    // Writes ALines log lines (UTF-8) to the log, each ended by a line break in AText.
-    void AppendLog(std::string_view AText, qsizetype ALines);
-    // Hands the log lines written so far to the log once there are AAtLeast.
-    void FlushLog(qsizetype AAtLeast);
 
-    // A message box unless the window is closing.
-    void Message(const QString& AText);
-
+    std::vector<TPlacement> FPlacements;
     bool FActivated = false;
-    bool FRunning = false;
-    bool FClosing = false;
     int FUserSpeed = 0;  // the slider's position when the running command started
-    QElapsedTimer FSincePump;
-    QTimer FWake;
+    QPointer<QWidget> FFocused;  // what had the focus when the running command started
 };

@@ -3,8 +3,20 @@
 #include <QString>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
-class Tf;
+class QWidget;
+class TCommandRunner;
+class TWindowModel;
+
+// The window's controls that the answer controls read and show.
+struct TAnswerWidgets {
+    QWidget* Panel;  // the solving panel, which takes both
+    QLineEdit* StartEdt;
+    QLineEdit* EndEdt;
+    QPushButton* StopBtn;
+    QPushButton* stopallBtn;
+};
 
 // The controls of definite answers in the window's solving panel: the check box
 // that gives what the budget leaves open to the complete search, and "Count
@@ -12,7 +24,7 @@ class Tf;
 // the boards that can be counted.
 class TAnswerControls {
 public:
-    explicit TAnswerControls(Tf& AForm);
+    TAnswerControls(TWindowModel& AModel, TCommandRunner& ARunner, const TAnswerWidgets& AWidgets);
 
     QCheckBox* ProveBox;    // "Prove what the budget leaves open", off at start
     QPushButton* CountBtn;  // "Count tours"
@@ -25,5 +37,7 @@ public:
     void CountBtnClick();
 
 private:
-    Tf& Form;
+    TWindowModel& Model;
+    TCommandRunner& Runner;
+    TAnswerWidgets Widgets;
 };

@@ -1,7 +1,7 @@
 #include "command_runner.h"
 
-#include "U_Quorvane.h"
 #include "complete_search.h"
+#include "window_model.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -10,14 +10,13 @@
 
 namespace {
 
-constexpr qint64 PumpInterval = 50;  // ms between repaints while results come in
 constexpr qsizetype LogChunk = 512;  // log lines a wait hands on early
 constexpr int PollInterval = 2;      // ms between looks for the results of a batch
 constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 
 }  // namespace
 
-TCommandRunner::TCommandRunner(Tf& AForm)
+TCommandRunner::TCommandRunner(TWindowModel& AModel)
     : Threads(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
     , Prove([this](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
         if (!FSearch || FSearch->Size() != FSize)
@@ -28,9 +27,10 @@ TCommandRunner::TCommandRunner(Tf& AForm)
         return CountPairTours(ASize, AStart, AEnd, 0, AStop,
                               [this](const TCountProgress& AProgress) { FCountSecondsLeft = AProgress.SecondsLeft; });
     })
-    , Form(AForm)
+    , Model(AModel)
 {
     FFlushLater.setSingleShot(true);
+    QObject::connect(&Model, &TWindowModel::Flushing, &FWaker, [this] { ShowPending(); });
 }
 
 TCommandRunner::~TCommandRunner()
@@ -66,13 +66,13 @@ void TCommandRunner::Wake()
 // not all wait for the end of the batch.
 void TCommandRunner::WaitForEvents()
 {
-    const qint64 since = Form.FSincePump.isValid() ? Form.FSincePump.elapsed() : PumpInterval;
-    if (since >= PumpInterval) {
-        Form.FlushHost();
-        Form.FSincePump.start();
+    const qint64 since = Model.SincePump();
+    if (since >= TWindowModel::PumpInterval) {
+        Model.Flush();
+        Model.RestartPumpClock();
     } else {
-        Form.FlushLog(LogChunk);
-        FFlushLater.start(static_cast<int>(PumpInterval - since));
+        Model.FlushLog(LogChunk);
+        FFlushLater.start(static_cast<int>(TWindowModel::PumpInterval - since));
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -87,11 +87,11 @@ void TCommandRunner::Join()
 
 void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
 {
-    FSize = Form.Board.BoardSize;
+    FSize = Model.Board.BoardSize;
     FWorkStop = false;
     Start(AWork);
     while (!FDone) {
-        if (Form.Board.Tag != 0)
+        if (Model.Board.Tag != 0)
             FWorkStop = true;
         WaitForEvents();
     }
@@ -101,39 +101,39 @@ void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
 void TCommandRunner::ShowPending()
 {
     if (FCaption) {
-        Form.TourHost().SetGamelevel(
-            AttemptCaption(FCaption->Tried, FCaption->Start, FCaption->End, FCaption->Attempt, Form.Board.BoardSize));
+        Model.TourHost().SetGamelevel(
+            AttemptCaption(FCaption->Tried, FCaption->Start, FCaption->End, FCaption->Attempt, Model.Board.BoardSize));
         FCaption.reset();
     }
-    if (FBoardRecord && *FBoardRecord < Form.Jobs.Records.size())
-        ShowRecordOnBoard(Form.Jobs.Records[*FBoardRecord]);
+    if (FBoardRecord && *FBoardRecord < Model.Jobs.Records.size())
+        ShowRecordOnBoard(Model.Jobs.Records[*FBoardRecord]);
     FBoardRecord.reset();
 }
 
 void TCommandRunner::ShowRecordOnBoard(const TPairRecord& ARecord)
 {
-    TBoard& board = Form.Board;
+    TBoard& board = Model.Board;
     if (!ARecord.Tour.empty()) {
-        Form.Jobs.ResetBoard(0, false);
+        Model.Jobs.ResetBoard(0, false);
         for (const TPoint& square : ARecord.Tour)
             board.MakeMove(square.X, square.Y);
         return;
     }
-    Form.Jobs.ResetBoard(AttemptRotation(LastRung), AttemptReversed(LastRung));
+    Model.Jobs.ResetBoard(AttemptRotation(LastRung), AttemptReversed(LastRung));
     const TPoint first = AttemptEnds(LastRung, {ARecord.Start, ARecord.End}, board.BoardSize).Start;
     board.MakeMove(first.X, first.Y);
 }
 
 void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, bool AProve)
 {
-    TTourJobs& jobs = Form.Jobs;
-    TTourHost& host = Form.TourHost();
-    FSize = Form.Board.BoardSize;
+    TTourJobs& jobs = Model.Jobs;
+    TTourHost& host = Model.TourHost();
+    FSize = Model.Board.BoardSize;
 
     const TBatchPlan plan = AKind == TSummaryKind::Board ? BoardPlan(FSize) : BatchPlan(APairs);
     const std::vector<std::vector<TPair>>& parts = plan.Batches;
 
-    Form.Board.Tag = 0;
+    Model.Board.Tag = 0;
     FCaption.reset();
     FBoardRecord.reset();
 
@@ -166,7 +166,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
                 host.AppendMemo(line);
         }
         // A stop that came while this part wound up ends the command too.
-        if (!complete || Form.Board.Tag == 2)
+        if (!complete || Model.Board.Tag == 2)
             break;
     }
     EndSearch();
@@ -188,6 +188,105 @@ void TCommandRunner::TSearchedBatch::Clear()
     Lines.clear();
 }
 
+// The pair runner hands the results back in order; the searched pairs' ones
+// wait in the runner for the window, which turns same-colour pairs away itself.
+// Results that are ready together go to the window together, in a batch that a
+// shown one lends its buffers to.
+class TCommandRunner::TSearchJob {
+public:
+    TSearchJob(TCommandRunner& ARunner, const std::vector<std::vector<TPair>>& AParts, bool AProve, int ABudget,
+               TRecordList ADiscard)
+        : Runner(ARunner), Parts(AParts), Prove(AProve), Budget(ABudget), Discard(std::move(ADiscard))
+    {
+    }
+
+    void Run()
+    {
+        TPairRunner& runner = Runner.FPairRunner;
+        runner.Size = Runner.FSize;
+        runner.Budget = Budget;
+        runner.Threads = Runner.Threads;
+        runner.Stop = &Runner.FStop;
+        runner.LinesAsText = true;
+        const auto onResult = [this](TPairResult& AResult) { return OnResult(AResult); };
+        for (const std::vector<TPair>& part : Parts)
+            if (!runner.Run(part, onResult))
+                break;
+        if (!Batch.Records.empty())
+            HandOver();
+        const std::lock_guard guard(Runner.FLock);
+        Runner.FFinished = true;
+    }
+
+private:
+    void HandOver()
+    {
+        bool wake = false;
+        {
+            const std::lock_guard guard(Runner.FLock);
+            Runner.FWaiting += Batch.Records.size();
+            wake = Runner.FWaiting >= WakeCount;
+            Runner.FResults.push_back(std::move(Batch));
+            Batch = TSearchedBatch();
+            if (!Runner.FSpare.empty()) {
+                Batch = std::move(Runner.FSpare.back());
+                Runner.FSpare.pop_back();
+            }
+        }
+        if (wake)
+            Runner.Wake();
+    }
+
+    bool Take(TPairResult& AResult)
+    {
+        if (Prove) {
+            {
+                const std::lock_guard guard(Runner.FLock);
+                if (Runner.FStop)
+                    return false;
+                Runner.FProving = Searched;
+                Runner.FWorkStop = false;
+            }
+            const bool decided = Runner.Prove(AResult.Record, &Runner.FWorkStop);
+            {
+                const std::lock_guard guard(Runner.FLock);
+                Runner.FProving = -1;
+            }
+            if (!decided) {
+                if (Runner.FStop)
+                    return false;
+                AResult.Record.Verdict = TPairVerdict::Undecided;  // given up by "Stop current"
+            }
+        }
+        ++Searched;
+        Batch.Records.push_back(std::move(AResult.Record));
+        Batch.Text += AResult.Text;
+        Batch.TextEnds.push_back(Batch.Text.size());
+        Batch.Lines.push_back(std::count(AResult.Text.begin(), AResult.Text.end(), '\n'));
+        return true;
+    }
+
+    bool OnResult(TPairResult& AResult)
+    {
+        // The last batch's records are freed while the threads search, not
+        // before they start.
+        Discard.reset();
+        if (AResult.Record.Outcome != TOutcome::SameColour && !Take(AResult))
+            return false;
+        if (!Batch.Records.empty() && (Prove || !AResult.MoreReady || Batch.Records.size() >= WakeCount))
+            HandOver();
+        return !Runner.FStop;
+    }
+
+    TCommandRunner& Runner;
+    const std::vector<std::vector<TPair>>& Parts;
+    bool Prove;
+    int Budget;
+    TRecordList Discard;
+    std::int64_t Searched = 0;
+    TSearchedBatch Batch;
+};
+
 void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, bool AProve)
 {
     {
@@ -202,81 +301,7 @@ void TCommandRunner::StartSearch(const std::vector<std::vector<TPair>>& AParts, 
     FStop = false;
     FWorkStop = false;
 
-    // The pair runner hands the results back in order; the searched pairs'
-    // ones wait here for the window, which turns same-colour pairs away itself.
-    // Results that are ready together go to the window together, in a batch
-    // that a shown one lends its buffers to.
-    Start([this, &AParts, AProve, budget = Form.Board.MaxMoves, discard = std::move(FDiscard)]() mutable {
-        TPairRunner& runner = FPairRunner;
-        runner.Size = FSize;
-        runner.Budget = budget;
-        runner.Threads = Threads;
-        runner.Stop = &FStop;
-        runner.LinesAsText = true;
-        std::int64_t searched = 0;
-        TSearchedBatch batch;
-        const auto handOver = [&] {
-            bool wake = false;
-            {
-                const std::lock_guard guard(FLock);
-                FWaiting += batch.Records.size();
-                wake = FWaiting >= WakeCount;
-                FResults.push_back(std::move(batch));
-                batch = TSearchedBatch();
-                if (!FSpare.empty()) {
-                    batch = std::move(FSpare.back());
-                    FSpare.pop_back();
-                }
-            }
-            if (wake)
-                Wake();
-        };
-        const auto take = [&](TPairResult& AResult) {
-            if (AProve) {
-                {
-                    const std::lock_guard guard(FLock);
-                    if (FStop)
-                        return false;
-                    FProving = searched;
-                    FWorkStop = false;
-                }
-                const bool decided = Prove(AResult.Record, &FWorkStop);
-                {
-                    const std::lock_guard guard(FLock);
-                    FProving = -1;
-                }
-                if (!decided) {
-                    if (FStop)
-                        return false;
-                    AResult.Record.Verdict = TPairVerdict::Undecided;  // given up by "Stop current"
-                }
-            }
-            ++searched;
-            batch.Records.push_back(std::move(AResult.Record));
-            batch.Text += AResult.Text;
-            batch.TextEnds.push_back(batch.Text.size());
-            batch.Lines.push_back(std::count(AResult.Text.begin(), AResult.Text.end(), '\n'));
-            return true;
-        };
-        const auto onResult = [&](TPairResult& AResult) {
-            // The last batch's records are freed while the threads search, not
-            // before they start.
-            if (!discard.empty())
-                std::vector<TPairRecord>().swap(discard);
-            if (AResult.Record.Outcome != TOutcome::SameColour && !take(AResult))
-                return false;
-            if (!batch.Records.empty() && (AProve || !AResult.MoreReady || batch.Records.size() >= WakeCount))
-                handOver();
-            return !FStop;
-        };
-        for (const std::vector<TPair>& part : AParts)
-            if (!runner.Run(part, onResult))
-                break;
-        if (!batch.Records.empty())
-            handOver();
-        const std::lock_guard guard(FLock);
-        FFinished = true;
-    });
+    Start([job = TSearchJob(*this, AParts, AProve, Model.Board.MaxMoves, Model.TakeReplaced())]() mutable { job.Run(); });
 
     // The window looks for results every PollInterval ms, or as soon as many
     // have come: a wake-up for each of thousands would cost more than it does.
@@ -297,7 +322,7 @@ void TCommandRunner::EndSearch()
 bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRunCounts& ACounts,
                               std::size_t& ASearched)
 {
-    TTourJobs& jobs = Form.Jobs;
+    TTourJobs& jobs = Model.Jobs;
     for (const TPair& pair : APairs) {
         if (!ColoursAllowTour(FSize, pair.Start, pair.End)) {
             TPairRecord record = SameColourRecord(pair, AProve);
@@ -307,12 +332,12 @@ bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRu
             continue;
         }
         // The pair is under way from here: a stop request now is meant for it.
-        Form.Board.Tag = 0;
+        Model.Board.Tag = 0;
         ++jobs.Stats.Tried;
         std::optional<TSearched> result = AwaitResult(ASearched++);
         const bool cut = !result;
         ShowPair(pair.Start, pair.End, std::move(result), AProve, ACounts);
-        if (cut || Form.Board.Tag == 2)
+        if (cut || Model.Board.Tag == 2)
             return false;
     }
     return true;
@@ -341,10 +366,10 @@ std::optional<TCommandRunner::TSearched> TCommandRunner::AwaitResult(std::size_t
             }
             if (FFinished)
                 return std::nullopt;
-            if (Form.Board.Tag == 1 && FProving == static_cast<std::int64_t>(AIndex))
+            if (Model.Board.Tag == 1 && FProving == static_cast<std::int64_t>(AIndex))
                 FWorkStop = true;
         }
-        if (Form.Board.Tag == 2)
+        if (Model.Board.Tag == 2)
             return std::nullopt;
         WaitForEvents();
     }
@@ -357,22 +382,22 @@ std::optional<TCommandRunner::TSearched> TCommandRunner::AwaitResult(std::size_t
 void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResult, bool AProve,
                               TRunCounts& ACounts)
 {
-    TTourJobs& jobs = Form.Jobs;
-    TTourHost& host = Form.TourHost();
+    TTourJobs& jobs = Model.Jobs;
+    TTourHost& host = Model.TourHost();
     const int lastRung = static_cast<int>(LastRung);
     int last = AResult && AResult->Record.Outcome == TOutcome::Solved ? static_cast<int>(AResult->Record.Attempt)
                                                                        : lastRung;
     host.SetMoveslbl({});
     for (int attempt = 0; attempt <= last; ++attempt) {
-        FCaption = TCaption{jobs.Stats.Tried, S, E, static_cast<TAttempt>(attempt)};
-        if (Form.Board.Tag != 2)
-            Form.ProcessMessages();
-        if (Form.Board.Tag != 0)
+        FCaption = TPendingCaption{jobs.Stats.Tried, S, E, static_cast<TAttempt>(attempt)};
+        if (Model.Board.Tag != 2)
+            Model.ProcessMessages();
+        if (Model.Board.Tag != 0)
             last = lastRung;
     }
 
     TPairRecord record;
-    if (!AResult || Form.Board.Tag != 0) {
+    if (!AResult || Model.Board.Tag != 0) {
         record.Start = S;
         record.End = E;
         record.Outcome = TOutcome::Unsolved;
@@ -381,7 +406,7 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResu
         host.AppendMemo(UnsolvedLine(jobs.Stats.Tried, S, E));
     } else {
         record = std::move(AResult->Record);
-        Form.AppendLog(AResult->Text, AResult->Lines);
+        Model.AppendLog(AResult->Text, AResult->Lines);
         if (const auto line = VerdictLine(jobs.Stats.Tried, record))
             host.AppendMemo(*line);
     }
@@ -398,15 +423,15 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResu
 
 std::string TCommandRunner::ProveSingleTour()
 {
-    TPairRecord& record = Form.Jobs.Records.back();
+    TPairRecord& record = Model.Jobs.Records.back();
     TPairRecord proved = record;
     bool decided = false;
     RunOffThread([&] { decided = Prove(proved, &FWorkStop); });
     if (!decided || !proved.Verdict)
-        return NoTourMessage(Form.Board.MaxMoves);
+        return NoTourMessage(Model.Board.MaxMoves);
     record = std::move(proved);
-    if (const auto line = VerdictLine(Form.Jobs.Stats.Tried, record))
-        Form.TourHost().AppendMemo(*line);
+    if (const auto line = VerdictLine(Model.Jobs.Stats.Tried, record))
+        Model.TourHost().AppendMemo(*line);
     switch (*record.Verdict) {
     case TPairVerdict::Complete: ShowRecordOnBoard(record); return {};
     case TPairVerdict::NoTour: return NoTourProvedMessage(record.Start, record.End);
@@ -414,7 +439,7 @@ std::string TCommandRunner::ProveSingleTour()
     case TPairVerdict::Ladder:
     case TPairVerdict::Colour: break;
     }
-    return NoTourMessage(Form.Board.MaxMoves);
+    return NoTourMessage(Model.Board.MaxMoves);
 }
 
 std::optional<TTourCount> TCommandRunner::CountPair(TPoint AStart, TPoint AEnd,

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-class Tf;
+class TWindowModel;
 
 // The node limit of the window's complete search of one pair: a few seconds at
 // most, after which the pair is undecided.
@@ -39,10 +39,11 @@ enum class TSummaryKind {
 // core, the complete search of a pair, an exact count. The window's thread
 // meanwhile handles its events, so it paints and answers the stop buttons,
 // Escape and a close at once; it takes the results back in order and shows
-// them through the same host calls as a run on its own thread would.
+// them through the same host calls as a run on its own thread would. It needs
+// nothing of the window but its model.
 class TCommandRunner {
 public:
-    explicit TCommandRunner(Tf& AForm);
+    explicit TCommandRunner(TWindowModel& AModel);
     ~TCommandRunner();
 
     // The threads of a batch; every core unless set.
@@ -74,15 +75,13 @@ public:
     // it has none.
     double CountSecondsLeft() const { return FCountSecondsLeft; }
 
-    // Records no longer wanted: the next batch frees them off the window's
-    // thread, which a large batch's would hold up for a while.
-    void Discard(std::vector<TPairRecord>&& ARecords) { FDiscard = std::move(ARecords); }
+private:
+    // The work thread's side of a batch.
+    class TSearchJob;
 
     // Brings the caption and the board up to what the batch has shown last;
-    // the window calls it before it lets its controls repaint.
+    // runs at every Flush of the model, before the controls repaint.
     void ShowPending();
-
-private:
     // Starts AWork on the work thread; FDone is set when it has ended.
     void Start(std::function<void()> AWork);
     // Runs AWork on the work thread and handles events until it has ended; a
@@ -125,7 +124,7 @@ private:
     // last attempt.
     void ShowRecordOnBoard(const TPairRecord& ARecord);
 
-    Tf& Form;
+    TWindowModel& Model;
     QObject FWaker;      // receives the wake-ups of the window's thread
     QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
     QTimer FPoll;        // ends a wait to look for the results of a batch
@@ -148,20 +147,19 @@ private:
     std::atomic<bool> FStop{false};      // ends the batch's runner
     std::atomic<bool> FWorkStop{false};  // ends the complete search or count under way
     std::atomic<double> FCountSecondsLeft{-1};
-    std::vector<TPairRecord> FDiscard;
     TSearchedBatch FShowing;  // the batch whose results the window takes now
     std::size_t FShown = 0;   // of FShowing's results
 
     int FSize = DefaultBoardSize;              // the board's, when the command started
     std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that size
 
-    // What ShowPending still has to show.
-    struct TCaption {
+    // The current-tour caption ShowPending still has to show.
+    struct TPendingCaption {
         int Tried = 0;
         TPoint Start;
         TPoint End;
         TAttempt Attempt = TAttempt::Plain;
     };
-    std::optional<TCaption> FCaption;
-    std::optional<std::size_t> FBoardRecord;  // index into the window's records
+    std::optional<TPendingCaption> FCaption;
+    std::optional<std::size_t> FBoardRecord;  // index into the jobs' records
 };

@@ -1,6 +1,5 @@
 #include "main_menu.h"
 
-#include "U_Quorvane.h"
 #include "results_actions.h"
 
 #include <QAbstractScrollArea>
@@ -40,30 +39,30 @@ const char* const Keys[][2] = {
 
 }  // namespace
 
-TMainMenu::TMainMenu(Tf& AForm)
+TMainMenu::TMainMenu(const TMenuWidgets& AWidgets, TResultsActions& AResults)
     : QObject(nullptr)
-    , FileMenu(AForm.MenuBar->addMenu(QStringLiteral("&File")))
-    , EditMenu(AForm.MenuBar->addMenu(QStringLiteral("&Edit")))
-    , ViewMenu(AForm.MenuBar->addMenu(QStringLiteral("&View")))
-    , HelpMenu(AForm.MenuBar->addMenu(QStringLiteral("&Help")))
+    , FileMenu(AWidgets.MenuBar->addMenu(QStringLiteral("&File")))
+    , EditMenu(AWidgets.MenuBar->addMenu(QStringLiteral("&Edit")))
+    , ViewMenu(AWidgets.MenuBar->addMenu(QStringLiteral("&View")))
+    , HelpMenu(AWidgets.MenuBar->addMenu(QStringLiteral("&Help")))
     , QuitAction(new QAction(QStringLiteral("&Quit"), this))
     , SelectAllAction(new QAction(QStringLiteral("Select &all in the log"), this))
     , KeyboardAction(new QAction(QStringLiteral("&Keyboard"), this))
     , AboutAction(new QAction(QStringLiteral("&About Quorvane"), this))
     , ContextMenuAction(new QAction(this))
     , ShowPage([this](const QString& ATitle, const QString& AText) {
-        QMessageBox box(QMessageBox::NoIcon, ATitle, AText, QMessageBox::Close, &Form);
+        QMessageBox box(QMessageBox::NoIcon, ATitle, AText, QMessageBox::Close, Widgets.Window);
         box.setTextFormat(Qt::RichText);
         box.exec();
     })
-    , Form(AForm)
+    , Widgets(AWidgets)
 {
-    TResultsActions& results = *Form.Results;
+    TResultsActions& results = AResults;
     QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     KeyboardAction->setShortcut(QKeySequence::HelpContents);
     ContextMenuAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     ContextMenuAction->setShortcutContext(Qt::ApplicationShortcut);
-    Form.addAction(ContextMenuAction);
+    Widgets.Window->addAction(ContextMenuAction);
 
     FileMenu->addAction(results.SaveLogAction);
     FileMenu->addAction(results.SavePictureAction);
@@ -77,14 +76,14 @@ TMainMenu::TMainMenu(Tf& AForm)
     HelpMenu->addAction(KeyboardAction);
     HelpMenu->addAction(AboutAction);
     for (QAction* action : {QuitAction, KeyboardAction})
-        Form.addAction(action);
+        Widgets.Window->addAction(action);
     // Copy tour is offered in the menu as soon as the board holds one.
     connect(EditMenu, &QMenu::aboutToShow, &results, &TResultsActions::RefreshCopyTour);
 
-    connect(QuitAction, &QAction::triggered, &Form, &QWidget::close);
+    connect(QuitAction, &QAction::triggered, Widgets.Window, &QWidget::close);
     connect(SelectAllAction, &QAction::triggered, this, [this] {
-        Form.Memo1->setFocus(Qt::ShortcutFocusReason);
-        Form.Memo1->selectAll();
+        Widgets.Memo1->setFocus(Qt::ShortcutFocusReason);
+        Widgets.Memo1->selectAll();
     });
     connect(KeyboardAction, &QAction::triggered, this,
             [this] { ShowPage(QStringLiteral("Keyboard"), KeyboardPage()); });

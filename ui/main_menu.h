@@ -7,14 +7,24 @@
 
 class QAction;
 class QMenu;
-class Tf;
+class QMenuBar;
+class QPlainTextEdit;
+class QWidget;
+class TResultsActions;
+
+// The window's controls that the menu fills and acts on.
+struct TMenuWidgets {
+    QMenuBar* MenuBar;
+    QWidget* Window;  // takes the keys; Quit closes it
+    QPlainTextEdit* Memo1;
+};
 
 // The window's menu bar: File, Edit, View and Help over the actions the window
 // already has, with their standard keys and an access key on every item, and
 // Shift+F10 for the focused control's menu, as the menu key opens it.
 class TMainMenu : public QObject {
 public:
-    explicit TMainMenu(Tf& AForm);
+    TMainMenu(const TMenuWidgets& AWidgets, TResultsActions& AResults);
 
     QMenu* FileMenu;
     QMenu* EditMenu;
@@ -36,5 +46,5 @@ public:
     static void OpenContextMenu();
 
 private:
-    Tf& Form;
+    TMenuWidgets Widgets;
 };

@@ -1,13 +1,12 @@
 #include "results_actions.h"
 
-#include "U_Quorvane.h"
 #include "board_view.h"
-#include "command_runner.h"
 #include "picture_file.h"
 #include "record_writers.h"
 #include "results_map_window.h"
 #include "settings.h"
 #include "utf8_text.h"
+#include "window_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +82,7 @@ QAction* MakeAction(QObject* AParent, const QString& AText, const QKeySequence& 
 
 }  // namespace
 
-TResultsActions::TResultsActions(Tf& AForm)
+TResultsActions::TResultsActions(TWindowModel& AModel, const TResultsWidgets& AWidgets)
     : QObject(nullptr)
     , ShowPathAction(MakeAction(this, QStringLiteral("Show &path")))
     , CopyTourAction(MakeAction(this, QStringLiteral("&Copy tour"), QKeySequence::Copy))
@@ -93,10 +92,11 @@ TResultsActions::TResultsActions(Tf& AForm)
     , SaveResultsAction(MakeAction(this, QStringLiteral("Save &results...")))
     , AskFileName([this](const QString& ACaption, const QStringList& AFilters) {
         QWidget* parent = QApplication::activeWindow();
-        return DialogFileName(parent ? parent : &Form, ACaption, AFilters, FSuggested);
+        return DialogFileName(parent ? parent : Widgets.Window, ACaption, AFilters, FSuggested);
     })
-    , Form(AForm)
-    , FBoardMenu(new QMenu(AForm.BoardView))
+    , Model(AModel)
+    , Widgets(AWidgets)
+    , FBoardMenu(new QMenu(AWidgets.BoardView))
 {
     ShowPathAction->setCheckable(true);
     ShowPathAction->setChecked(false);
@@ -106,59 +106,61 @@ TResultsActions::TResultsActions(Tf& AForm)
     // Ctrl+C copies the tour only while the board has the focus: elsewhere it is
     // the edit boxes' and the log's own copy.
     CopyTourAction->setShortcutContext(Qt::WidgetShortcut);
-    Form.BoardView->addAction(CopyTourAction);
-    Form.addActions({SavePictureAction, SaveLogAction, ResultsMapAction});
+    Widgets.BoardView->addAction(CopyTourAction);
+    Widgets.Window->addActions({SavePictureAction, SaveLogAction, ResultsMapAction});
 
     FBoardMenu->addAction(ShowPathAction);
     FBoardMenu->addAction(CopyTourAction);
     FBoardMenu->addAction(SavePictureAction);
     connect(FBoardMenu, &QMenu::aboutToShow, this, &TResultsActions::RefreshCopyTour);
 
-    Form.BoardView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Form.BoardView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& APosition) { FBoardMenu->popup(Form.BoardView->mapToGlobal(APosition)); });
-    Form.Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Form.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& APosition) {
+    Widgets.BoardView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Widgets.BoardView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& APosition) { FBoardMenu->popup(Widgets.BoardView->mapToGlobal(APosition)); });
+    Widgets.Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Widgets.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& APosition) {
         QMenu* menu = CreateMemoMenu(APosition);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(Form.Memo1->viewport()->mapToGlobal(APosition));
+        menu->popup(Widgets.Memo1->viewport()->mapToGlobal(APosition));
     });
 
-    connect(ShowPathAction, &QAction::toggled, Form.BoardView, &TBoardView::SetShowPath);
+    connect(ShowPathAction, &QAction::toggled, Widgets.BoardView, &TBoardView::SetShowPath);
     connect(CopyTourAction, &QAction::triggered, this, &TResultsActions::CopyTour);
     connect(SavePictureAction, &QAction::triggered, this, &TResultsActions::SavePicture);
     connect(SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveLog);
     connect(SaveResultsAction, &QAction::triggered, this, &TResultsActions::SaveResults);
     connect(ResultsMapAction, &QAction::triggered, this, &TResultsActions::ShowResultsMap);
+    connect(&Model, &TWindowModel::BatchEnded, this, &TResultsActions::BatchEnded);
+    connect(&Model, &TWindowModel::BatchLogKept, this, &TResultsActions::BatchLogKept);
 
     // Connected after the window's own handler, so this runs once the command
     // has finished.
-    connect(Form.Find1Btn, &QPushButton::clicked, this, &TResultsActions::RefreshCopyTour);
+    connect(Widgets.Find1Btn, &QPushButton::clicked, this, &TResultsActions::RefreshCopyTour);
     // Every change of the board reaches the screen through a repaint.
-    Form.BoardView->installEventFilter(this);
+    Widgets.BoardView->installEventFilter(this);
     // The map goes when the window closes.
-    Form.installEventFilter(this);
+    Widgets.Window->installEventFilter(this);
 }
 
 bool TResultsActions::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AWatched == Form.BoardView && AEvent->type() == QEvent::Paint)
+    if (AWatched == Widgets.BoardView && AEvent->type() == QEvent::Paint)
         RefreshCopyTour();
-    if (AWatched == &Form && AEvent->type() == QEvent::Close && FMapWindow)
+    if (AWatched == Widgets.Window && AEvent->type() == QEvent::Close && FMapWindow)
         FMapWindow->close();
     if (AWatched == FMapWindow && AEvent->type() == QEvent::Hide)
-        Form.Settings.SetValue(TSetting::MapGeometry, FMapWindow->saveGeometry());
+        Widgets.Settings->SetValue(TSetting::MapGeometry, FMapWindow->saveGeometry());
     return QObject::eventFilter(AWatched, AEvent);
 }
 
 void TResultsActions::RefreshCopyTour()
 {
-    CopyTourAction->setEnabled(!ShownTour(Form.Board).empty());
+    CopyTourAction->setEnabled(!ShownTour(Model.Board).empty());
 }
 
 QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
 {
-    QMenu* menu = Form.Memo1->createStandardContextMenu(APosition);
+    QMenu* menu = Widgets.Memo1->createStandardContextMenu(APosition);
     menu->addSeparator();
     menu->addAction(SaveLogAction);
     menu->addAction(ResultsMapAction);
@@ -167,15 +169,15 @@ QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
 
 void TResultsActions::CopyTour()
 {
-    const std::vector<TPoint> tour = ShownTour(Form.Board);
+    const std::vector<TPoint> tour = ShownTour(Model.Board);
     if (tour.empty())
         return;
-    QApplication::clipboard()->setText(FromUtf8(MoveList(tour) + '\n' + BoardText(Form.Board)));
+    QApplication::clipboard()->setText(FromUtf8(MoveList(tour) + '\n' + BoardText(Model.Board)));
 }
 
 QString TResultsActions::Ask(const QString& ACaption, const QStringList& AFilters, const QString& AName)
 {
-    const QString folder = Form.Settings.String(TSetting::LastFolder);
+    const QString folder = Widgets.Settings->String(TSetting::LastFolder);
     FSuggested = folder.isEmpty() ? AName : QDir(folder).filePath(AName);
     return AskFileName ? AskFileName(ACaption, AFilters) : QString();
 }
@@ -183,16 +185,16 @@ QString TResultsActions::Ask(const QString& ACaption, const QStringList& AFilter
 void TResultsActions::Saved(bool AOk, const QString& AFile, const QString& AError)
 {
     if (!AOk) {
-        Form.ShowMessage(AError);
+        Model.ShowMessage(AError);
         return;
     }
-    Form.Settings.SetValue(TSetting::LastFolder, QFileInfo(AFile).absolutePath());
+    Widgets.Settings->SetValue(TSetting::LastFolder, QFileInfo(AFile).absolutePath());
 }
 
 void TResultsActions::SavePicture()
 {
     // Named after the pair the board shows: the last one searched.
-    const std::vector<TPairRecord>& records = Form.Jobs.Records;
+    const std::vector<TPairRecord>& records = Model.Records();
     const auto shown = std::find_if(records.rbegin(), records.rend(),
                                     [](const TPairRecord& ARecord) { return ARecord.Outcome != TOutcome::SameColour; });
     const QString name = shown == records.rend() ? QStringLiteral("board.png")
@@ -201,7 +203,7 @@ void TResultsActions::SavePicture()
     if (file.isEmpty())
         return;
     QString error;
-    Saved(SaveBoardPicture(Form.Board, Form.BoardView->Style(), file, error), file, error);
+    Saved(SaveBoardPicture(Model.Board, Widgets.BoardView->Style(), file, error), file, error);
 }
 
 void TResultsActions::SaveLog()
@@ -210,7 +212,7 @@ void TResultsActions::SaveLog()
     if (file.isEmpty())
         return;
     QString error;
-    Saved(SaveText(file, Form.Memo1->toPlainText() + QLatin1Char('\n'), error), file, error);
+    Saved(SaveText(file, Widgets.Memo1->toPlainText() + QLatin1Char('\n'), error), file, error);
 }
 
 void TResultsActions::SaveBatchLog()
@@ -219,7 +221,7 @@ void TResultsActions::SaveBatchLog()
     if (file.isEmpty())
         return;
     QString error;
-    Saved(SaveText(file, FBatchLog + QLatin1Char('\n'), error), file, error);
+    Saved(SaveText(file, Model.BatchLog() + QLatin1Char('\n'), error), file, error);
 }
 
 // In the batch tool's formats, chosen by the name's suffix.
@@ -230,15 +232,15 @@ void TResultsActions::SaveResults()
         return;
     const bool json = file.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
     if (!json && !file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-        Form.ShowMessage(QStringLiteral("Cannot save \"%1\": the name must end in .csv or .json").arg(file));
+        Model.ShowMessage(QStringLiteral("Cannot save \"%1\": the name must end in .csv or .json").arg(file));
         return;
     }
-    const std::vector<TPairRecord>& records = LastBatch();
+    const std::vector<TPairRecord>& records = Model.LastBatch();
     const bool proving = std::any_of(records.begin(), records.end(),
                                      [](const TPairRecord& ARecord) { return ARecord.Verdict.has_value(); });
     std::unique_ptr<TRecordWriter> writer;
     if (json)
-        writer = std::make_unique<TJsonWriter>(FLastBatchKind.Size, FLastBatchKind.Budget, proving);
+        writer = std::make_unique<TJsonWriter>(Model.LastBatchKind().Size, Model.LastBatchKind().Budget, proving);
     else
         writer = std::make_unique<TCsvWriter>(proving);
     std::ostringstream out;
@@ -252,21 +254,17 @@ void TResultsActions::SaveResults()
 
 QString TResultsActions::BatchFileName() const
 {
-    const QString what = FLastBatchKind.Quadrant > 0 ? QStringLiteral("quadrant-%1").arg(FLastBatchKind.Quadrant)
-                                                     : QStringLiteral("board-%1").arg(FLastBatchKind.Size);
-    return what + QStringLiteral("-budget-%1").arg(FLastBatchKind.Budget);
+    const TBatchInfo& batch = Model.LastBatchKind();
+    const QString what = batch.Quadrant > 0 ? QStringLiteral("quadrant-%1").arg(batch.Quadrant)
+                                            : QStringLiteral("board-%1").arg(batch.Size);
+    return what + QStringLiteral("-budget-%1").arg(batch.Budget);
 }
 
 void TResultsActions::BatchEnded()
 {
-    FLastBatchIsLive = true;
-    Form.Runner->Discard(std::move(FLastBatch));
-    FLastBatch.clear();
-    FLastBatchKind = Form.Batch;
-    FBatchLog.clear();
     SaveResultsAction->setEnabled(true);
     if (FMapWindow) {
-        FMapWindow->SetRecords(LastBatch(), FLastBatchKind);
+        FMapWindow->SetRecords(Model.LastBatch(), Model.LastBatchKind());
         FMapWindow->SaveAction->setEnabled(true);
         FMapWindow->SaveLogAction->setEnabled(false);
         FMapWindow->View->repaint();
@@ -274,23 +272,8 @@ void TResultsActions::BatchEnded()
     RefreshCopyTour();
 }
 
-const std::vector<TPairRecord>& TResultsActions::LastBatch() const
+void TResultsActions::BatchLogKept()
 {
-    return FLastBatchIsLive ? Form.Jobs.Records : FLastBatch;
-}
-
-void TResultsActions::KeepLastBatch()
-{
-    if (!FLastBatchIsLive)
-        return;
-    FLastBatch = std::move(Form.Jobs.Records);
-    Form.Jobs.Records.clear();
-    FLastBatchIsLive = false;
-}
-
-void TResultsActions::BatchLogged()
-{
-    FBatchLog = Form.WrittenLog();
     if (FMapWindow)
         FMapWindow->SaveLogAction->setEnabled(true);
 }
@@ -298,15 +281,15 @@ void TResultsActions::BatchLogged()
 void TResultsActions::ShowResultsMap()
 {
     if (!FMapWindow) {
-        FMapWindow = new TResultsMapWindow(&Form);
-        FMapWindow->SetRecords(LastBatch(), FLastBatchKind);
+        FMapWindow = new TResultsMapWindow(Widgets.Window);
+        FMapWindow->SetRecords(Model.LastBatch(), Model.LastBatchKind());
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
-        FMapWindow->SaveAction->setEnabled(!LastBatch().empty());
-        FMapWindow->SaveLogAction->setEnabled(!FBatchLog.isEmpty());
+        FMapWindow->SaveAction->setEnabled(!Model.LastBatch().empty());
+        FMapWindow->SaveLogAction->setEnabled(!Model.BatchLog().isEmpty());
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);
         connect(FMapWindow->SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveBatchLog);
-        if (!Form.Settings.IsStored(TSetting::MapGeometry)
-            || !FMapWindow->restoreGeometry(Form.Settings.Bytes(TSetting::MapGeometry)))
+        if (!Widgets.Settings->IsStored(TSetting::MapGeometry)
+            || !FMapWindow->restoreGeometry(Widgets.Settings->Bytes(TSetting::MapGeometry)))
             FMapWindow->resize(FMapWindow->ReadableSize());
         FMapWindow->installEventFilter(this);
     }
@@ -317,24 +300,24 @@ void TResultsActions::ShowResultsMap()
 
 void TResultsActions::SaveMap()
 {
-    if (LastBatch().empty())
+    if (Model.LastBatch().empty())
         return;
     const QString file = Ask(QStringLiteral("Save results map"), PictureFilters, BatchFileName() + QStringLiteral(".png"));
     if (file.isEmpty())
         return;
     QString error;
     const bool saved = FMapWindow ? SaveResultsMap(FMapWindow->View->Map(), file, error)
-                                  : SaveResultsMap(TResultsMap(LastBatch(), FLastBatchKind), file, error);
+                                  : SaveResultsMap(TResultsMap(Model.LastBatch(), Model.LastBatchKind()), file, error);
     Saved(saved, file, error);
 }
 
 void TResultsActions::RunPair(const TPairRecord& ARecord)
 {
-    if (Form.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
+    if (Model.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
         return;
-    Form.StartEdt->setText(Name(ARecord.Start));
-    Form.EndEdt->setText(Name(ARecord.End));
-    Form.raise();
-    Form.activateWindow();
-    Form.Find1Btn->click();
+    Widgets.StartEdt->setText(Name(ARecord.Start));
+    Widgets.EndEdt->setText(Name(ARecord.End));
+    Widgets.Window->raise();
+    Widgets.Window->activateWindow();
+    Widgets.Find1Btn->click();
 }

@@ -10,21 +10,38 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPoint;
+class QPushButton;
+class QWidget;
+class TBoardView;
 class TResultsMapWindow;
-class Tf;
+class TSettings;
+class TWindowModel;
+
+// The window's controls that the results actions read and show.
+struct TResultsWidgets {
+    QWidget* Window;  // takes the shortcuts and parents the map, which closes with it
+    TBoardView* BoardView;
+    QPlainTextEdit* Memo1;
+    QLineEdit* StartEdt;
+    QLineEdit* EndEdt;
+    QPushButton* Find1Btn;
+    TSettings* Settings;  // the last folder and the map's place
+};
 
 // What a person can see and keep of a run, put onto the window's controls: the
 // board's menu ("Show path", "Copy tour", "Save picture..."), the log's menu
 // (Qt's own items, "Save log...", "Results map..."), the last batch's results
 // as CSV or JSON, and the results map window of the last batch. It only reads
-// the board, the log and the records; a searchable pair chosen on the map runs
-// through the window's own "Find 1 tour", and the batch's log stays savable
-// from the map.
+// the board, the log and the model's records; a searchable pair chosen on the
+// map runs through the window's own "Find 1 tour", and the batch's log stays
+// savable from the map.
 class TResultsActions : public QObject {
 public:
-    explicit TResultsActions(Tf& AForm);
+    TResultsActions(TWindowModel& AModel, const TResultsWidgets& AWidgets);
 
     QAction* ShowPathAction;     // check item, off at start
     QAction* CopyTourAction;     // Ctrl+C on the focused board
@@ -49,12 +66,6 @@ public:
     QMenu* CreateMemoMenu(const QPoint& APosition);
     // Null until the map is first opened.
     TResultsMapWindow* MapWindow() const { return FMapWindow; }
-    // The records of the last batch, kept when the next command replaces the
-    // window's own, and what that batch was.
-    const std::vector<TPairRecord>& LastBatch() const;
-    const TBatchInfo& LastBatchKind() const { return FLastBatchKind; }
-    // The log lines the last batch wrote.
-    const QString& BatchLog() const { return FBatchLog; }
 
     void CopyTour();
     void SavePicture();
@@ -68,15 +79,6 @@ public:
     void RunPair(const TPairRecord& ARecord);
     void RefreshCopyTour();
 
-    // The window's batch (Tf::Batch) has its records, before its summary box:
-    // the map shows them.
-    void BatchEnded();
-    // The same batch has written its summary lines: its log is kept.
-    void BatchLogged();
-    // Called before the window's records change: they become the kept ones when
-    // they are the last batch's.
-    void KeepLastBatch();
-
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
@@ -88,15 +90,15 @@ private:
     void Saved(bool AOk, const QString& AFile, const QString& AError);
     // "quadrant-1-budget-100" for the last batch.
     QString BatchFileName() const;
+    // The model's batch has its records, before its summary box: the map shows
+    // them.
+    void BatchEnded();
+    // The same batch has written its summary lines: its log is kept.
+    void BatchLogKept();
 
-    Tf& Form;
+    TWindowModel& Model;
+    TResultsWidgets Widgets;
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
-    // The last batch's records once the window's own have moved on; until then
-    // they are the window's own (FLastBatchIsLive), which saves copying them.
-    std::vector<TPairRecord> FLastBatch;
-    bool FLastBatchIsLive = false;
-    TBatchInfo FLastBatchKind;
-    QString FBatchLog;
     QString FSuggested;
 };

@@ -2,6 +2,7 @@
 // budget leaves open and exact counts, in the real window on Qt's offscreen
 // platform, against the batch tool and the tour jobs run on one thread.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "answer_controls.h"
 #include "batch_tool.h"
 #include "board_controls.h"
@@ -9,6 +10,7 @@
 #include "command_runner.h"
 #include "recording_host.h"
 #include "tour_validator.h"
+#include "window_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,7 +81,7 @@ void WhenWaiting(Tf& AForm, TEndlessWork& AWork, const std::function<void()>& AA
 {
     auto* poll = new QTimer(&AForm);
     QObject::connect(poll, &QTimer::timeout, &AForm, [poll, &AForm, &AWork, AAction, ATour] {
-        if (!AWork.Waiting || (ATour > 0 && AForm.Jobs.Stats.Tried != ATour))
+        if (!AWork.Waiting || (ATour > 0 && AForm.Model.Jobs.Stats.Tried != ATour))
             return;
         poll->stop();
         poll->deleteLater();
@@ -125,30 +127,16 @@ void AddStopRows()
 
 }  // namespace
 
-class TAnswersTest : public QObject {
+class TAnswersTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void Enter(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-    }
 
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        Open(DefaultBoardSize, true);
         F->Speedbar->setValue(1000);
     }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     void controlsAtStart()
     {
@@ -208,18 +196,18 @@ private slots:
         F->RadioItems[budgetItem]->click();
         F->StringGrid1->setCurrentCell((quadrant - 1) / 2, (quadrant - 1) % 2);
         int pumps = 0;
-        F->OnPump = [&] { ++pumps; };
+        F->Model.OnPump = [&] { ++pumps; };
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
 
         QCOMPARE(Log(*F), Joined(one.Host.Memo));
         QCOMPARE(Boxes, QStringList{QString::fromStdString(one.Host.Messages.at(0))});
-        QCOMPARE(F->Jobs.Stats.Tried, one.Jobs.Stats.Tried);
-        QCOMPARE(F->Jobs.Stats.Solved, one.Jobs.Stats.Solved);
-        QCOMPARE(F->Jobs.Stats.SameColor, one.Jobs.Stats.SameColor);
-        QCOMPARE(F->Jobs.TotalTries, one.Jobs.TotalTries);
-        QCOMPARE(F->Jobs.Records.size(), one.Jobs.Records.size());
+        QCOMPARE(F->Model.Jobs.Stats.Tried, one.Jobs.Stats.Tried);
+        QCOMPARE(F->Model.Jobs.Stats.Solved, one.Jobs.Stats.Solved);
+        QCOMPARE(F->Model.Jobs.Stats.SameColor, one.Jobs.Stats.SameColor);
+        QCOMPARE(F->Model.Jobs.TotalTries, one.Jobs.TotalTries);
+        QCOMPARE(F->Model.Records().size(), one.Jobs.Records.size());
         for (std::size_t k = 0; k < one.Jobs.Records.size(); ++k) {
-            const TPairRecord& got = F->Jobs.Records[k];
+            const TPairRecord& got = F->Model.Records()[k];
             const TPairRecord& want = one.Jobs.Records[k];
             QVERIFY(got.Start == want.Start && got.End == want.End);
             QCOMPARE(got.Outcome, want.Outcome);
@@ -229,7 +217,7 @@ private slots:
             QVERIFY(got.Tour == want.Tour);
         }
         QCOMPARE(F->Gamelevel->text(), QString::fromStdString(one.Host.Captions.back()));
-        QCOMPARE(ShownBoard(F->Board), ShownBoard(one.Board));
+        QCOMPARE(ShownBoard(F->Model.Board), ShownBoard(one.Board));
         // The one-thread search pumps at the start of every attempt and every
         // 4096 tries, which budgets below 4096 never reach; the window pumps
         // at the start of every attempt.
@@ -247,9 +235,9 @@ private slots:
         QVERIFY2(Boxes.isEmpty(), qPrintable(Boxes.join(QLatin1Char('|'))));
         QCOMPARE(Log(*F), BatchTool({"--pair", "B1", "C7", "--prove"}));
         QVERIFY(Log(*F).contains(QStringLiteral("#1: From B1 to C7 Found by the complete search in ")));
-        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), 1, 0, 2, 6)), QString());
-        QCOMPARE(F->Jobs.Records.back().Verdict, TPairVerdict::Complete);
-        QVERIFY(F->Jobs.Records.back().Tour == ShownTour(F->Board));
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Model.Board), 1, 0, 2, 6)), QString());
+        QCOMPARE(F->Model.Records().back().Verdict, TPairVerdict::Complete);
+        QVERIFY(F->Model.Records().back().Tour == ShownTour(F->Model.Board));
     }
 
     // Unchecked, or for a pair the ladder solves, nothing changes.
@@ -277,7 +265,7 @@ private slots:
         QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
         QCOMPARE(Log(*F), log);
         QCOMPARE(Boxes, boxes);
-        QVERIFY(!F->Jobs.Records.back().Nodes);
+        QVERIFY(!F->Model.Records().back().Nodes);
     }
 
     // A complete search that reaches its node limit says so in the box.
@@ -293,7 +281,7 @@ private slots:
         QCOMPARE(Log(*F), QStringLiteral("#1: From B1 to C7 Unsolved\n"));
         QCOMPARE(Boxes, QStringList{QStringLiteral(
                             "No tour found from B1 to C7: the complete search gave up after 3 nodes")});
-        QCOMPARE(F->Jobs.Records.back().Verdict, TPairVerdict::Undecided);
+        QCOMPARE(F->Model.Records().back().Verdict, TPairVerdict::Undecided);
     }
 
     // The log of a proving batch is the batch tool's, summaries included, and
@@ -307,7 +295,7 @@ private slots:
                             "Tried 512, Solved 502, Not solved 10 \rVerdicts: 502 found by the ladder, 10 found by "
                             "the complete search, 0 no tour, 0 undecided, 512 impossible by colour")});
         int found = 0;
-        for (const TPairRecord& record : F->Jobs.Records)
+        for (const TPairRecord& record : F->Model.Records())
             if (record.Verdict == TPairVerdict::Complete) {
                 ++found;
                 const TShownBoard shown = ParseShownBoard(TourText(record.Tour, DefaultBoardSize));
@@ -329,7 +317,7 @@ private slots:
     {
         QFETCH(bool, proving);
         F->Answers->ProveBox->setChecked(proving);
-        F->RunBatch(BoardPairs(DefaultBoardSize), TSummaryKind::Board);
+        F->Commands->RunBatch(BoardPairs(DefaultBoardSize), TSummaryKind::Board);
         std::vector<std::string> args{"--all"};
         if (proving)
             args.push_back("--prove");
@@ -341,7 +329,7 @@ private slots:
                                                   "colour\rAnswer: yes, a tour joins every pair of squares that the "
                                                   "colour rule allows")
                                             : board});
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(4096));
+        QCOMPARE(F->Model.Records().size(), std::size_t(4096));
     }
 
     // While the complete search of a single tour runs the window handles its
@@ -359,13 +347,13 @@ private slots:
         Enter(QStringLiteral("B1"), QStringLiteral("C7"));
         bool shown = false;
         WhenWaiting(*F, work, [&] {
-            shown = F->StopBtn->isVisible() && F->IsRunning();
+            shown = F->StopBtn->isVisible() && F->Model.IsRunning();
             Stop(*F, TStop(how));
         });
         RunCommand(*F, F->Find1Btn, TStop(how));
         QVERIFY(shown);
         QCOMPARE(work.Given.load(), 1);
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
         QCOMPARE(Log(*F), QStringLiteral("#1: From B1 to C7 Unsolved\n"));
         QCOMPARE(Boxes, TStop(how) == TStop::Close
                             ? QStringList{}
@@ -400,7 +388,7 @@ private slots:
         WhenWaiting(*F, work, [&] { Stop(*F, TStop(how)); }, number);
         RunCommand(*F, F->FindAllBtn, TStop(how));
         QCOMPARE(work.Given.load(), 1);
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
         int sameColour = 0;
         for (const TPair& pair : QuadrantPairs(DefaultBoardSize, 1)) {
             if (pair.Start == TPoint{1, 0} && pair.End == TPoint{2, 6})
@@ -441,9 +429,9 @@ private slots:
         int pumps = 0;
         int under = 0;
         bool controlsOff = false;
-        F->OnPump = [&] {
+        F->Model.OnPump = [&] {
             if (++pumps == 400) {
-                under = F->Jobs.Stats.Tried;
+                under = F->Model.Jobs.Stats.Tried;
                 controlsOff = !F->Answers->ProveBox->isEnabled() && !F->Answers->CountBtn->isEnabled();
                 Stop(*F, TStop(how));
             }
@@ -451,7 +439,7 @@ private slots:
         RunCommand(*F, F->FindAllBtn, TStop(how));
         QVERIFY(under > 1);
         QVERIFY(controlsOff);
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
         QVERIFY(F->Answers->ProveBox->isEnabled());
 
         // The lines of the pairs before the one under way are the one-thread
@@ -471,7 +459,7 @@ private slots:
                         - log.begin();
         QCOMPARE(log.mid(0, at), want.mid(0, at));
         QCOMPARE(log[at], QString::fromStdString(UnsolvedLine(under, failed->Start, failed->End)));
-        QCOMPARE(F->Jobs.Stats.Tried, TStop(how) == TStop::Current ? 512 : under);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, TStop(how) == TStop::Current ? 512 : under);
         QCOMPARE(Boxes.size(), TStop(how) == TStop::Close ? 0 : 1);
     }
 
@@ -546,7 +534,7 @@ private slots:
         QCOMPARE(F->Memo1->toPlainText(), QString());
         QVERIFY(F->Moveslbl->text().startsWith(QStringLiteral("Count from A1 to B3 stopped after ")));
         QVERIFY(Boxes.isEmpty());
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
     }
 };
 

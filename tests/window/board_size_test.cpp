@@ -1,6 +1,7 @@
 // The board size in the real window, the whole board and the board that grows
 // with the window, on Qt's offscreen platform.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_controls.h"
 #include "board_painter.h"
 #include "board_text.h"
@@ -69,31 +70,12 @@ QStringList BatchToolLines(const QStringList& AArgs)
 
 }  // namespace
 
-class TBoardSizeTest : public QObject {
+class TBoardSizeTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void Open(int ASize = DefaultBoardSize)
-    {
-        F = std::make_unique<Tf>(ASize);
-        Boxes.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-    }
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
 
 private slots:
     void init() { Open(); }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     // Each size chosen in the window: its names, its messages, its colour rule, a
     // tour with its path, and the picture, all of that board.
@@ -150,13 +132,13 @@ private slots:
         QTest::mouseClick(F->RadioItems[budgetItem], Qt::LeftButton);
         F->BoardSizeEdt->setValue(size);
         QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %1").arg(size));
-        QCOMPARE(F->Board.BoardSize, size);
+        QCOMPARE(F->Model.Board.BoardSize, size);
         QCOMPARE(F->windowTitle(),
                  QStringLiteral("Quorvane (Sample tours from each square to all %1  valid ending squares)").arg(ends));
         QVERIFY(F->StaticText1->text().contains(QStringLiteral("on the %1 x %1 board").arg(size)));
         if (size != DefaultBoardSize) {
             QCOMPARE(F->Memo1->toPlainText(), QString());
-            QCOMPARE(ShownBoard(F->Board), TShownBoard{});
+            QCOMPARE(ShownBoard(F->Model.Board), TShownBoard{});
         }
 
         // The last square is a square; the next row and the next column are not,
@@ -164,14 +146,14 @@ private slots:
         const QString last = Name(size - 1, size - 1);
         const QString lastLetter = last.left(1);
         int col = -1, row = -1;
-        QVERIFY(F->ParseCell(last, col, row));
+        QVERIFY(F->Model.ParseCell(last, col, row));
         QCOMPARE(QPoint(col, row), QPoint(size - 1, size - 1));
         const QString rule = QStringLiteral(" is not valid, must be column 'A' to '%1'\r followed by row '1' to '%2'")
                                  .arg(lastLetter)
                                  .arg(size);
         for (const QString& outside : {QStringLiteral("A%1").arg(size + 1), QString(QChar(last[0].unicode() + 1)) + QLatin1Char('1')}) {
             Boxes.clear();
-            QVERIFY(!F->ParseCell(outside, col, row));
+            QVERIFY(!F->Model.ParseCell(outside, col, row));
             QCOMPARE(Boxes, QStringList{QStringLiteral("Location ") + outside + rule});
         }
 
@@ -189,15 +171,15 @@ private slots:
         FindOne(QStringLiteral("A1"), end);
         QCOMPARE(Boxes, QStringList{});
         int endCol = 0, endRow = 0;
-        QVERIFY(F->ParseCell(end, endCol, endRow));
-        QVERIFY2(MemoLines(*F).first().startsWith(QStringLiteral("#%1: From A1 to %2 Solved in ").arg(F->Jobs.Stats.Tried).arg(end)),
+        QVERIFY(F->Model.ParseCell(end, endCol, endRow));
+        QVERIFY2(MemoLines(*F).first().startsWith(QStringLiteral("#%1: From A1 to %2 Solved in ").arg(F->Model.Jobs.Stats.Tried).arg(end)),
                  qPrintable(MemoLines(*F).first()));
-        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), size, {0, 0}, {endCol, endRow})), QString());
-        const std::vector<TPoint> tour = ShownTour(F->Board);
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Model.Board), size, {0, 0}, {endCol, endRow})), QString());
+        const std::vector<TPoint> tour = ShownTour(F->Model.Board);
         QCOMPARE(QString::fromStdString(ValidatePath(size, tour, {0, 0}, {endCol, endRow})), QString());
         // The path is drawn in the order the search went, which may be the tour's
         // reverse.
-        const std::vector<TPoint> path = ShownPath(F->Board);
+        const std::vector<TPoint> path = ShownPath(F->Model.Board);
         QVERIFY(path == tour || std::equal(path.begin(), path.end(), tour.rbegin(), tour.rend()));
 
         // "Copy tour" copies the tour of this board.
@@ -216,7 +198,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("board.png"));
         QString error;
-        QVERIFY2(SaveBoardPicture(F->Board, F->BoardView->Style(), file, error), qPrintable(error));
+        QVERIFY2(SaveBoardPicture(F->Model.Board, F->BoardView->Style(), file, error), qPrintable(error));
         const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture, Grab(F->BoardView));
         const QPointF halfway = (QRectF(F->BoardView->CellRect(path[0].X, path[0].Y)).center()
@@ -242,7 +224,7 @@ private slots:
         QFETCH(int, size);
         F->BoardSizeEdt->setValue(size);
         const QImage empty = Grab(F->BoardView);
-        TBoard& board = F->Board;
+        TBoard& board = F->Model.Board;
         for (int move = 0; move < board.SquareCount; ++move)
             board.MakeMove(move % size, move / size);
         F->BoardView->update();
@@ -261,11 +243,11 @@ private slots:
         F->Speedbar->setValue(990);
         bool checked = false;
         QTimer::singleShot(0, qApp, [&] {
-            QVERIFY(F->IsRunning());
+            QVERIFY(F->Model.IsRunning());
             QVERIFY(!F->BoardSizeEdt->isEnabled());
             QVERIFY(!F->FindBoardBtn->isEnabled());
             F->BoardSizeChange(6);
-            QCOMPARE(F->Board.BoardSize, 8);
+            QCOMPARE(F->Model.Board.BoardSize, 8);
             QCOMPARE(F->BoardSizeEdt->value(), 8);
             checked = true;
         });
@@ -282,15 +264,15 @@ private slots:
         F->BoardSizeEdt->setFocus();
         F->BoardSizeEdt->selectAll();
         QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("12"));
-        QCOMPARE(F->Board.BoardSize, 8);
+        QCOMPARE(F->Model.Board.BoardSize, 8);
         QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
-        QCOMPARE(F->Board.BoardSize, 12);
+        QCOMPARE(F->Model.Board.BoardSize, 12);
         QTest::keyClick(F->BoardSizeEdt, Qt::Key_Down);
-        QCOMPARE(F->Board.BoardSize, 11);
+        QCOMPARE(F->Model.Board.BoardSize, 11);
         F->BoardSizeEdt->selectAll();
         QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("17"));
         QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
-        QCOMPARE(F->Board.BoardSize, 11);
+        QCOMPARE(F->Model.Board.BoardSize, 11);
     }
 
     void oddBoardHasNoQuadrants()
@@ -313,7 +295,7 @@ private slots:
     void startsOnTheBoardAsked()
     {
         Open(10);
-        QCOMPARE(F->Board.BoardSize, 10);
+        QCOMPARE(F->Model.Board.BoardSize, 10);
         QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("10 x 10"));
         QCOMPARE(F->windowTitle(), QStringLiteral("Quorvane (Sample tours from each square to all 50  valid ending squares)"));
         QCOMPARE(MemoLines(*F).size(), 19);
@@ -342,10 +324,10 @@ private slots:
         QCOMPARE(memo.last(), boardLine);
         QCOMPARE(memo, BatchToolLines({QStringLiteral("--all"), QStringLiteral("--size"), QString::number(size)}));
         QCOMPARE(memo.count(QStringLiteral("-----------------------------")), size % 2 == 0 ? 5 : 1);
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(size * size * size * size));
-        QCOMPARE(F->Results->LastBatch().size(), std::size_t(size * size * size * size));
-        QCOMPARE(F->Results->LastBatchKind().Quadrant, 0);
-        QCOMPARE(F->Results->LastBatchKind().Size, size);
+        QCOMPARE(F->Model.Records().size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Model.LastBatchKind().Quadrant, 0);
+        QCOMPARE(F->Model.LastBatchKind().Size, size);
         QCOMPARE(F->Speedbar->value(), 900);
         QVERIFY(!F->StopBtn->isVisible());
 
@@ -369,9 +351,9 @@ private slots:
         F->Memo1->resize(logSize);
         // Another board keeps the batch's records for the map and the results.
         F->BoardSizeEdt->setValue(size == 5 ? 6 : 5);
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(0));
-        QCOMPARE(F->Results->LastBatch().size(), std::size_t(size * size * size * size));
-        QCOMPARE(F->Results->LastBatchKind().Size, size);
+        QCOMPARE(F->Model.Records().size(), std::size_t(0));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(size * size * size * size));
+        QCOMPARE(F->Model.LastBatchKind().Size, size);
     }
 
     // "Stop all" ends the whole board; the board line sums what ran.
@@ -379,8 +361,8 @@ private slots:
     {
         F->BoardSizeEdt->setValue(6);
         int pumps = 0;
-        F->OnPump = [&] {
-            if (F->Jobs.Records.size() >= 200 && pumps++ == 0)
+        F->Model.OnPump = [&] {
+            if (F->Model.Records().size() >= 200 && pumps++ == 0)
                 F->stopallBtnClick();
         };
         QTest::mouseClick(F->FindBoardBtn, Qt::LeftButton);
@@ -389,11 +371,11 @@ private slots:
         QVERIFY2(Boxes[0].startsWith(QStringLiteral("Board: Tried ")), qPrintable(Boxes[0]));
         QCOMPARE(memo.last(), Boxes[0]);
         QCOMPARE(memo.count(QStringLiteral("-----------------------------")), 2);
-        QVERIFY(F->Jobs.Records.size() < 648);
+        QVERIFY(F->Model.Records().size() < 648);
         QCOMPARE(memo.mid(memo.size() - 6, 3).last(), QStringLiteral("Tried %1, Solved %2, Not solved %3")
-                                                          .arg(F->Jobs.Stats.Tried)
-                                                          .arg(F->Jobs.Stats.Solved)
-                                                          .arg(F->Jobs.Stats.Unsolved));
+                                                          .arg(F->Model.Jobs.Stats.Tried)
+                                                          .arg(F->Model.Jobs.Stats.Solved)
+                                                          .arg(F->Model.Jobs.Stats.Unsolved));
     }
 
     // Larger than designed, the board fills its place with square cells and its
@@ -418,7 +400,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(int, cell);
         F->BoardSizeEdt->setValue(size);
-        F->Board.MakeMove(0, 0);
+        F->Model.Board.MakeMove(0, 0);
         F->BoardView->update();
         const QImage designed = Grab(F->BoardView);
         F->resize(window + QSize(0, F->MenuBar->height()));

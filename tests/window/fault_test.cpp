@@ -78,10 +78,10 @@ class TFaultTest : public QObject {
     {
         TRun run;
         Tf f;
-        f.ShowMessage = [&](const QString& AText) { run.Boxes << AText; };
-        f.OnPump = [&] {
+        f.Model.ShowMessage = [&](const QString& AText) { run.Boxes << AText; };
+        f.Model.OnPump = [&] {
             if (++run.Pumps == AAt) {
-                run.PairAtAction = f.Jobs.Stats.Tried;
+                run.PairAtAction = f.Model.Jobs.Stats.Tried;
                 AAction(f);
             }
         };
@@ -93,7 +93,7 @@ class TFaultTest : public QObject {
             QTest::mouseClick(f.FindAllBtn, Qt::LeftButton);
         }
         run.Log = SplitLog(f.Memo1->toPlainText());
-        run.Stats = f.Jobs.Stats;
+        run.Stats = f.Model.Jobs.Stats;
         run.Visible = f.isVisible();
         if (f.isVisible()) {
             // The batch tidied up after itself.
@@ -194,19 +194,19 @@ private slots:
     {
         Tf f;
         QStringList boxes;
-        f.ShowMessage = [&](const QString& AText) { boxes << AText; };
+        f.Model.ShowMessage = [&](const QString& AText) { boxes << AText; };
         f.show();
         f.RadioItems[1]->click();  // 1000
         f.Speedbar->setValue(999);
         int pumps = 0, depth = 0;
         bool deeper = false;
-        f.OnPump = [&] {
+        f.Model.OnPump = [&] {
             ++pumps;
             if (pumps == 150) {
                 QTest::mouseClick(f.RadioItems[0], Qt::LeftButton);  // 100
-                depth = f.Board.MoveCount;
+                depth = f.Model.Board.MoveCount;
             } else if (pumps > 150 && f.Gamelevel->text() == QStringLiteral("Tour #1: Checking from B1 to C7")) {
-                deeper = deeper || f.Board.MoveCount > depth;
+                deeper = deeper || f.Model.Board.MoveCount > depth;
             }
         };
         f.StartEdt->setText(QStringLiteral("B1"));
@@ -222,11 +222,11 @@ private slots:
     {
         Tf f;
         QStringList boxes;
-        f.ShowMessage = [&](const QString& AText) { boxes << AText; };
+        f.Model.ShowMessage = [&](const QString& AText) { boxes << AText; };
         f.show();
         f.Speedbar->setValue(999);
         int pumps = 0;
-        f.OnPump = [&] {
+        f.Model.OnPump = [&] {
             if (++pumps == 50)
                 QTest::mouseClick(f.RadioItems[1], Qt::LeftButton);  // 1000
         };

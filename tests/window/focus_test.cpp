@@ -1,6 +1,7 @@
 // The keyboard in the real window: the Tab chain, Enter, Escape, the arrow keys
 // in the picker and the budget choice, and where the focus is after a run.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_view.h"
 
 #include <QApplication>
@@ -68,27 +69,18 @@ void FindOneQuickly(Tf& AForm)
 
 }  // namespace
 
-class TFocusTest : public QObject {
+class TFocusTest : public QObject, public TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
 
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
+        Open(DefaultBoardSize, true);
         F->RadioItems[0]->setObjectName(QStringLiteral("100"));
         F->RadioItems[1]->setObjectName(QStringLiteral("1000"));
         F->RadioItems[2]->setObjectName(QStringLiteral("5000"));
-        F->show();
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
-    void cleanup() { F.reset(); }
+    void cleanup() { Close(); }
 
     // Tab and Shift+Tab go round every enabled control and change nothing.
     void tabWalksEveryControl_data()
@@ -116,14 +108,14 @@ private slots:
         } else if (before == QStringLiteral("Find1Btn")) {
             FindOneQuickly(*F);
             QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-            QCOMPARE(F->Jobs.Stats.Tried, 1);
+            QCOMPARE(F->Model.Jobs.Stats.Tried, 1);
         } else if (before == QStringLiteral("FindAllBtn")) {
             QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
-            QCOMPARE(F->Jobs.Stats.Tried, 512);
+            QCOMPARE(F->Model.Jobs.Stats.Tried, 512);
         }
         const int row = F->StringGrid1->currentRow();
         const int column = F->StringGrid1->currentColumn();
-        const int budget = F->Board.MaxMoves;
+        const int budget = F->Model.Board.MaxMoves;
         const QStringList chain = IdleChain(budgetItem);
 
         QCOMPARE(Walk(F->Speedbar, true, 2 * (chain.size() - 1)), chain + chain.mid(1));
@@ -131,8 +123,8 @@ private slots:
 
         QCOMPARE(F->StringGrid1->currentRow(), row);
         QCOMPARE(F->StringGrid1->currentColumn(), column);
-        QCOMPARE(F->Board.MaxMoves, budget);
-        QCOMPARE(F->Jobs.Stats.Tried, before == QStringLiteral("FindAllBtn") ? 512 : before == "Find1Btn" ? 1 : 0);
+        QCOMPARE(F->Model.Board.MaxMoves, budget);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, before == QStringLiteral("FindAllBtn") ? 512 : before == "Find1Btn" ? 1 : 0);
     }
 
     // While a command runs the stop buttons join the chain and the command buttons
@@ -173,13 +165,13 @@ private slots:
         QTest::keyClick(F->RadioItems[0], Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), F->RadioItems[1]);
         QVERIFY(F->RadioItems[1]->isChecked());
-        QCOMPARE(F->Board.MaxMoves, 1000);
+        QCOMPARE(F->Model.Board.MaxMoves, 1000);
         QTest::keyClick(F->RadioItems[1], Qt::Key_Right);
         QVERIFY(F->RadioItems[2]->isChecked());
-        QCOMPARE(F->Board.MaxMoves, 5000);
+        QCOMPARE(F->Model.Board.MaxMoves, 5000);
         QTest::keyClick(F->RadioItems[2], Qt::Key_Left);
         QVERIFY(F->RadioItems[1]->isChecked());
-        QCOMPARE(F->Board.MaxMoves, 1000);
+        QCOMPARE(F->Model.Board.MaxMoves, 1000);
     }
 
     // Enter and Return click a focused command button; in an edit box they find
@@ -206,7 +198,7 @@ private slots:
         QVERIFY(widget);
         widget->setFocus(Qt::TabFocusReason);
         QTest::keyClick(widget, Qt::Key(key));
-        QCOMPARE(F->Jobs.Stats.Tried, tried);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, tried);
         QCOMPARE(F->Memo1->toPlainText().split(QLatin1Char('\n')).first(),
                  tried == 1 ? QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")
                             : QStringLiteral("#1: From A1 to B1 Solved in 74 move attempts"));
@@ -233,7 +225,7 @@ private slots:
         auto* widget = F->findChild<QPushButton*>(button);
         widget->setFocus(Qt::TabFocusReason);
         QString focusedDuring;
-        F->OnPump = [&] {
+        F->Model.OnPump = [&] {
             if (focusedDuring.isEmpty())
                 focusedDuring = NameOf(QApplication::focusWidget());
         };
@@ -285,18 +277,18 @@ private slots:
         QVERIFY(shown);
         // A stop is no failure: the log and the box say that the search was stopped.
         QCOMPARE(F->Memo1->toPlainText(), QStringLiteral("#1: From B1 to C7 Stopped"));
-        const std::int64_t tries = F->Jobs.Records.back().TotalTries;
+        const std::int64_t tries = F->Model.Records().back().TotalTries;
         QVERIFY2(tries < 5, "stopped within the first pauses");
         QCOMPARE(Boxes, QStringList{QStringLiteral("Search from B1 to C7 stopped after %1 move attempts").arg(tries)});
         QVERIFY(!F->StopBtn->isVisible());
         QVERIFY(!F->stopallBtn->isVisible());
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
     }
 
     void escapeWithoutARunChangesNothing()
     {
         QTest::keyClick(F->StartEdt, Qt::Key_Escape);
-        QCOMPARE(F->Board.Tag, StopNone);
+        QCOMPARE(F->Model.Board.Tag, StopNone);
     }
 };
 

@@ -317,7 +317,7 @@ private slots:
     void windowMapNamesTheBatch()
     {
         Tf form(6);
-        form.ShowMessage = [](const QString&) {};
+        form.Model.ShowMessage = [](const QString&) {};
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(form.FindBoardBtn, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // picture, and the board's focus frame, in the real window on Qt's offscreen
 // platform.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_view.h"
 #include "main_menu.h"
 #include "picture_file.h"
@@ -79,14 +80,10 @@ void WhenShown(const std::function<void(T*)>& AAction)
 
 }  // namespace
 
-class TMenuTest : public QObject {
+class TMenuTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Tf> F;
     TMainMenu* M = nullptr;
-    QStringList Boxes;
-    QStringList Asked;
-    QString Answer;
     QStringList Pages;  // title, then text, of each help page shown
 
     QMenu* MenuTitled(const QString& ATitle)
@@ -106,40 +103,15 @@ class TMenuTest : public QObject {
         return nullptr;
     }
 
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->Speedbar->setValue(F->Speedbar->maximum());
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
-
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
+        Open(DefaultBoardSize, true);
         M = F->Menu.get();
-        Boxes.clear();
-        Asked.clear();
-        Answer.clear();
         Pages.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->Results->AskFileName = [this](const QString& ACaption, const QStringList&) {
-            Asked << ACaption;
-            return Answer;
-        };
         M->ShowPage = [this](const QString& ATitle, const QString& AText) { Pages << ATitle << AText; };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
-    void cleanup()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        F.reset();
-    }
+    void cleanup() { Close(); }
 
     void menuBarItems_data()
     {
@@ -196,7 +168,7 @@ private slots:
     void itemsDoWhatTheyName()
     {
         TResultsActions& results = *F->Results;
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         QApplication::processEvents();
 
         QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -330,13 +302,13 @@ private slots:
         QCOMPARE(dialogFace, Face);
 
         // The pictures name the face for every text and no other.
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SaveBoardPicture(F->Board, F->BoardView->Style(), dir.filePath(QStringLiteral("board.svg")), error));
+        QVERIFY(SaveBoardPicture(F->Model.Board, F->BoardView->Style(), dir.filePath(QStringLiteral("board.svg")), error));
         F->StringGrid1->setCurrentCell(0, 0);
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
-        QVERIFY(SaveResultsMap(F->Results->LastBatch(), dir.filePath(QStringLiteral("map.svg")), error));
+        QVERIFY(SaveResultsMap(F->Model.LastBatch(), dir.filePath(QStringLiteral("map.svg")), error));
         // The batch tool draws its map with the same painter.
         QProcess tool;
         tool.start(QStringLiteral(QUORVANE_BATCH), {QStringLiteral("--map"), dir.filePath(QStringLiteral("tool.svg"))});
@@ -353,7 +325,7 @@ private slots:
     // only: the saved picture is the board without it.
     void focusFrameOnScreenOnly()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         const QRgb highlight = F->BoardView->palette().color(QPalette::Highlight).rgb();
         const auto grab = [this] { return F->BoardView->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const auto framed = [&](const QImage& AImage) {
@@ -384,7 +356,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("board.png"));
         QString error;
-        QVERIFY(SaveBoardPicture(F->Board, F->BoardView->Style(), file, error));
+        QVERIFY(SaveBoardPicture(F->Model.Board, F->BoardView->Style(), file, error));
         QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), unfocused);
 
         F->StartEdt->setFocus();

@@ -97,7 +97,7 @@ private slots:
         TBoxWatch watch(f);
         f.show();
         int col = -1, row = -1;
-        QVERIFY(!f.ParseCell(typed, col, row));
+        QVERIFY(!f.Model.ParseCell(typed, col, row));
         QCOMPARE(watch.Boxes.size(), 1);
         const TShownBox& box = watch.Boxes.first();
         QCOMPARE(box.Format, Qt::PlainText);
@@ -151,7 +151,7 @@ private slots:
             Tf quiet;
             TBoxWatch watch(quiet);
             quiet.show();
-            quiet.OnPump = [&] { ++singlePumps; };
+            quiet.Model.OnPump = [&] { ++singlePumps; };
             EnterUnsolvedPair(quiet);
             QTest::mouseClick(quiet.Find1Btn, Qt::LeftButton);
             QCOMPARE(watch.Boxes.size(), 1);
@@ -164,11 +164,11 @@ private slots:
         EnterUnsolvedPair(f);
         int pumps = 0;
         bool posted = false;
-        f.OnPump = [&] {
+        f.Model.OnPump = [&] {
             ++pumps;
             if (posted || !f.isVisible())
                 return;
-            if (moment == QStringLiteral("last pair") && f.Jobs.Stats.Tried == 512) {
+            if (moment == QStringLiteral("last pair") && f.Model.Jobs.Stats.Tried == 512) {
                 PostClose(f);
                 posted = true;
             } else if (moment == QStringLiteral("stop all") && pumps == 40) {
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(qApp->exec(), 0);
         QVERIFY(posted);
         QVERIFY(!f.isVisible());
-        QVERIFY(!f.IsRunning());
+        QVERIFY(!f.Model.IsRunning());
         QCOMPARE(watch.Boxes.size(), 0);
     }
 };

@@ -1,6 +1,7 @@
 // The board's and the log's menus and the results map window, in the real
 // window on Qt's offscreen platform.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_painter.h"
 #include "board_text.h"
 #include "board_view.h"
@@ -116,23 +117,10 @@ QByteArray ReadAll(const QString& AFile)
 
 }  // namespace
 
-class TResultsTest : public QObject {
+class TResultsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Tf> F;
     TResultsActions* R = nullptr;
-    QStringList Boxes;
-    QStringList Asked;    // captions of the file questions
-    QString Answer;       // the file name they get
-    std::function<QString(const QString&, const QStringList&)> DefaultAsk;
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->Speedbar->setValue(F->Speedbar->maximum());
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
 
     void RunQuadrant(int AQuadrant)
     {
@@ -144,7 +132,7 @@ class TResultsTest : public QObject {
     // The first pair of the batch that ATest picks.
     TPairRecord PairOfBatch(const std::function<bool(const TPairRecord&)>& ATest)
     {
-        for (const TPairRecord& record : R->LastBatch())
+        for (const TPairRecord& record : F->Model.LastBatch())
             if (ATest(record))
                 return record;
         return {};
@@ -166,29 +154,11 @@ class TResultsTest : public QObject {
 private slots:
     void init()
     {
-        F = std::make_unique<Tf>();
+        Open(DefaultBoardSize, true);
         R = F->Results.get();
-        Boxes.clear();
-        Asked.clear();
-        Answer.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        DefaultAsk = R->AskFileName;
-        R->AskFileName = [this](const QString& ACaption, const QStringList&) {
-            Asked << ACaption;
-            return Answer;
-        };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
         QApplication::clipboard()->setText(QStringLiteral("before"));
     }
-    void cleanup()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        F.reset();
-    }
+    void cleanup() { Close(); }
 
     void boardMenu()
     {
@@ -217,7 +187,7 @@ private slots:
 
     void showPathDrawsThePath()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         const auto pathPixels = [this] {
             const QImage image = F->BoardView->grab().toImage().convertToFormat(QImage::Format_RGB32);
             int count = 0;
@@ -240,7 +210,7 @@ private slots:
     // off the board although the cells the step crossed did not change.
     void pathOnScreenFollowsTakenBackMoves()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->ShowPathAction->trigger();
         QTest::qWait(20);
         const auto screen = [this] {
@@ -248,7 +218,7 @@ private slots:
         };
         const QPoint origin = F->BoardView->mapTo(F.get(), QPoint(0, 0));
         const auto midway = [&](const QImage& AImage, int AMove) {
-            const TPoint a = F->Board.Moves[AMove], b = F->Board.Moves[AMove + 1];
+            const TPoint a = F->Model.Board.Moves[AMove], b = F->Model.Board.Moves[AMove + 1];
             const QPointF middle = (QRectF(F->BoardView->CellRect(a.X, a.Y)).center()
                                     + QRectF(F->BoardView->CellRect(b.X, b.Y)).center()) / 2;
             return AImage.pixel(origin + middle.toPoint()) == PathColour.rgb();
@@ -258,7 +228,7 @@ private slots:
             QVERIFY(midway(before, move));
 
         for (int i = 0; i < 4; ++i)
-            F->Board.UndoMove();  // as the search takes moves back, through the board's host
+            F->Model.Board.UndoMove();  // as the search takes moves back, through the board's host
         F->BoardView->FlushMarks();
         QTest::qWait(20);
         const QImage after = screen().copy(QRect(origin, F->BoardView->size()));
@@ -270,7 +240,7 @@ private slots:
     // typed without a suffix gets ".png".
     void savePictureAsksWithAFileDialog()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->AskFileName = DefaultAsk;
         QTemporaryDir dir;
         QStringList filters;
@@ -293,7 +263,7 @@ private slots:
 
     void copyTourWithTheBoardFocused()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         QApplication::processEvents();
         QVERIFY(R->CopyTourAction->isEnabled());
         F->BoardView->setFocus();
@@ -320,7 +290,7 @@ private slots:
         QTest::keyClick(F->BoardView, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-        FindOne(QStringLiteral("B1"), QStringLiteral("C7"));  // unsolved at 100: move 1 alone
+        FindOne(QStringLiteral("B1"), QStringLiteral("C7"), true);  // unsolved at 100: move 1 alone
         QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
         QApplication::processEvents();
         QVERIFY(!R->CopyTourAction->isEnabled());
@@ -342,7 +312,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, start);
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         R->ShowPathAction->trigger();
         QTemporaryDir dir;
         Answer = dir.filePath(name);
@@ -397,7 +367,7 @@ private slots:
 
     void saveLogWritesUtf8()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         F->Memo1->appendPlainText(QStringLiteral("Ａ１ – noted"));
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("log.txt"));
@@ -422,7 +392,7 @@ private slots:
     {
         QVERIFY(R->MapWindow() == nullptr);
         RunQuadrant(1);
-        QCOMPARE(R->LastBatch().size(), std::size_t(1024));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(1024));
         QTest::keyClick(F.get(), Qt::Key_M, Qt::ControlModifier);
         TResultsMapWindow* map = R->MapWindow();
         QVERIFY(map != nullptr);
@@ -438,10 +408,10 @@ private slots:
         // A single tour leaves the map of the batch and its log; the next
         // batch replaces them.
         const QString batchLog = F->Memo1->toPlainText();
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
-        QCOMPARE(R->LastBatch().size(), std::size_t(1024));
-        QCOMPARE(R->LastBatch().front().Start, (TPoint{0, 0}));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
+        QCOMPARE(F->Model.Records().size(), std::size_t(1));
+        QCOMPARE(F->Model.LastBatch().size(), std::size_t(1024));
+        QCOMPARE(F->Model.LastBatch().front().Start, (TPoint{0, 0}));
         QCOMPARE(map->View->Map().Records().size(), std::size_t(1024));
         QTemporaryDir dir;
         Answer = dir.filePath(QStringLiteral("batch-log.txt"));
@@ -497,13 +467,13 @@ private slots:
 
         QCOMPARE(F->StartEdt->text(), start);
         QCOMPARE(F->EndEdt->text(), end);
-        QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
-        QCOMPARE(F->Jobs.Records[0].Start, pair.Start);
-        QCOMPARE(F->Jobs.Records[0].End, pair.End);
-        QCOMPARE(F->Jobs.Records[0].Tour, pair.Tour);
+        QCOMPARE(F->Model.Records().size(), std::size_t(1));
+        QCOMPARE(F->Model.Records()[0].Start, pair.Start);
+        QCOMPARE(F->Model.Records()[0].End, pair.End);
+        QCOMPARE(F->Model.Records()[0].Tour, pair.Tour);
         const QStringList log = F->Memo1->toPlainText().split(QLatin1Char('\n'));
         QVERIFY2(log[0].startsWith(QStringLiteral("#%1: From %2 to %3 Solved in %4 move attempts")
-                                       .arg(F->Jobs.Stats.Tried)
+                                       .arg(F->Model.Jobs.Stats.Tried)
                                        .arg(start, end)
                                        .arg(pair.Tries)),
                  qPrintable(log[0]));
@@ -559,10 +529,10 @@ private slots:
         });
         QCOMPARE(pair.Outcome, TOutcome::Solved);
         FindOne(QString::fromLatin1(CellName(pair.Start.X, pair.Start.Y)),
-                QString::fromLatin1(CellName(pair.End.X, pair.End.Y)));
-        QCOMPARE(int(F->Jobs.Records.back().Attempt), attempt);
-        QCOMPARE(F->Board.Reversed, attempt % 2 == 1);
-        QCOMPARE(F->Board.Rotation, attempt / 2);
+                QString::fromLatin1(CellName(pair.End.X, pair.End.Y)), true);
+        QCOMPARE(int(F->Model.Records().back().Attempt), attempt);
+        QCOMPARE(F->Model.Board.Reversed, attempt % 2 == 1);
+        QCOMPARE(F->Model.Board.Rotation, attempt / 2);
         QApplication::processEvents();
         F->BoardView->setFocus();
         QTest::keyClick(F->BoardView, Qt::Key_C, Qt::ControlModifier);
@@ -574,7 +544,7 @@ private slots:
         QCOMPARE(copied, moves + QLatin1Char('\n') + Drawn(tour));
         // The board on screen numbers the same squares.
         for (std::size_t k = 0; k < tour.size(); ++k)
-            QCOMPARE(F->Board.ShownText(tour[k].X, tour[k].Y), std::to_string(k + 1));
+            QCOMPARE(F->Model.Board.ShownText(tour[k].X, tour[k].Y), std::to_string(k + 1));
     }
 
     // A double-click on the map never loses the batch: a pair that cannot have
@@ -604,20 +574,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(map));
         QVERIFY(map->SaveLogBtn->isEnabled());
         int col = 0, row = 0, endCol = 0, endRow = 0;
-        QVERIFY(F->ParseCell(start, col, row) && F->ParseCell(end, endCol, endRow));
+        QVERIFY(F->Model.ParseCell(start, col, row) && F->Model.ParseCell(end, endCol, endRow));
         F->Speedbar->setValue(F->Speedbar->maximum());
         QTest::mouseDClick(map->View, Qt::LeftButton, {}, CentreOfCell(map->View, {col, row}, {endCol, endRow}));
 
         if (runs) {
             QCOMPARE(F->StartEdt->text(), start);
             QCOMPARE(F->EndEdt->text(), end);
-            QCOMPARE(F->Jobs.Records.size(), std::size_t(1));
+            QCOMPARE(F->Model.Records().size(), std::size_t(1));
             QVERIFY(F->Memo1->toPlainText().startsWith(QStringLiteral("#513: From %1 to %2 ").arg(start, end)));
-            QCOMPARE(Boxes, QStringList(F->Jobs.Records[0].Outcome == TOutcome::Solved
+            QCOMPARE(Boxes, QStringList(F->Model.Records()[0].Outcome == TOutcome::Solved
                                             ? QStringList{}
                                             : QStringList{QStringLiteral("No solution found after 100 move attempts")}));
         } else {
-            QCOMPARE(F->Jobs.Records.size(), std::size_t(1024));
+            QCOMPARE(F->Model.Records().size(), std::size_t(1024));
             QCOMPARE(F->Memo1->toPlainText(), batchLog);
             QCOMPARE(Boxes, QStringList{});
         }
@@ -663,7 +633,7 @@ private slots:
         TResultsMapWindow* map = R->MapWindow();
         std::size_t shown = 0;
         QString title;
-        F->ShowMessage = [&](const QString& AText) {
+        F->Model.ShowMessage = [&](const QString& AText) {
             Boxes << AText;
             shown = map->View->Map().Records().size();
             title = map->windowTitle();
@@ -748,7 +718,7 @@ private slots:
     // the user's own typing after it can still be undone.
     void undoLeavesTheProgramsLines()
     {
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
         const QString log = F->Memo1->toPlainText();
         QVERIFY(!F->Memo1->document()->isUndoAvailable());
         F->Memo1->setFocus();
@@ -779,7 +749,7 @@ private slots:
         F->RadioItems[1]->click();
         RunQuadrant(2);
         QVERIFY(R->SaveResultsAction->isEnabled());
-        FindOne(QStringLiteral("A1"), QStringLiteral("H7"));  // the batch stays the one saved
+        FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);  // the batch stays the one saved
         QTemporaryDir dir;
         Answer = dir.filePath(name);
         R->SaveResultsAction->trigger();

@@ -3,6 +3,7 @@
 // values that cannot be trusted, the names and folder a save proposes, and
 // --reset-settings.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_view.h"
 #include "results_actions.h"
 #include "results_map_window.h"
@@ -57,7 +58,7 @@ char* toString(const TStartState& AState)
 
 TStartState StateOf(const Tf& AForm)
 {
-    return {AForm.Speedbar->value(), AForm.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
+    return {AForm.Speedbar->value(), AForm.Model.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
             AForm.BoardView->ShowPath(), AForm.geometry()};
 }
 
@@ -71,35 +72,20 @@ void WriteFile(const QString& AFile, const QByteArray& ABytes)
 
 }  // namespace
 
-class TSettingsTest : public QObject {
+class TSettingsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> Dir;
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-    QString Answer;
     TStartState Fresh{};  // a window that keeps no settings
-    std::function<QString(const QString&, const QStringList&)> DefaultAsk;
 
     QString SettingsFile() const { return QSettings().fileName(); }
-
-    Tf& Start()
-    {
-        F = std::make_unique<Tf>();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        DefaultAsk = F->Results->AskFileName;
-        F->Results->AskFileName = [this](const QString&, const QStringList&) { return Answer; };
-        F->show();
-        [this] { QVERIFY(QTest::qWaitForWindowExposed(F.get())); }();
-        return *F;
-    }
 
 private slots:
     void initTestCase()
     {
         // A host without an organisation keeps no settings: the window as it
         // always started.
-        Start();
+        Open();
         Fresh = StateOf(*F);
         F.reset();
         QCOMPARE(Fresh.Speed, 900);
@@ -133,10 +119,10 @@ private slots:
         QFETCH(QByteArray, file);
         if (!file.isNull())
             WriteFile(SettingsFile(), file);
-        Start();
+        Open();
         QCOMPARE(StateOf(*F), Fresh);
         QVERIFY(F->RadioItems[0]->isChecked());
-        QCOMPARE(F->Board.Delay, 100);
+        QCOMPARE(F->Model.Board.Delay, 100);
         // Closing writes a file that the next start trusts.
         F->RadioItems[2]->click();
         F->close();
@@ -181,7 +167,7 @@ private slots:
         QCOMPARE(QSettings().value(key).isValid(), true);
         QVERIFY(!TSettings().IsStored(setting));
         QCOMPARE(TSettings().Value(setting), fallback);
-        Start();
+        Open();
         QCOMPARE(StateOf(*F), Fresh);
     }
 
@@ -204,7 +190,7 @@ private slots:
     // Everything the user chose comes back at the next start.
     void roundTripThroughARestart()
     {
-        Start();
+        Open();
         F->RadioItems[1]->click();
         F->StartEdt->setText(QStringLiteral("C3"));
         F->EndEdt->setText(QStringLiteral("F6"));
@@ -222,11 +208,11 @@ private slots:
         F->close();
         F.reset();
 
-        Start();
+        Open();
         QCOMPARE(StateOf(*F), chosen);
         QVERIFY(F->RadioItems[1]->isChecked());
-        QCOMPARE(F->Board.MaxMoves, 1000);
-        QCOMPARE(F->Board.Delay, 750);
+        QCOMPARE(F->Model.Board.MaxMoves, 1000);
+        QCOMPARE(F->Model.Board.Delay, 750);
         F->Results->ResultsMapAction->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(F->Results->MapWindow()));
         QCOMPARE(F->Results->MapWindow()->geometry(), mapPlace);
@@ -235,7 +221,7 @@ private slots:
     // A batch moves the slider to its end; the speed kept is the user's.
     void closingDuringABatchKeepsTheUsersSpeed()
     {
-        Start();
+        Open();
         F->Speedbar->setValue(300);
         QTimer::singleShot(0, qApp, [this] {
             QTimer::singleShot(0, qApp, [this] { F->close(); });
@@ -248,7 +234,7 @@ private slots:
     // A save proposes a name for what it saves, in the folder saved to last.
     void savesProposeANameInTheLastFolder()
     {
-        Start();
+        Open();
         TResultsActions& results = *F->Results;
         QStringList proposed;
         results.AskFileName = [&](const QString&, const QStringList&) {
@@ -296,7 +282,7 @@ private slots:
     // The real dialog opens on the proposed file.
     void theDialogOpensOnTheProposal()
     {
-        Start();
+        Open();
         TResultsActions& results = *F->Results;
         results.AskFileName = DefaultAsk;
         TSettings().SetValue(TSetting::LastFolder, Dir->path());

@@ -1,5 +1,6 @@
 // The real window on Qt's offscreen platform, driven through its controls.
 #include "U_Quorvane.h"
+#include "window_fixture.h"
 #include "board_controls.h"
 #include "board_text.h"
 #include "board_view.h"
@@ -44,37 +45,20 @@ void AtFirstPump(const std::function<void()>& AAction)
 
 }  // namespace
 
-class TWindowTest : public QObject {
+class TWindowTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<Tf> F;
-    QStringList Boxes;
-
-    void FindOne(const QString& AStart, const QString& AEnd)
-    {
-        F->StartEdt->setText(AStart);
-        F->EndEdt->setText(AEnd);
-        QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
-    }
-
 private slots:
-    void init()
-    {
-        F = std::make_unique<Tf>();
-        Boxes.clear();
-        F->ShowMessage = [this](const QString& AText) { Boxes << AText; };
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
-    }
-    void cleanup() { F.reset(); }
+    void init() { Open(); }
+    void cleanup() { Close(); }
 
     void startupState()
     {
         QCOMPARE(F->windowTitle(),
                  QStringLiteral("Quorvane (Sample tours from each square to all 32  valid ending squares)"));
         QCOMPARE(F->Speedbar->value(), 900);
-        QCOMPARE(F->Board.Delay, 100);
-        QCOMPARE(F->Board.MaxMoves, 100);
+        QCOMPARE(F->Model.Board.Delay, 100);
+        QCOMPARE(F->Model.Board.MaxMoves, 100);
         QVERIFY(F->RadioItems[0]->isChecked());
         QCOMPARE(F->RadioItems[1]->text(), QStringLiteral("1000"));
         QCOMPARE(F->RadioItems[2]->text(), QStringLiteral("5000"));
@@ -91,7 +75,7 @@ private slots:
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
         QCOMPARE(F->StartEdt->text(), QStringLiteral("A1"));
         QCOMPARE(F->EndEdt->text(), QStringLiteral("H7"));
-        QCOMPARE(ShownBoard(F->Board), TShownBoard{});
+        QCOMPARE(ShownBoard(F->Model.Board), TShownBoard{});
 
         const QStringList memo = MemoLines(*F);
         QCOMPARE(memo.size(), 19);
@@ -217,14 +201,14 @@ private slots:
     void sliderSetsTheDelay()
     {
         F->Speedbar->setValue(250);
-        QCOMPARE(F->Board.Delay, 750);
+        QCOMPARE(F->Model.Board.Delay, 750);
         FindOne(QStringLiteral("A1"), QStringLiteral("A0"));  // a message box comes and goes
         QCOMPARE(Boxes.size(), 1);
-        QCOMPARE(F->Board.Delay, 750);
+        QCOMPARE(F->Model.Board.Delay, 750);
         F->Speedbar->setValue(1000);
-        QCOMPARE(F->Board.Delay, 0);
+        QCOMPARE(F->Model.Board.Delay, 0);
         F->Speedbar->setValue(0);
-        QCOMPARE(F->Board.Delay, 1000);
+        QCOMPARE(F->Model.Board.Delay, 1000);
     }
 
     void typedLettersBecomeCapitals()
@@ -261,7 +245,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         int col = -1, row = -1;
-        QVERIFY(!F->ParseCell(text, col, row));
+        QVERIFY(!F->Model.ParseCell(text, col, row));
         QCOMPARE(Boxes, QStringList{message});
         QCOMPARE(col, -1);
         QCOMPARE(row, -1);
@@ -278,7 +262,7 @@ private slots:
         FindOne(QStringLiteral("A1"), QStringLiteral("A10"));
         QCOMPARE(Boxes, QStringList{QStringLiteral("Invalid location A10") + WrongLength});
         QCOMPARE(F->Memo1->toPlainText(), introduction);
-        QCOMPARE(F->Jobs.Stats.Tried, 0);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, 0);
     }
 
     void sameColourPair_data()
@@ -298,7 +282,7 @@ private slots:
         QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from %1 to %2: both squares are of the same colour, "
                                                    "and an open tour needs squares of opposite colours")
                                         .arg(start, end)});
-        QCOMPARE(F->Jobs.Stats.Tried, 0);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, 0);
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
     }
 
@@ -316,7 +300,7 @@ private slots:
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
         QVERIFY(Boxes.isEmpty());
-        QCOMPARE(ShownBoard(F->Board), ParseShownBoard(WorkedTourA1H7));
+        QCOMPARE(ShownBoard(F->Model.Board), ParseShownBoard(WorkedTourA1H7));
         QCOMPARE(F->Moveslbl->text(), QStringLiteral("Total moves tried: 64 Highest move:64"));
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Tour #1: Checking from A1 to H7"));
         QCOMPARE(F->Speedbar->value(), 998);  // a single tour leaves the slider alone
@@ -346,10 +330,10 @@ private slots:
         QCOMPARE(memo.mid(memo.size() - 3),
                  (QStringList{QString(), QStringLiteral("-----------------------------"),
                               QStringLiteral("Tried 512, Solved 502, Not solved 10")}));
-        QCOMPARE(F->Jobs.Stats.Solved, 502);
-        QCOMPARE(F->Jobs.Stats.Unsolved, 10);
+        QCOMPARE(F->Model.Jobs.Stats.Solved, 502);
+        QCOMPARE(F->Model.Jobs.Stats.Unsolved, 10);
         QCOMPARE(F->Speedbar->value(), 900);
-        QCOMPARE(F->Board.Delay, 100);
+        QCOMPARE(F->Model.Board.Delay, 100);
         QVERIFY(!F->StopBtn->isVisible());
         QVERIFY(!F->stopallBtn->isVisible());
         QVERIFY(F->FindAllBtn->isEnabled());
@@ -390,11 +374,11 @@ private slots:
         F->Speedbar->setValue(1000);
         AtFirstPump([this] { QTest::mouseClick(F->RadioItems[2], Qt::LeftButton); });
         FindOne(QStringLiteral("B1"), QStringLiteral("C7"));  // beyond a budget of 100
-        QCOMPARE(F->Board.MaxMoves, 5000);
+        QCOMPARE(F->Model.Board.MaxMoves, 5000);
         QVERIFY(Boxes.isEmpty());
         QVERIFY2(MemoLines(*F).first().startsWith(QStringLiteral("#1: From B1 to C7 Solved in ")),
                  qPrintable(MemoLines(*F).first()));
-        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Board), 1, 0, 2, 6)), QString());
+        QCOMPARE(QString::fromStdString(ValidateTour(ShownBoard(F->Model.Board), 1, 0, 2, 6)), QString());
     }
 
     void commandButtonsAreOffDuringARun()
@@ -402,7 +386,7 @@ private slots:
         F->Speedbar->setValue(1000);
         bool checked = false;
         AtFirstPump([&] {
-            QVERIFY(F->IsRunning());
+            QVERIFY(F->Model.IsRunning());
             QVERIFY(!F->Find1Btn->isEnabled());
             QVERIFY(!F->FindAllBtn->isEnabled());
             QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
@@ -412,10 +396,10 @@ private slots:
         FindOne(QStringLiteral("A1"), QStringLiteral("H7"));
         QVERIFY(checked);
         QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts")});
-        QCOMPARE(F->Jobs.Stats.Tried, 1);  // the clicks started nothing
+        QCOMPARE(F->Model.Jobs.Stats.Tried, 1);  // the clicks started nothing
         QVERIFY(F->Find1Btn->isEnabled());
         QVERIFY(F->FindAllBtn->isEnabled());
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
     }
 
     void sliderEndsALongPause()
@@ -446,9 +430,9 @@ private slots:
             QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
         });
         QCOMPARE(qApp->exec(), 0);
-        QVERIFY(!F->IsRunning());
+        QVERIFY(!F->Model.IsRunning());
         QVERIFY(Boxes.isEmpty());
-        QCOMPARE(F->Jobs.Stats.Tried, 1);
+        QCOMPARE(F->Model.Jobs.Stats.Tried, 1);
         QCOMPARE(MemoLines(*F).last(), QStringLiteral("Tried 1, Solved 0, Not solved 1"));
     }
 };

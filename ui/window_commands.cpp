@@ -1,0 +1,76 @@
+#include "window_commands.h"
+
+#include "answer_controls.h"
+#include "command_runner.h"
+#include "utf8_text.h"
+#include "window_model.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+TWindowCommands::TWindowCommands(TWindowModel& AModel, TCommandRunner& ARunner, const TAnswerControls& AAnswers,
+                                 const TCommandWidgets& AWidgets)
+    : Model(AModel)
+    , Runner(ARunner)
+    , Answers(AAnswers)
+    , Widgets(AWidgets)
+{
+}
+
+void TWindowCommands::TakeBudget()
+{
+    for (QRadioButton* item : Widgets.RadioItems)
+        if (item->isChecked())
+            Model.Board.MaxMoves = item->text().toInt();
+}
+
+void TWindowCommands::FindSingleTour()
+{
+    Model.RunCommand([this] {
+        TBoard& board = Model.Board;
+        int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
+        if (!Model.ParseCell(Widgets.StartEdt->text(), startCol, startRow)
+            || !Model.ParseCell(Widgets.EndEdt->text(), endCol, endRow))
+            return;
+        Widgets.StopBtn->show();
+        Widgets.stopallBtn->show();
+        if (!Model.Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
+            // A same-colour pair was not searched at all: say why instead of
+            // naming a budget that no move was tried against. A stopped search
+            // says so instead of reading as a failure.
+            const TPairRecord& record = Model.Jobs.Records.back();
+            std::string message;
+            if (record.Outcome == TOutcome::SameColour)
+                message = SameColourMessage(board.BoardSize, startCol, startRow, endCol, endRow);
+            else if (board.Tag != 0)
+                message = StoppedMessage(record.Start, record.End, record.TotalTries);
+            else if (Answers.Proving())
+                message = Runner.ProveSingleTour();
+            else
+                message = NoTourMessage(board.MaxMoves);
+            if (!message.empty())
+                Model.Message(FromUtf8(message));
+        }
+        Widgets.StopBtn->hide();
+        Widgets.stopallBtn->hide();
+    });
+}
+
+void TWindowCommands::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKind, int AQuadrant)
+{
+    Model.RunCommand([&] {
+        TakeBudget();
+        Model.StartBatch({Model.Board.BoardSize, AQuadrant, Model.Board.MaxMoves});
+        Widgets.Speedbar->setValue(Widgets.Speedbar->maximum());
+        Widgets.StopBtn->show();
+        Widgets.stopallBtn->show();
+        Runner.RunBatch(APairs, AKind, Answers.Proving());
+        Model.Flush();
+        Model.KeepBatchLog();
+        Widgets.StopBtn->hide();
+        Widgets.stopallBtn->hide();
+        Widgets.Speedbar->setValue(900);
+    });
+}
