@@ -76,6 +76,7 @@ _quorvane_batch_values()
         --checkpoint) _quorvane_batch_files "$text" '*' ;;
         --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;
         --merge) _quorvane_batch_files "$text" '*.csv' ;;
+        --check) _quorvane_batch_files "$text" '*' ;;
         *) return 1 ;;
     esac
     return 0
@@ -100,7 +101,7 @@ _quorvane_batch()
     local cur=${words[cword]} prev=${words[cword - 1]} before=
     ((cword < 2)) || before=${words[cword - 2]}
     local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
-                   --checkpoint --share --merge --format --map --jobs --signature --help --version'
+                   --checkpoint --share --merge --check --format --map --jobs --signature --help --version'
 
     COMPREPLY=()
     local size=8
