@@ -61,3 +61,13 @@ std::string BoardSummary(const TStatsrec& AStats)
 {
     return "Board: " + BatchSummary(AStats);
 }
+
+std::string BudgetBelowTourMessage(int ABudget, int ASize)
+{
+    const int moves = ASize * ASize - 1;
+    // The budget is tested before each step, so the last move may be one past it.
+    if (static_cast<long long>(ABudget) + 1 >= moves)
+        return {};
+    return Format("budget %d is below the %d moves a tour of %d x %d needs; no pair can be solved", ABudget, moves,
+                  ASize, ASize);
+}

@@ -31,6 +31,12 @@ std::string UnsolvedLine(int ATried, TPoint S, TPoint E);
 // "#%d: From %s to %s Stopped": the same for a single tour the user stopped.
 std::string StoppedLine(int ATried, TPoint S, TPoint E);
 
+// When ABudget leaves no pair of an ASize x ASize board solvable, because a
+// tour needs ASize * ASize - 1 moves after its first square and the search
+// places at most ABudget + 1: "budget 100 is below the 120 moves a tour of
+// 11 x 11 needs; no pair can be solved". Empty when the budget allows a tour.
+std::string BudgetBelowTourMessage(int ABudget, int ASize);
+
 // "Tried %d, Solved %d, Not solved %d": the last line of a batch.
 std::string BatchSummary(const TStatsrec& AStats);
 // "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.

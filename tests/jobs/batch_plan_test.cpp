@@ -1,6 +1,7 @@
 // The batch plan: which batches a command runs, the records of the pairs it
 // turns away, the ladder's rungs and the summary block.
 #include "batch_plan.h"
+#include "tour_jobs.h"
 #include "tour_messages.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,43 @@ TEST(BatchSummary, TheBoardsSummaryAddsTheVerdictsAndTheAnswer)
     EXPECT_EQ(proving.Lines[2], "Answer: no, 48 pairs of squares that the colour rule allows have no tour");
     EXPECT_EQ(proving.Box, proving.Lines[0] + "\r" + proving.Lines[1] + "\r" + proving.Lines[2]);
     EXPECT_EQ(proving.Block().size(), 5U);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether any pair of an ASize board is solved at ABudget.
+bool AnyPairSolved(int ASize, int ABudget)
+{
+    TBoard board(ASize);
+    board.MaxMoves = ABudget;
+    TTourHost host;
+    TTourJobs jobs(board, host);
+    for (const TPair& pair : BoardPairs(ASize)) {
+        if (!ColoursAllowTour(ASize, pair.Start, pair.End))
+            continue;
+        jobs.WritePair(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y);
+        if (jobs.FindTour(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y, jobs.Stats))
+            return true;
+    }
+    return false;
+}
+
+// The message says so exactly when the search can solve no pair: the last move
+// of a tour may be one past the budget.
+TEST(BudgetBelowTour, SaysSoExactlyWhenNoPairCanBeSolved)
+{
+    for (const int size : {5, 6}) {
+        const int moves = size * size - 1;
+        EXPECT_EQ(BudgetBelowTourMessage(moves - 1, size), "") << size;
+        EXPECT_TRUE(AnyPairSolved(size, moves - 1)) << size;
+        EXPECT_NE(BudgetBelowTourMessage(moves - 2, size), "") << size;
+        EXPECT_FALSE(AnyPairSolved(size, moves - 2)) << size;
+    }
+    EXPECT_EQ(BudgetBelowTourMessage(100, 11), "budget 100 is below the 120 moves a tour of 11 x 11 needs; no pair can be solved");
+    EXPECT_EQ(BudgetBelowTourMessage(100, 10), "");
+    EXPECT_EQ(BudgetBelowTourMessage(2147483647, 16), "");
 }
 
 }  // namespace
