@@ -64,7 +64,7 @@ void TAnswerControls::CountBtnClick()
             return;
         }
         Model.TourHost().ClearMemo();
-        Model.Board.Tag = 0;
+        Model.Board.Tag = StopNone;
         Widgets.StopBtn->show();
         Widgets.stopallBtn->show();
         const std::string pair = CellName(startCol, startRow) + " to " + CellName(endCol, endRow);

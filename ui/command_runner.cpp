@@ -91,7 +91,7 @@ void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
     FWorkStop = false;
     Start(AWork);
     while (!FDone) {
-        if (Model.Board.Tag != 0)
+        if (Model.Board.Tag != StopNone)
             FWorkStop = true;
         WaitForEvents();
     }
@@ -133,7 +133,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
     const TBatchPlan plan = AKind == TSummaryKind::Board ? BoardPlan(FSize) : BatchPlan(APairs);
     const std::vector<std::vector<TPair>>& parts = plan.Batches;
 
-    Model.Board.Tag = 0;
+    Model.Board.Tag = StopNone;
     FCaption.reset();
     FBoardRecord.reset();
 
@@ -166,7 +166,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
                 host.AppendMemo(line);
         }
         // A stop that came while this part wound up ends the command too.
-        if (!complete || Model.Board.Tag == 2)
+        if (!complete || Model.Board.Tag == StopEverything)
             break;
     }
     EndSearch();
@@ -332,12 +332,12 @@ bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRu
             continue;
         }
         // The pair is under way from here: a stop request now is meant for it.
-        Model.Board.Tag = 0;
+        Model.Board.Tag = StopNone;
         ++jobs.Stats.Tried;
         std::optional<TSearched> result = AwaitResult(ASearched++);
         const bool cut = !result;
         ShowPair(pair.Start, pair.End, std::move(result), AProve, ACounts);
-        if (cut || Model.Board.Tag == 2)
+        if (cut || Model.Board.Tag == StopEverything)
             return false;
     }
     return true;
@@ -366,10 +366,10 @@ std::optional<TCommandRunner::TSearched> TCommandRunner::AwaitResult(std::size_t
             }
             if (FFinished)
                 return std::nullopt;
-            if (Model.Board.Tag == 1 && FProving == static_cast<std::int64_t>(AIndex))
+            if (Model.Board.Tag == StopThisTour && FProving == static_cast<std::int64_t>(AIndex))
                 FWorkStop = true;
         }
-        if (Model.Board.Tag == 2)
+        if (Model.Board.Tag == StopEverything)
             return std::nullopt;
         WaitForEvents();
     }
@@ -390,14 +390,14 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResu
     host.SetMoveslbl({});
     for (int attempt = 0; attempt <= last; ++attempt) {
         FCaption = TPendingCaption{jobs.Stats.Tried, S, E, static_cast<TAttempt>(attempt)};
-        if (Model.Board.Tag != 2)
+        if (Model.Board.Tag != StopEverything)
             Model.ProcessMessages();
-        if (Model.Board.Tag != 0)
+        if (Model.Board.Tag != StopNone)
             last = lastRung;
     }
 
     TPairRecord record;
-    if (!AResult || Model.Board.Tag != 0) {
+    if (!AResult || Model.Board.Tag != StopNone) {
         record.Start = S;
         record.End = E;
         record.Outcome = TOutcome::Unsolved;

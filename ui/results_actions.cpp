@@ -30,7 +30,7 @@ namespace {
 
 QString Name(TPoint ASquare)
 {
-    return QString::fromLatin1(CellName(ASquare.X, ASquare.Y));
+    return QString::fromLatin1(CellName(ASquare));
 }
 
 const QStringList PictureFilters{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")};

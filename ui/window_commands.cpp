@@ -44,7 +44,7 @@ void TWindowCommands::FindSingleTour()
             std::string message;
             if (record.Outcome == TOutcome::SameColour)
                 message = SameColourMessage(board.BoardSize, startCol, startRow, endCol, endRow);
-            else if (board.Tag != 0)
+            else if (board.Tag != StopNone)
                 message = StoppedMessage(record.Start, record.End, record.TotalTries);
             else if (Answers.Proving())
                 message = Runner.ProveSingleTour();

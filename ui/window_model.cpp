@@ -161,7 +161,7 @@ void TWindowModel::Pause()
     clock.start();
     for (;;) {
         const qint64 remaining = Board.Delay - clock.elapsed();
-        if (Board.Tag != 0 || remaining <= 0)
+        if (Board.Tag != StopNone || remaining <= 0)
             return;
         FWake.start(static_cast<int>(remaining));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -64,8 +64,8 @@ public:
     // while one runs is refused.
     void RunCommand(const std::function<void()>& ACommand);
     // The stop request (the board's Tag): the current tour, or everything.
-    void StopCurrent() { Board.Tag = 1; }
-    void StopAll() { Board.Tag = 2; }
+    void StopCurrent() { Board.Tag = StopThisTour; }
+    void StopAll() { Board.Tag = StopEverything; }
     // Stops everything for good: no message box shows any more.
     void Close();
     // A new ASize x ASize board with the budget kept, no records of a command

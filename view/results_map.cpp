@@ -50,7 +50,7 @@ constexpr QColor LineColour{120, 120, 120};
 
 QString Name(TPoint ASquare)
 {
-    return QString::fromLatin1(CellName(ASquare.X, ASquare.Y));
+    return QString::fromLatin1(CellName(ASquare));
 }
 
 // "rotated 90 reversed" for rotated-90-reversed.
