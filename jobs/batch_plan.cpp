@@ -1,6 +1,6 @@
 #include "batch_plan.h"
 
-#include "tour_messages.h"
+#include "format.h"
 
 #include <utility>
 
@@ -88,6 +88,16 @@ TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize)
     if (AttemptReversed(AAttempt))
         return {e, s};
     return {s, e};
+}
+
+std::string BatchSummary(const TStatsrec& AStats)
+{
+    return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
+}
+
+std::string BoardSummary(const TStatsrec& AStats)
+{
+    return "Board: " + BatchSummary(AStats);
 }
 
 std::vector<std::string> TSummary::Block() const

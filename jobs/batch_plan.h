@@ -61,6 +61,11 @@ constexpr bool AttemptReversed(TAttempt AAttempt) { return static_cast<int>(AAtt
 // of pair APair on an ASize board, in the turned board's orientation.
 TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize);
 
+// "Tried %d, Solved %d, Not solved %d": the last line of a batch.
+std::string BatchSummary(const TStatsrec& AStats);
+// "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.
+std::string BoardSummary(const TStatsrec& AStats);
+
 // The summary after a batch or a whole board: its lines, and the text of the
 // box that shows them.
 struct TSummary {

@@ -52,15 +52,6 @@ std::string StoppedLine(int ATried, TPoint S, TPoint E)
     return Format("#%d: From %s to %s Stopped", ATried, CellName(S).c_str(), CellName(E).c_str());
 }
 
-std::string BatchSummary(const TStatsrec& AStats)
-{
-    return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);
-}
-
-std::string BoardSummary(const TStatsrec& AStats)
-{
-    return "Board: " + BatchSummary(AStats);
-}
 
 std::string BudgetBelowTourMessage(int ABudget, int ASize)
 {

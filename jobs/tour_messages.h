@@ -37,7 +37,3 @@ std::string StoppedLine(int ATried, TPoint S, TPoint E);
 // 11 x 11 needs; no pair can be solved". Empty when the budget allows a tour.
 std::string BudgetBelowTourMessage(int ABudget, int ASize);
 
-// "Tried %d, Solved %d, Not solved %d": the last line of a batch.
-std::string BatchSummary(const TStatsrec& AStats);
-// "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.
-std::string BoardSummary(const TStatsrec& AStats);

@@ -130,8 +130,8 @@ TResultsActions::TResultsActions(TWindowModel& AModel, const TResultsWidgets& AW
     connect(SaveLogAction, &QAction::triggered, this, &TResultsActions::SaveLog);
     connect(SaveResultsAction, &QAction::triggered, this, &TResultsActions::SaveResults);
     connect(ResultsMapAction, &QAction::triggered, this, &TResultsActions::ShowResultsMap);
-    connect(&Model, &TWindowModel::BatchEnded, this, &TResultsActions::BatchEnded);
-    connect(&Model, &TWindowModel::BatchLogKept, this, &TResultsActions::BatchLogKept);
+    connect(&Model, &TWindowModel::BatchEnded, this, &TResultsActions::ShowBatchRecords);
+    connect(&Model, &TWindowModel::BatchLogKept, this, &TResultsActions::OfferBatchLog);
 
     // Connected after the window's own handler, so this runs once the command
     // has finished.
@@ -260,7 +260,7 @@ QString TResultsActions::BatchFileName() const
     return what + QStringLiteral("-budget-%1").arg(batch.Budget);
 }
 
-void TResultsActions::BatchEnded()
+void TResultsActions::ShowBatchRecords()
 {
     SaveResultsAction->setEnabled(true);
     if (FMapWindow) {
@@ -272,7 +272,7 @@ void TResultsActions::BatchEnded()
     RefreshCopyTour();
 }
 
-void TResultsActions::BatchLogKept()
+void TResultsActions::OfferBatchLog()
 {
     if (FMapWindow)
         FMapWindow->SaveLogAction->setEnabled(true);

@@ -92,9 +92,9 @@ private:
     QString BatchFileName() const;
     // The model's batch has its records, before its summary box: the map shows
     // them.
-    void BatchEnded();
+    void ShowBatchRecords();
     // The same batch has written its summary lines: its log is kept.
-    void BatchLogKept();
+    void OfferBatchLog();
 
     TWindowModel& Model;
     TResultsWidgets Widgets;
