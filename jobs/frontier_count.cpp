@@ -387,7 +387,7 @@ struct TTable {
 
     void Grow(TMemory& AMemory)
     {
-        const std::size_t size = std::max<std::size_t>(1024, Keys.size() * 2);
+        const std::size_t size = std::max<std::size_t>(64, Keys.size() * 2);
         AMemory.Take(size * BytesPerSlot);
         std::vector<std::uint64_t> keys;
         std::vector<TExactCount> counts;
@@ -474,9 +474,7 @@ struct TRunContext {
 // One dynamic program over the whole walk; its figure, or none when stopped.
 std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
 {
-    const int threads = AContext.Threads;
-    const std::size_t shards = threads == 1 ? 1 : static_cast<std::size_t>(ShardsPerThread * threads);
-    std::vector<TFlat> current(shards);
+    std::vector<TFlat> current(1);
     // Before the first square every slot stands for a square off the board: done.
     std::uint64_t startKey = 0;
     for (int s = 0; s < AWalk.F; ++s)
@@ -486,15 +484,19 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
     current[0].Counts.push_back(1);
     std::uint64_t currentStates = 1;
     TExactCount result = 0;
-    std::vector<TTable> next(shards);
 
     for (int i = 0; i < AWalk.N && currentStates > 0; ++i) {
-        // Step 1. Cut the step's states into chunks that the threads take in turn.
+        // Step 1. Cut the step's states into chunks that the threads take in turn;
+        // a step of a few chunks runs on fewer threads, one on the calling thread,
+        // and the next step's tables are sharded by the threads that fill them.
         std::vector<std::pair<std::size_t, std::size_t>> chunks;
-        for (std::size_t shard = 0; shard < shards; ++shard)
-            for (std::size_t at = 0; at < current[shard].Keys.size(); at += ChunkStates)
-                chunks.emplace_back(shard, at);
-        const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), chunks.size()));
+        for (std::size_t flat = 0; flat < current.size(); ++flat)
+            for (std::size_t at = 0; at < current[flat].Keys.size(); at += ChunkStates)
+                chunks.emplace_back(flat, at);
+        const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(AContext.Threads), chunks.size()));
+        const std::size_t shards = workers <= 1 ? 1 : static_cast<std::size_t>(ShardsPerThread * workers);
+        std::vector<TTable> next(shards);
+        std::vector<TFlat> packed(shards);
         std::atomic<std::size_t> nextChunk{0};
         std::atomic<std::size_t> nextShard{0};
         std::atomic<std::uint64_t> nextStates{0};
@@ -571,10 +573,14 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
             // next step's tables are packed, shard by shard.
             expanded.arrive_and_wait();
             try {
-                for (std::size_t shard = nextShard++; shard < shards && !halt; shard = nextShard++) {
-                    AContext.Memory.Give(current[shard].Keys.size() * BytesPerSlot);
-                    current[shard] = {};
-                    current[shard] = next[shard].Pack(AContext.Memory);
+                const std::size_t tables = std::max(shards, current.size());
+                for (std::size_t shard = nextShard++; shard < tables && !halt; shard = nextShard++) {
+                    if (shard < current.size()) {
+                        AContext.Memory.Give(current[shard].Keys.size() * BytesPerSlot);
+                        current[shard] = {};
+                    }
+                    if (shard < shards)
+                        packed[shard] = next[shard].Pack(AContext.Memory);
                 }
             } catch (...) {
                 fail();
@@ -600,16 +606,15 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
 
         // Step 4. A failure or a stop leaves the tables as they are: free them.
         if (failure || halt) {
-            for (std::size_t shard = 0; shard < shards; ++shard) {
-                AContext.Memory.Give(current[shard].Keys.size() * BytesPerSlot + next[shard].Keys.size() * BytesPerSlot);
-                current[shard] = {};
-                next[shard].Keys = {};
-                next[shard].Counts = {};
-            }
+            for (const TFlat& flat : current)
+                AContext.Memory.Give(flat.Keys.size() * BytesPerSlot);
+            for (std::size_t shard = 0; shard < shards; ++shard)
+                AContext.Memory.Give((packed[shard].Keys.size() + next[shard].Keys.size()) * BytesPerSlot);
             if (failure)
                 std::rethrow_exception(failure);
             return std::nullopt;
         }
+        current = std::move(packed);
         AContext.PeakStates = std::max(AContext.PeakStates, currentStates + nextStates.load());
         currentStates = nextStates.load();
         ++AContext.Progress.StepsDone;
@@ -630,6 +635,32 @@ bool ColoursAllowPath(int AColumns, int ARows, TPoint AStart, TPoint AEnd)
     if (AColumns * ARows % 2 == 0)
         return startColour != endColour;
     return startColour == 0 && endColour == 0;
+}
+
+// The most states one step and the next held together, measured on the whole
+// board's count, by shorter side (3 to 6) and longer side (from the shorter one
+// to 16); a start or end square, or the closed count, holds fewer. The peaks stop
+// growing after a few lines: the frontier's states are all reached by then.
+constexpr std::array<std::array<std::uint64_t, 14>, 4> MeasuredPeaks{{
+    {3, 64, 267, 529, 1244, 2851, 3225, 3809, 3809, 4153, 4153, 4153, 4153, 4153},
+    {2304, 9082, 21687, 52540, 60861, 61932, 62141, 62185, 62200, 62203, 62203, 62203, 62203},
+    {133727, 610780, 1992892, 2942360, 2942360, 3097298, 3097298, 3097298, 3097298, 3097298, 3097298, 3097298},
+    {23581652, 76928758, 90514191, 92295574, 92551683, 92615743, 92615743, 92615743, 92615743, 92615743,
+     92615743},
+}};
+
+// A state costs 24 bytes in its step's packed array and at most 24 / 0.35 in the
+// next step's table, which is between 35 and 70 % full; the tables of many
+// threads' shards start at 64 slots each.
+constexpr std::uint64_t EstimatedBytesPerState = 88;
+constexpr std::uint64_t EstimatedBytesAtLeast = 65536;
+
+// The estimated peak of a board, 0 past the measured shapes.
+std::uint64_t EstimatedStates(int W, int L)
+{
+    if (W < MinFrontierSide || W > 6)
+        return 0;
+    return MeasuredPeaks[W - MinFrontierSide][L - W];
 }
 
 void CheckRequest(const TFrontierRequest& ARequest)
@@ -657,14 +688,15 @@ TFrontierEstimate EstimateFrontier(const TFrontierRequest& ARequest)
     const int w = std::min(ARequest.Columns, ARequest.Rows);
     const int l = std::max(ARequest.Columns, ARequest.Rows);
     TFrontierEstimate estimate;
-    if (w > MaxShortSide) {
+    const std::uint64_t states = EstimatedStates(w, l);
+    if (states == 0) {
         estimate.States = std::numeric_limits<std::uint64_t>::max();
         estimate.Bytes = std::numeric_limits<std::uint64_t>::max();
         return estimate;
     }
     estimate.InReach = true;
-    estimate.States = static_cast<std::uint64_t>(l) << (4 * w);
-    estimate.Bytes = estimate.States * 72;
+    estimate.States = states;
+    estimate.Bytes = states * EstimatedBytesPerState + EstimatedBytesAtLeast;
     return estimate;
 }
 
@@ -673,12 +705,9 @@ TFrontierCount CountFrontier(const TFrontierRequest& ARequest, const TFrontierHo
     CheckRequest(ARequest);
     const std::uint64_t limit = ARequest.MemoryLimit > 0 ? ARequest.MemoryLimit : DefaultFrontierMemoryLimit();
     const TFrontierEstimate estimate = EstimateFrontier(ARequest);
-    const std::string board = std::to_string(ARequest.Columns) + " x " + std::to_string(ARequest.Rows);
     if (!estimate.InReach)
-        throw TFrontierMemoryError("the states of the " + board + " board are past any memory", estimate.Bytes, limit);
-    if (estimate.Bytes > limit)
-        throw TFrontierMemoryError("the " + board + " board's states need about " + std::to_string(estimate.Bytes)
-                                       + " bytes, more than the limit of " + std::to_string(limit),
+        throw TFrontierMemoryError("the states of the " + std::to_string(ARequest.Columns) + " x "
+                                       + std::to_string(ARequest.Rows) + " board are past any memory",
                                    estimate.Bytes, limit);
 
     TRunContext context(ARequest.Threads > 0 ? ARequest.Threads : FrontierThreads(), limit, ARequest.Stop, AHooks);
@@ -730,6 +759,7 @@ TFrontierCount CountFrontier(const TFrontierRequest& ARequest, const TFrontierHo
         if (!tours)
             return stopped();
         ++context.Progress.PassesDone;
+        context.Report(0);
         if (mode == TMode::Free) {
             count.Total = CheckedMul(*tours, 2);
         } else {

@@ -98,9 +98,9 @@ TFrontierEstimate EstimateFrontier(const TFrontierRequest& ARequest);
 // three quarters of the address-space limit when one is set.
 std::uint64_t DefaultFrontierMemoryLimit();
 
-// The count would need more memory than its limit: refused before it starts
-// (Needed is the estimate) or stopped while it ran (Needed is what the next
-// table would have brought the total to).
+// The count would need more memory than its limit: a board past reach refused
+// before it starts (Needed is the estimate), or a count stopped while it ran
+// (Needed is what the next table would have brought the total to).
 class TFrontierMemoryError : public std::runtime_error {
 public:
     TFrontierMemoryError(const std::string& AWhat, std::uint64_t ANeeded, std::uint64_t ALimit);
@@ -111,8 +111,10 @@ public:
 // Counts what ARequest asks on ARequest.Threads threads; the figures do not
 // depend on the number of threads. Throws std::invalid_argument for a side
 // outside MinFrontierSide .. MaxFrontierSide, a square off the board, an end
-// without a start, or ends with Closed; TFrontierMemoryError when the estimate
-// or the running count passes the memory limit.
+// without a start, or ends with Closed; TFrontierMemoryError for a board past
+// reach or when the running count would pass the memory limit. A caller that
+// would rather refuse a board than start it compares EstimateFrontier with the
+// limit first.
 TFrontierCount CountFrontier(const TFrontierRequest& ARequest, const TFrontierHooks& AHooks = {});
 
 // The cores the process may run on (its affinity mask), at least 1.
