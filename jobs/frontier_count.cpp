@@ -120,13 +120,14 @@ struct TWalk {
     TMode Mode = TMode::Free;
     std::vector<std::array<int, 4>> Back;     // per square, the slots of its neighbours taken before it
     std::vector<int> BackCount;
+    std::vector<std::array<std::int8_t, 16>> Left;  // per square, by slot: neighbours taken after it
     std::vector<std::vector<int>> Finish;     // per square, the slots whose last neighbour it is
     std::vector<int> Target;                  // per square, its degree in the path
 
     TWalk(int AColumns, int ARows, TMode AMode)
         : Columns(AColumns), Rows(ARows), W(std::min(AColumns, ARows)), L(std::max(AColumns, ARows)), N(W * L),
           F(2 * W + 1), Transposed(AColumns > ARows), Mode(AMode), Back(static_cast<std::size_t>(N)),
-          BackCount(static_cast<std::size_t>(N), 0), Finish(static_cast<std::size_t>(N)),
+          BackCount(static_cast<std::size_t>(N), 0), Left(static_cast<std::size_t>(N)), Finish(static_cast<std::size_t>(N)),
           Target(static_cast<std::size_t>(N), 2)
     {
         std::vector<int> lastNeighbour(static_cast<std::size_t>(N));
@@ -143,6 +144,17 @@ struct TWalk {
                     Back[i][BackCount[i]++] = F - (i - j);
             }
         }
+        for (int i = 0; i < N; ++i)
+            for (int s = 0; s <= F; ++s) {
+                const int j = i - F + s;
+                Left[i][s] = 0;
+                for (const TPoint step : KnightMoves) {
+                    const int x = j % W + step.X;
+                    const int y = j / W + step.Y;
+                    if (j >= 0 && x >= 0 && x < W && y >= 0 && y < L && y * W + x > i)
+                        ++Left[i][s];
+                }
+            }
         for (int j = 0; j < N; ++j)
             Finish[lastNeighbour[j]].push_back(F - (lastNeighbour[j] - j));
     }
@@ -156,6 +168,25 @@ struct TState {
     int Ends = 0;       // final ends of the path so far (the whole-board count)
     int Completed = 0;  // pieces finished with both their ends final
 };
+
+// Whether the squares of window I can still get their degrees from the squares
+// after I: a square lacking more edges than it has neighbours to come is lost,
+// and on the whole board one lacking one edge more must become an end of the
+// path, of which there are two.
+bool Viable(const TWalk& AWalk, const TState& S, int I)
+{
+    int ends = S.Ends;
+    for (int s = 0; s <= AWalk.F; ++s) {
+        if (S.Type[s] == Full)
+            continue;
+        const int lacking = (S.Type[s] == Open ? 1 : AWalk.Target[I - AWalk.F + s]) - AWalk.Left[I][s];
+        if (lacking <= 0)
+            continue;
+        if (AWalk.Mode != TMode::Free || lacking > 1 || ++ends > 2)
+            return false;
+    }
+    return true;
+}
 
 TState Decode(std::uint64_t AKey, int F)
 {
@@ -287,6 +318,8 @@ void Expand(const TWalk& AWalk, int I, std::uint64_t AKey, TExactCount ACount, T
     const auto targetOf = [&](int ASlot) { return AWalk.Target[I - F + ASlot]; };
     const bool mayClose = last && AWalk.Mode == TMode::Closed;
     const auto settle = [&](TState& S) {
+        if (!Viable(AWalk, S, I))
+            return;
         for (const int s : AWalk.Finish[I])
             if (!Finish(S, s, AWalk.Mode, last))
                 return;

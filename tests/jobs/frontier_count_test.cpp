@@ -13,6 +13,14 @@
 
 namespace {
 
+// The sanitizer builds leave out the 6 x 6 board's open tours, which take them
+// minutes.
+#ifdef QUORVANE_SLOW_BUILD
+constexpr bool SlowBuild = true;
+#else
+constexpr bool SlowBuild = false;
+#endif
+
 struct TBoardCase {
     int Columns;
     int Rows;
@@ -86,6 +94,8 @@ TEST(FrontierCount, CountsOpenToursAsPublished)
 {
     const TBoardCase cases[] = {{3, 4, 16}, {4, 3, 16}, {4, 5, 164}, {5, 4, 164}, {5, 5, 1728}, {6, 6, 6637920}};
     for (const TBoardCase& board : cases) {
+        if (SlowBuild && board.Columns == 6)
+            continue;
         const TFrontierCount count = Count(board.Columns, board.Rows);
         EXPECT_FALSE(count.Stopped);
         EXPECT_EQ(ExactCountText(count.Total), std::to_string(board.Tours)) << BoardName(board.Columns, board.Rows);
@@ -144,6 +154,8 @@ TEST(FrontierCount, AgreesPairByPairWithTheExactCount)
                 << CellName(start.X, start.Y) << " to " << CellName(end.End.X, end.End.Y);
         }
     }
+    if (SlowBuild)
+        return;
     for (const TPoint start : {TPoint{0, 0}, TPoint{2, 2}}) {
         const TTourCount from = CountToursFrom(6, start);
         for (const TPairCount& pair : from.Pairs) {
@@ -255,8 +267,9 @@ TEST(FrontierCount, StopRequestEndsTheCountWithoutFigures)
     EXPECT_TRUE(before.Ends.empty());
     EXPECT_EQ(ExactCountText(before.Total), "0");
 
-    // Stopped from the progress callback after a few steps of 6 x 6.
+    // Stopped from the progress callback after a few steps of 6 x 5.
     std::atomic<bool> stop{false};
+    request.Rows = 5;
     request.Start.reset();
     request.Stop = &stop;
     TFrontierHooks hooks;
@@ -264,13 +277,13 @@ TEST(FrontierCount, StopRequestEndsTheCountWithoutFigures)
     hooks.OnProgress = [&](const TFrontierProgress& AProgress) {
         EXPECT_GE(AProgress.StepsDone, last);
         last = AProgress.StepsDone;
-        if (AProgress.StepsDone == 20)
+        if (AProgress.StepsDone == 15)
             stop = true;
     };
     const TFrontierCount during = CountFrontier(request, hooks);
     EXPECT_TRUE(during.Stopped);
     EXPECT_EQ(ExactCountText(during.Total), "0");
-    EXPECT_LT(last, 36);
+    EXPECT_LT(last, 30);
 }
 
 TEST(FrontierCount, ReportsProgressOfEveryPass)
