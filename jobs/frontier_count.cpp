@@ -169,23 +169,25 @@ struct TState {
     int Completed = 0;  // pieces finished with both their ends final
 };
 
-// Whether the squares of window I can still get their degrees from the squares
-// after I: a square lacking more edges than it has neighbours to come is lost,
-// and on the whole board one lacking one edge more must become an end of the
-// path, of which there are two.
-bool Viable(const TWalk& AWalk, const TState& S, int I)
+// How many squares of window I lack more edges than their neighbours after I
+// can give: -1 when one lacks two or more (or a fixed square one), and it is
+// lost; otherwise each lacking one must become an end of the path, of which
+// there are two. Only the slots in AMask count.
+int Forced(const TWalk& AWalk, const TState& S, int I, std::uint32_t AMask)
 {
-    int ends = S.Ends;
-    for (int s = 0; s <= AWalk.F; ++s) {
+    int forced = 0;
+    for (; AMask != 0; AMask &= AMask - 1) {
+        const int s = __builtin_ctz(AMask);
         if (S.Type[s] == Full)
             continue;
         const int lacking = (S.Type[s] == Open ? 1 : AWalk.Target[I - AWalk.F + s]) - AWalk.Left[I][s];
         if (lacking <= 0)
             continue;
-        if (AWalk.Mode != TMode::Free || lacking > 1 || ++ends > 2)
-            return false;
+        if (AWalk.Mode != TMode::Free || lacking > 1)
+            return -1;
+        ++forced;
     }
-    return true;
+    return forced;
 }
 
 TState Decode(std::uint64_t AKey, int F)
@@ -317,8 +319,20 @@ void Expand(const TWalk& AWalk, int I, std::uint64_t AKey, TExactCount ACount, T
     const int backCount = AWalk.BackCount[I];
     const auto targetOf = [&](int ASlot) { return AWalk.Target[I - F + ASlot]; };
     const bool mayClose = last && AWalk.Mode == TMode::Closed;
+    // Step 1. The squares a new edge can change are I and its neighbours before
+    // it; the others lack what they lacked in every way of taking I.
+    std::uint32_t changed = std::uint32_t{1} << F;
+    for (int k = 0; k < backCount; ++k)
+        changed |= std::uint32_t{1} << back[k];
+    const std::uint32_t window = (std::uint32_t{2} << F) - 1;
+    const int forcedBefore = Forced(AWalk, base, I, window & ~changed);
+    if (forcedBefore < 0 || base.Ends + forcedBefore > 2)
+        return;
+    // Step 2. Each way: drop it when a square cannot get its degree any more,
+    // then settle the squares whose last chance it was.
     const auto settle = [&](TState& S) {
-        if (!Viable(AWalk, S, I))
+        const int forced = Forced(AWalk, S, I, changed);
+        if (forced < 0 || S.Ends + forcedBefore + forced > 2)
             return;
         for (const int s : AWalk.Finish[I])
             if (!Finish(S, s, AWalk.Mode, last))
