@@ -689,11 +689,10 @@ bool ColoursAllowPath(int AColumns, int ARows, TPoint AStart, TPoint AEnd)
 // to 16); a start or end square, or the closed count, holds fewer. The peaks stop
 // growing after a few lines: the frontier's states are all reached by then.
 constexpr std::array<std::array<std::uint64_t, 14>, 4> MeasuredPeaks{{
-    {3, 64, 267, 529, 1244, 2851, 3225, 3809, 3809, 4153, 4153, 4153, 4153, 4153},
-    {2304, 9082, 21687, 52540, 60861, 61932, 62141, 62185, 62200, 62203, 62203, 62203, 62203},
-    {133727, 610780, 1992892, 2942360, 2942360, 3097298, 3097298, 3097298, 3097298, 3097298, 3097298, 3097298},
-    {23581652, 76928758, 90514191, 92295574, 92551683, 92615743, 92615743, 92615743, 92615743, 92615743,
-     92615743},
+    {3, 47, 147, 366, 772, 1654, 2081, 2480, 2851, 2851, 3107, 3107, 3107, 3107},
+    {1026, 3549, 9332, 21245, 31406, 36088, 36780, 36944, 36988, 37003, 37006, 37006, 37006},
+    {45736, 234432, 768818, 1279604, 1817707, 1817707, 1952208, 1952208, 1952208, 1952208, 1952208, 1952208},
+    {9282800, 31778633, 44171153, 53559209, 54889815, 55106199, 55169385, 55185055, 55185798, 55185798, 55185798},
 }};
 
 // A state costs 24 bytes in its step's packed array and at most 24 / 0.35 in the
@@ -702,12 +701,17 @@ constexpr std::array<std::array<std::uint64_t, 14>, 4> MeasuredPeaks{{
 constexpr std::uint64_t EstimatedBytesPerState = 88;
 constexpr std::uint64_t EstimatedBytesAtLeast = 65536;
 
-// The estimated peak of a board, 0 past the measured shapes.
+// The estimated peak of a board: measured up to a shorter side of 6; for 7, the
+// step from 5 to 6 taken once more (peak6 * peak6 / peak5); 0 for a shorter side
+// whose states no 64-bit key holds.
 std::uint64_t EstimatedStates(int W, int L)
 {
-    if (W < MinFrontierSide || W > 6)
+    if (W <= 6)
+        return MeasuredPeaks[W - MinFrontierSide][L - W];
+    if (W > MaxShortSide)
         return 0;
-    return MeasuredPeaks[W - MinFrontierSide][L - W];
+    const TExactCount six = MeasuredPeaks[6 - MinFrontierSide][L - 6];
+    return static_cast<std::uint64_t>(six * six / MeasuredPeaks[5 - MinFrontierSide][L - 5]);
 }
 
 void CheckRequest(const TFrontierRequest& ARequest)
@@ -742,6 +746,7 @@ TFrontierEstimate EstimateFrontier(const TFrontierRequest& ARequest)
         return estimate;
     }
     estimate.InReach = true;
+    estimate.Measured = w <= 6;
     estimate.States = states;
     estimate.Bytes = states * EstimatedBytesPerState + EstimatedBytesAtLeast;
     return estimate;

@@ -83,13 +83,15 @@ struct TFrontierHooks {
 };
 
 // The most states one step and the next hold together, and their bytes, for a
-// request, estimated before it starts from the peaks measured on every board
-// shape in reach; a board past the measured shapes is estimated far beyond any
-// memory. The count never needs more than these figures on the measured shapes.
+// request, estimated before it starts from the peaks measured on the whole board
+// of every shape with a shorter side up to 6 (a start, an end or the closed count
+// hold fewer); for a shorter side of 7 extrapolated from those; past 7 the states
+// do not fit the counter's keys, and the estimate is past any memory.
 struct TFrontierEstimate {
     std::uint64_t States = 0;
     std::uint64_t Bytes = 0;
-    bool InReach = false;  // false: the board is past what the counter can hold
+    bool Measured = false;  // from measured peaks, not extrapolated
+    bool InReach = false;   // false: the board is past what the counter can hold
 };
 TFrontierEstimate EstimateFrontier(const TFrontierRequest& ARequest);
 

@@ -231,6 +231,7 @@ TEST(FrontierCount, MemoryIsEstimatedAndLimited)
             const TFrontierEstimate estimate = EstimateFrontier(request);
             const TFrontierCount count = CountFrontier(request);
             EXPECT_TRUE(estimate.InReach);
+            EXPECT_TRUE(estimate.Measured);
             EXPECT_GE(estimate.States, count.PeakStates) << BoardName(board.Columns, board.Rows) << " mode " << mode;
             EXPECT_GE(estimate.Bytes, count.PeakBytes) << BoardName(board.Columns, board.Rows) << " mode " << mode;
         }
@@ -247,7 +248,14 @@ TEST(FrontierCount, MemoryIsEstimatedAndLimited)
         EXPECT_EQ(error.Limit, request.MemoryLimit);
         EXPECT_GT(error.Needed, request.MemoryLimit);
     }
-    // Short sides past reach are refused before they start, under any limit.
+    // 7 x 7 is extrapolated, past the memory of a desktop machine; short sides
+    // past 7 are refused before they start, under any limit.
+    request.Columns = 7;
+    request.Rows = 7;
+    const TFrontierEstimate seven = EstimateFrontier(request);
+    EXPECT_TRUE(seven.InReach);
+    EXPECT_FALSE(seven.Measured);
+    EXPECT_GT(seven.States, 1'000'000'000U);
     request.Columns = 8;
     request.Rows = 8;
     request.MemoryLimit = std::numeric_limits<std::uint64_t>::max();
