@@ -118,17 +118,17 @@ struct TWalk {
     int F = 0;
     bool Transposed = false;  // the board's columns run along the walk
     TMode Mode = TMode::Free;
-    std::vector<std::array<int, 4>> Back;     // per square, the slots of its neighbours taken before it
+    std::vector<std::array<int, 4>> Back;           // per square, the slots of its neighbours taken before it
     std::vector<int> BackCount;
     std::vector<std::array<std::int8_t, 16>> Left;  // per square, by slot: neighbours taken after it
-    std::vector<std::vector<int>> Finish;     // per square, the slots whose last neighbour it is
-    std::vector<int> Target;                  // per square, its degree in the path
+    std::vector<std::vector<int>> Finish;           // per square, the slots whose last neighbour it is
+    std::vector<int> Target;                        // per square, its degree in the path
 
     TWalk(int AColumns, int ARows, TMode AMode)
         : Columns(AColumns), Rows(ARows), W(std::min(AColumns, ARows)), L(std::max(AColumns, ARows)), N(W * L),
           F(2 * W + 1), Transposed(AColumns > ARows), Mode(AMode), Back(static_cast<std::size_t>(N)),
-          BackCount(static_cast<std::size_t>(N), 0), Left(static_cast<std::size_t>(N)), Finish(static_cast<std::size_t>(N)),
-          Target(static_cast<std::size_t>(N), 2)
+          BackCount(static_cast<std::size_t>(N), 0), Left(static_cast<std::size_t>(N)),
+          Finish(static_cast<std::size_t>(N)), Target(static_cast<std::size_t>(N), 2)
     {
         std::vector<int> lastNeighbour(static_cast<std::size_t>(N));
         for (int i = 0; i < N; ++i) {
@@ -540,7 +540,8 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
         for (std::size_t flat = 0; flat < current.size(); ++flat)
             for (std::size_t at = 0; at < current[flat].Keys.size(); at += ChunkStates)
                 chunks.emplace_back(flat, at);
-        const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(AContext.Threads), chunks.size()));
+        const int workers =
+            static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(AContext.Threads), chunks.size()));
         const std::size_t shards = workers <= 1 ? 1 : static_cast<std::size_t>(ShardsPerThread * workers);
         std::vector<TTable> next(shards);
         std::vector<TFlat> packed(shards);
