@@ -563,7 +563,9 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
 
         // Step 2. Each thread expands its chunks into batches per shard, and adds a
         // full batch to its shard's table under that table's lock.
-        const auto work = [&] {
+        // AOnCaller: the only worker, on the calling thread, which reports progress
+        // as it goes.
+        const auto work = [&](bool AOnCaller) {
             TExactCount found = 0;
             try {
                 std::vector<std::pair<std::uint64_t, TExactCount>> batches(shards * BatchEntries);
@@ -585,7 +587,12 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
                     if (++filled[shard] == BatchEntries)
                         flush(shard);
                 };
+                auto reported = std::chrono::steady_clock::now();
                 for (std::size_t c = nextChunk++; c < chunks.size() && !halt; c = nextChunk++) {
+                    if (AOnCaller && std::chrono::steady_clock::now() - reported >= ProgressEvery) {
+                        AContext.Report(currentStates + nextStates.load());
+                        reported = std::chrono::steady_clock::now();
+                    }
                     if (AContext.StopRequested()) {
                         halt = true;
                         break;
@@ -639,11 +646,11 @@ std::optional<TExactCount> RunPass(const TWalk& AWalk, TRunContext& AContext)
         };
 
         if (workers <= 1) {
-            work();
+            work(true);
         } else {
             std::vector<std::jthread> pool;
             for (int w = 0; w < workers; ++w)
-                pool.emplace_back(work);
+                pool.emplace_back(work, false);
             std::unique_lock guard(lock);
             while (!finished.wait_for(guard, ProgressEvery, [&] { return workersDone == workers; })) {
                 guard.unlock();
