@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "threads.h"
 
 #include <atomic>
 #include <functional>
@@ -44,6 +45,7 @@ struct TBatchEnvironment {
     // Whether SaveMap can draw at all, asked before a run that ends in a map;
     // AError says why not.
     std::function<bool(std::string& AError)> PicturesReady;
+    TThreadLauncher Launch;                   // starts the run's threads; empty: std::thread
 };
 
 // The status of a run that a stop ended: 143 for SIGTERM, else 130.

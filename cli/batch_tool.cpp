@@ -14,6 +14,7 @@
 #include "tour_count.h"
 #include "tour_jobs.h"
 #include "tool_command.h"
+#include "threads.h"
 #include "tour_messages.h"
 #include "verdicts.h"
 
@@ -252,17 +253,10 @@ int TBatchTool::RunBatch()
     runner.Budget = Budget;
     runner.Prove = Options.Prove;
     runner.NodeLimit = Options.ProveLimit.value_or(0);
-    runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+    runner.Threads = Options.Jobs.value_or(AvailableCpus());
     runner.Stop = Environment.Stop;
-    runner.OnFewerThreads = [this](int AStarted, int AAsked) {
-        Progress.Clear();
-        if (AStarted == 0)
-            Err << Format("quorvane-batch: no thread of the %d asked for could be started: the run goes on in one\n",
-                          AAsked);
-        else
-            Err << Format("quorvane-batch: %d of the %d threads asked for could be started: the run goes on with them\n",
-                          AStarted, AAsked);
-    };
+    runner.Launch = Environment.Launch;
+    runner.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
     runner.LinesAsText = true;
     std::int64_t total = 0;
     for (const std::vector<TPair>& pairs : batches)

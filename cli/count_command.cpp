@@ -247,6 +247,8 @@ int TCountCommand::Count()
         writer.Write(APair);
         return Output.Delivered();
     };
+    hooks.Launch = Environment.Launch;
+    hooks.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
     if (Options.Checkpoint) {
         hooks.SaveInterval = SaveInterval;
         hooks.OnSave = [&](const std::string& AState) { return SaveWhole(checkpoint, AState, saveProblem); };

@@ -3,6 +3,7 @@
 #include "complete_search.h"
 #include "records.h"
 #include "batch_plan.h"
+#include "threads.h"
 
 #include <atomic>
 #include <cstdint>
@@ -36,9 +37,6 @@ using TResultHandler = std::function<bool(TPairResult& AResult)>;
 // ANodeLimit nodes at most (0: no limit). False when AStop cut it short.
 bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
                  const std::atomic<bool>* AStop);
-
-// Starts a thread that runs AWork, or throws std::system_error as std::thread does.
-using TThreadLauncher = std::function<std::thread(std::function<void()> AWork)>;
 
 // Runs the pairs of a batch on Threads threads, each with a board of Size and
 // tour jobs of its own, and hands every result to AOnResult on the calling
