@@ -282,9 +282,15 @@ int TBatchTool::RunBatch()
             }
             if (Options.Map)
                 mapRecords.push_back(AResult.Record);
-            progress.Show(++done, total, runner.Tries());
-            // Results that are ready together go out in one write.
-            return AResult.MoreReady || Output.Delivered();
+            ++done;
+            // Results that are ready together go out in one write; the progress
+            // line comes back only once they are out, never in front of them.
+            if (AResult.MoreReady)
+                return true;
+            if (!Output.Delivered())
+                return false;
+            progress.Show(done, total, runner.Tries());
+            return true;
         });
         if (!complete)
             break;

@@ -9,6 +9,7 @@ TToolCommand::TToolCommand(const TOptions& AOptions, std::ostream& AOut, std::os
     : Options(AOptions), Out(AOut), Err(AErr), Environment(AEnvironment)
 {
     Progress.SharesTerminal = Environment.OutIsTerminal;
+    Progress.Columns = Environment.ErrColumns;
 }
 
 int TToolCommand::Finish(int AStatus)

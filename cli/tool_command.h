@@ -31,6 +31,8 @@ protected:
     std::ostream& Err;
     const TBatchEnvironment& Environment;
     TCheckedOutput Output{Out, Err};
-    TProgressLine Progress{Err, Environment.ErrIsTerminal};
+    TProgressLine Progress{Err, Environment.ErrIsTerminal ? TProgressMode::Terminal
+                                : Options.Progress           ? TProgressMode::Log
+                                                             : TProgressMode::Off};
     std::string StopNote;
 };
