@@ -155,6 +155,10 @@ int TBatchTool::Run()
         Err << "quorvane-batch: " << problem << '\n';
         return ExitOutputLost;
     }
+    // The complete search of --prove needs no budget; the ladder cannot solve
+    // a pair with fewer moves than a tour has.
+    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
+        Err << "quorvane-batch: " << note << '\n';
     if (Options.PairStart)
         return RunPair();
     return RunBatch();

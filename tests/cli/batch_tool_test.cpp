@@ -328,6 +328,34 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     EXPECT_EQ(run.Err, "quorvane-batch: No solution found after 61 move attempts\n");
 }
 
+// A budget below the moves of a tour is said once, before the run, on
+// standard error; the output is what it was. At the tour's length less one the
+// last move can still be made; a proving run needs no budget.
+TEST(BatchTool, BudgetBelowTheTourLengthIsSaidOnce)
+{
+    const std::string note = "quorvane-batch: budget 100 is below the 120 moves a tour of 11 x 11 needs; no pair "
+                             "can be solved\n";
+    const TRun pair = RunTool({"--size", "11", "--pair", "A1", "C1"});
+    EXPECT_EQ(pair.Status, 1);
+    EXPECT_EQ(pair.Err, note + "quorvane-batch: No solution found after 100 move attempts\n");
+    EXPECT_EQ(pair.Out, "#1: From A1 to C1 Unsolved\n");
+
+    const TRun batch = RunTool({"--size", "12", "--budget", "141", "--quadrant", "4"});
+    EXPECT_EQ(batch.Status, 0);
+    EXPECT_EQ(batch.Err, "quorvane-batch: budget 141 is below the 143 moves a tour of 12 x 12 needs; no pair can "
+                         "be solved\n");
+    EXPECT_TRUE(batch.Out.ends_with("Tried 2592, Solved 0, Not solved 2592\n")) << batch.Out;
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "12", "--budget", "142",
+                                                                          "--pair", "A1", "B1"},
+                                                 std::vector<std::string>{"--size", "10", "--pair", "A1", "B1"},
+                                                 std::vector<std::string>{"--size", "11", "--pair", "A1", "C1",
+                                                                          "--prove", "--prove-limit", "10"}}) {
+        const TRun run = RunTool(args);
+        EXPECT_EQ(run.Err.find("is below the"), std::string::npos) << args[1] << ": " << run.Err;
+    }
+}
+
 TEST(BatchTool, SameColourPairSaysWhy)
 {
     for (const auto& [start, end] : {std::pair{"C3", "C3"}, std::pair{"A1", "H8"}}) {
