@@ -91,6 +91,10 @@ public:
     std::int64_t Nodes() const { return FNodes.load(); }
     // The threads the runner has started and keeps.
     int StartedThreads() const;
+    // The waits of the calling thread for a chunk, and those of them that ended
+    // by their timeout though the chunk was ready: a wake-up that did not come.
+    std::int64_t Waits() const { return FWaits; }
+    std::int64_t LateWakeUps() const { return FLateWakeUps; }
 
 private:
     struct TPool;
@@ -107,5 +111,7 @@ private:
 
     std::atomic<std::int64_t> FTries{0};
     std::atomic<std::int64_t> FNodes{0};
+    std::int64_t FWaits = 0;
+    std::int64_t FLateWakeUps = 0;
     std::unique_ptr<TPool> FPool;
 };
