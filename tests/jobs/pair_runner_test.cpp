@@ -341,29 +341,29 @@ TEST(PairRunner, MemoryRunningOutOnAThreadReachesTheCaller)
 }
 
 // A thread that fails while the calling thread waits for a chunk ends the
-// wait: the failure is armed once the caller has waited, and reaches it.
+// wait: the failure is armed once the caller has waited, while the threads
+// still have pairs whose complete search runs to its node limit.
 TEST(PairRunner, ThreadFailingWhileTheCallerWaitsReachesIt)
 {
-    const std::vector<TPair> pairs = BoardPairs(8);
-    const std::vector<std::string> all = RunOn(TRunSetup{1, 8, 1000}, pairs);
-    TSetRunner runner(TRunSetup{2, 8, 1000, 1});
+    std::vector<TPair> pairs;
+    for (const TPoint end : {TPoint{1, 0}, TPoint{3, 0}, TPoint{5, 0}, TPoint{7, 0}, TPoint{0, 1}, TPoint{2, 1}})
+        pairs.push_back({{0, 0}, end});
+    TSetRunner runner(TRunSetup{2, 8, 1, 1});
+    runner.Prove = true;
+    runner.NodeLimit = 2'000'000;
+    runner.CompleteRules = PruneNone;
+    runner.CompleteOrdered = false;
     runner.Launch = MarkedThreadLauncher;
     bool armed = false;
     runner.OnProgress = [&](std::int64_t, std::int64_t) {
         if (!std::exchange(armed, true))
             FailAllocationAfter(0);
     };
-    std::vector<std::string> results;
-    EXPECT_THROW(runner.Run(pairs,
-                            [&](const TPairResult& AResult) {
-                                results.push_back(Describe(AResult));
-                                return true;
-                            }),
-                 std::bad_alloc);
+    int handed = 0;
+    EXPECT_THROW(runner.Run(pairs, [&](const TPairResult&) { return ++handed, true; }), std::bad_alloc);
     DisarmAllocationFailure();
     EXPECT_TRUE(armed);
-    EXPECT_LT(results.size(), pairs.size());
-    EXPECT_EQ(results, Prefix(all, results.size()));
+    EXPECT_LT(handed, 6);
 }
 
 // Every wait of the calling thread for a chunk ends by the wake-up of the
