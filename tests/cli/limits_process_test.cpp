@@ -189,52 +189,55 @@ TEST(BatchLimits, FirstOfTwoStopSignalsWins)
 
 // Standard output and error on one narrow terminal: every line of output
 // stands alone, never after progress text, and the progress line never
-// reaches the terminal's last column.
+// reaches the terminal's last column. On one thread every pair's line is
+// flushed at once; on two, pairs ready together go out in one write.
 TEST(BatchLimits, OutputLinesNeverFollowProgressOnASharedTerminal)
 {
-    int terminal = -1, screen = -1;
-    winsize size{};
-    size.ws_col = 40;
-    size.ws_row = 24;
-    ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, &size), 0);
-    const TProcess process = Start({"--size", "16", "--all", "--budget", "2000", "--jobs", "2"}, TStdout::Given,
-                                   QUORVANE_BATCH, {}, screen, screen);
-    close(screen);
-    ASSERT_GT(process.Pid, 0);
-    std::string shown;
-    for (;;) {
-        pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, 30000) <= 0)
-            break;
-        char buffer[4096];
-        const ssize_t n = read(terminal, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(terminal);
-    ReadAll(process.Out);
-    ReadAll(process.Err);
-    EXPECT_EQ(Wait(process.Pid), 0);
-
-    int progress = 0, output = 0;
-    for (std::string line : Lines(shown)) {
-        if (line.ends_with('\r'))
-            line.pop_back();  // the terminal's own, before its line feed
-        std::size_t from = 0;
-        for (std::size_t at; (at = line.find('\r', from)) != std::string::npos; from = at + 1) {
-            const std::string drawn = line.substr(from, at - from);
-            if (drawn.find(" pairs, ") != std::string::npos) {
-                ++progress;
-                EXPECT_LT(drawn.size(), 40U) << drawn;
-            }
+    for (const char* jobs : {"1", "2"}) {
+        int terminal = -1, screen = -1;
+        winsize size{};
+        size.ws_col = 40;
+        size.ws_row = 24;
+        ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, &size), 0);
+        const TProcess process = Start({"--size", "16", "--all", "--budget", "1000", "--jobs", jobs}, TStdout::Given,
+                                       QUORVANE_BATCH, {}, screen, screen);
+        close(screen);
+        ASSERT_GT(process.Pid, 0);
+        std::string shown;
+        for (;;) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, static_cast<std::size_t>(n));
         }
-        const std::string last = line.substr(from);
-        ++output;
-        EXPECT_EQ(last.find(" pairs, "), std::string::npos) << "an output line after progress text: " << last;
+        close(terminal);
+        ReadAll(process.Out);
+        ReadAll(process.Err);
+        EXPECT_EQ(Wait(process.Pid), 0) << jobs;
+
+        int progress = 0, output = 0;
+        for (std::string line : Lines(shown)) {
+            if (line.ends_with('\r'))
+                line.pop_back();  // the terminal's own, before its line feed
+            std::size_t from = 0;
+            for (std::size_t at; (at = line.find('\r', from)) != std::string::npos; from = at + 1) {
+                const std::string drawn = line.substr(from, at - from);
+                if (drawn.find(" pairs, ") != std::string::npos) {
+                    ++progress;
+                    EXPECT_LT(drawn.size(), 40U) << drawn;
+                }
+            }
+            const std::string last = line.substr(from);
+            ++output;
+            EXPECT_EQ(last.find(" pairs, "), std::string::npos) << jobs << ": an output line after progress: " << last;
+        }
+        EXPECT_GT(progress, 0) << jobs << ": the run was long enough to show its progress";
+        EXPECT_GT(output, 30000) << jobs;
     }
-    EXPECT_GT(progress, 0) << "the run was long enough to show its progress";
-    EXPECT_GT(output, 30000);
 }
 
 }  // namespace
