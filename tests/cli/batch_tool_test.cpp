@@ -10,9 +10,13 @@
 #include <cmath>
 #include <ostream>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"MapWithoutValue", {"--map"}, "--map needs a value"},
                     TBadArgsCase{"MapOfAPair", {"--pair", "A1", "H7", "--map", "m.svg"}, "--map goes with"},
                     TBadArgsCase{"JobsZero", {"--jobs", "0"}, "'0'"},
+                    TBadArgsCase{"ProgressOfAMerge", {"--merge", "share.csv", "--progress"},
+                                 "option --progress goes with a batch, --pair or --count"},
+                    TBadArgsCase{"ProgressTwice", {"--progress", "--progress"}, "--progress is given twice"},
                     TBadArgsCase{"JobsNotANumber", {"--jobs", "many"}, "'many'"},
                     TBadArgsCase{"AllAndQuadrant", {"--all", "--quadrant", "2"}, "cannot be combined"},
                     TBadArgsCase{"AllAndPair", {"--pair", "A1", "H7", "--all"}, "cannot be combined"},
@@ -353,6 +360,34 @@ TEST(BatchTool, BudgetBelowTheTourLengthIsSaidOnce)
                                                                           "--prove", "--prove-limit", "10"}}) {
         const TRun run = RunTool(args);
         EXPECT_EQ(run.Err.find("is below the"), std::string::npos) << args[1] << ": " << run.Err;
+    }
+}
+
+// Threads that cannot start are said once, in words that fit their number,
+// and a batch and a count go on with those that did, with the same output.
+TEST(BatchTool, FewerThreadsAreSaidAndTheRunGoesOn)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--quadrant", "2", "--jobs", "4"},
+                                                 std::vector<std::string>{"--count", "B1", "--size", "6", "--jobs",
+                                                                          "4"}}) {
+        const TRun whole = RunTool(args);
+        ASSERT_EQ(whole.Status, 0) << whole.Err;
+        for (const auto& [working, said] :
+             {std::pair{0, "no thread of the 4 asked for could be started: the run goes on in one"},
+              std::pair{1, "1 of the 4 threads asked for could be started: the run goes on with it"},
+              std::pair{3, "3 of the 4 threads asked for could be started: the run goes on with them"}}) {
+            int asked = 0;
+            TBatchEnvironment environment;
+            environment.Launch = [&](std::function<void()> AWork) {
+                if (++asked > working)
+                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                return std::thread(std::move(AWork));
+            };
+            std::ostringstream out, err;
+            EXPECT_EQ(RunBatchTool(args, out, err, environment), 0) << args[0] << working;
+            EXPECT_EQ(err.str(), std::string("quorvane-batch: ") + said + "\n") << args[0];
+            EXPECT_EQ(out.str(), whole.Out) << args[0] << working;
+        }
     }
 }
 
