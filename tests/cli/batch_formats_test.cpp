@@ -539,7 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TInconsistencyCase{"JsonUnsolvedPairHasANullTour", {"--budget", "61", "--pair", "A1", "H7", "--format", "json"},
                            1, R"("total_tries":1324,"tour":null})",
-                           "quorvane-batch: No solution found after 61 move attempts\n"},
+                           "quorvane-batch: budget 61 is below the 63 moves a tour of 8 x 8 needs; no pair can be "
+                           "solved\nquorvane-batch: No solution found after 61 move attempts\n"},
         TInconsistencyCase{"JsonSameColourPairHasANullTour", {"--pair", "C3", "C3", "--format", "json"}, 1,
                            R"("total_tries":0,"tour":null})",
                            "quorvane-batch: No tour from C3 to C3: both squares are of the same colour, and an open "

@@ -332,7 +332,8 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "#1: From A1 to H7 Unsolved");
     EXPECT_EQ(lines[7], " .  .  .  .  .  .  . 64") << "move 1 of the last, reversed attempt";
-    EXPECT_EQ(run.Err, "quorvane-batch: No solution found after 61 move attempts\n");
+    EXPECT_EQ(run.Err, "quorvane-batch: budget 61 is below the 63 moves a tour of 8 x 8 needs; no pair can be solved\n"
+                       "quorvane-batch: No solution found after 61 move attempts\n");
 }
 
 // A budget below the moves of a tour is said once, before the run, on
