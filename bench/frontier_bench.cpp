@@ -3,6 +3,7 @@
 // with the peak of states and memory; the exhaustive count of jobs/tour_count.h
 // beside it on the square boards it reaches.
 #include "frontier_count.h"
+#include "threads.h"
 #include "tour_count.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ void BM_Frontier(benchmark::State& AState)
     for (auto _ : AState)
         count = CountFrontier(request);
     AState.SetLabel(ExactCountText(count.Total));
-    AState.counters["threads"] = FrontierThreads();
+    AState.counters["threads"] = AvailableCpus();
     AState.counters["peak_states"] = static_cast<double>(count.PeakStates);
     AState.counters["peak_MB"] = static_cast<double>(count.PeakBytes) / 1e6;
 }
@@ -45,9 +46,9 @@ void BM_Enumeration(benchmark::State& AState)
 {
     TTourCount count;
     for (auto _ : AState)
-        count = CountAllTours(static_cast<int>(AState.range(0)), FrontierThreads());
+        count = CountAllTours(static_cast<int>(AState.range(0)), AvailableCpus());
     AState.SetLabel(std::to_string(count.Total));
-    AState.counters["threads"] = FrontierThreads();
+    AState.counters["threads"] = AvailableCpus();
 }
 BENCHMARK(BM_Enumeration)->ArgName("size")->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(2)->ComputeStatistics("min", Fastest)->UseRealTime();

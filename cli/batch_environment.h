@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "threads.h"
 
 #include <atomic>
 #include <functional>
@@ -39,11 +40,13 @@ struct TBatchEnvironment {
     const std::atomic<int>* StopSignal = nullptr;  // the signal that set it
     bool ErrIsTerminal = false;               // progress lines go to standard error
     bool OutIsTerminal = false;               // ... and make way for the output there
+    std::function<int()> ErrColumns;          // the width of standard error's terminal, 0 if not known
     std::istream* In = nullptr;               // what --check - reads; standard input when none
     TMapSaver SaveMap;                        // none in a build without pictures
     // Whether SaveMap can draw at all, asked before a run that ends in a map;
     // AError says why not.
     std::function<bool(std::string& AError)> PicturesReady;
+    TThreadLauncher Launch;                   // starts the run's threads; empty: std::thread
 };
 
 // The status of a run that a stop ended: 143 for SIGTERM, else 130.

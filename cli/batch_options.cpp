@@ -120,7 +120,9 @@ std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::strin
             c = static_cast<char>(c - 'a' + 'A');
     TPoint square;
     const bool read = ParseCell(capitals, ASize, square.X, square.Y, AMessage, ShownArgument(AText));
-    std::replace(AMessage.begin(), AMessage.end(), '\r', '\n');
+    // The window breaks its box's text at the carriage return; a message of
+    // the tool is one line.
+    std::erase(AMessage, '\r');
     if (!read)
         return std::nullopt;
     return square;
@@ -204,7 +206,7 @@ struct TOptionSpec {
 };
 
 // The options in the order --help lists them.
-constexpr std::array<TOptionSpec, 20> OptionTable{{
+constexpr std::array<TOptionSpec, 21> OptionTable{{
     {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
@@ -317,16 +319,21 @@ constexpr std::array<TOptionSpec, 20> OptionTable{{
          if (TProblem problem = AReader.NeedValue(AOptions.Map.has_value(), text))
              return problem;
          const std::string name = Lowercase(text);
-         if (name.size() <= 4 || !(name.ends_with(".svg") || name.ends_with(".png")))
+         if (!(name.ends_with(".svg") || name.ends_with(".png")))
              return TProblem("invalid map file " + Quoted(text) + ": the name must end in .svg or .png");
+         if (name.size() == 4 || name[name.size() - 5] == '/')
+             return TProblem("invalid map file " + Quoted(text) + ": the name needs more than its extension");
          AOptions.Map = text;
          return TProblem();
      }},
     {"--jobs", "K",
-     "search on K threads (default: every core); the output is\nthe same for every K (a single pair runs on one)",
+     "search on K threads (default: every CPU the process may run\non); the output is the same for every K (a single pair runs\non one)",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Jobs, 1, 1024, "number of jobs", "a whole number from 1 to 1024");
      }},
+    {"--progress", "",
+     "when standard error is not a terminal (a job's log), write\na progress line there every 10 seconds",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Progress); }},
     {"--signature", "",
      "run quadrants 1 to 4 at budgets 100, 1000 and 5000 and write\nthe tries of all their attempts and the time "
      "they took",
@@ -340,11 +347,11 @@ constexpr std::array<TOptionSpec, 20> OptionTable{{
 constexpr const char* Synopsis =
     "Usage:\n"
     "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
-    "                 [--format F] [--map FILE] [--jobs K]\n"
+    "                 [--format F] [--map FILE] [--jobs K] [--progress]\n"
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
-    "                 [--board] [--moves] [--format F] [--jobs K]\n"
+    "                 [--board] [--moves] [--format F] [--jobs K] [--progress]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
-    "                 [--checkpoint FILE] [--share K/N]\n"
+    "                 [--checkpoint FILE] [--share K/N] [--progress]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
     "  quorvane-batch --signature\n"
@@ -442,7 +449,7 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     const bool batch = o.Quadrant || o.All;
     if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
                     || o.Signature || o.Merge))
-        return "option --count goes with --size, --format, --jobs, --checkpoint and --share only";
+        return "option --count goes with --size, --format, --jobs, --checkpoint, --share and --progress only";
     if ((o.Checkpoint || o.Share) && !o.Count)
         return std::string("option ") + (o.Checkpoint ? "--checkpoint" : "--share") + " goes with --count";
     if (o.Merge && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.Signature
@@ -453,6 +460,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         return "option --check goes with --size and --format only";
     if (o.Check && o.Format == TFormat::Csv)
         return "option --check writes text or json";
+    if (o.Progress && (o.Merge || o.Check || o.Signature))
+        return "option --progress goes with a batch, --pair or --count";
     if (o.ProveLimit && !o.Prove)
         return "option --prove-limit goes with --prove";
     if (o.Signature && (o.Budget || batch || o.PairStart || o.Board || o.Moves || o.Format || o.Map || o.Jobs || o.Size

@@ -23,6 +23,7 @@ struct TOptions {
     std::optional<TFormat> Format;
     std::optional<std::string> Map;
     std::optional<int> Jobs;
+    bool Progress = false;  // progress lines for a log, when standard error is no terminal
     std::optional<int> Size;
     bool Prove = false;
     std::optional<std::int64_t> ProveLimit;
@@ -48,8 +49,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
 
 // A square named on the command line on an ASize x ASize board ("A1" .. "P16"),
 // read as the window reads it once its edit boxes have turned letters into
-// capitals; nullopt with the window's message for the user, its carriage return
-// a line break, when it is no square.
+// capitals; nullopt with the window's message for the user, on one line, when
+// it is no square.
 std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage);
 
 // An argument as a message names it: control characters escaped (\n, \t, \x01,

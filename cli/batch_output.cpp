@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
@@ -98,7 +99,7 @@ bool TCheckedOutput::Delivered()
 
 void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t ATries, TClock::time_point ANow)
 {
-    if (!Enabled)
+    if (Mode == TProgressMode::Off)
         return;
     const double seconds = std::chrono::duration<double>(ANow - Started).count();
     char text[128];
@@ -111,12 +112,25 @@ void TProgressLine::Show(std::int64_t ADone, std::int64_t ATotal, std::int64_t A
 void TProgressLine::ShowText(const std::string& ALine, TClock::time_point ANow)
 {
     using namespace std::chrono_literals;
-    if (!Enabled || ANow - Started < 1s || ANow - FLastShown < 250ms)
+    if (Mode == TProgressMode::Log) {
+        if (ANow - Started >= LogInterval && ANow - FLastShown >= LogInterval) {
+            Err << "quorvane-batch: " << ALine << '\n' << std::flush;
+            FLastShown = ANow;
+        }
         return;
+    }
+    if (Mode == TProgressMode::Off || ANow - Started < 1s || ANow - FLastShown < 250ms)
+        return;
+    // A line as wide as the terminal would wrap on some terminals, and a
+    // wrapped line cannot be wiped from its start: the line stays a column short.
+    const int columns = Columns ? Columns() : 0;
+    const std::string line =
+        columns > 1 ? ALine.substr(0, static_cast<std::size_t>(columns - 1)) : ALine;
+    const std::size_t shown = columns > 1 ? std::min<std::size_t>(FShownLength, static_cast<std::size_t>(columns - 1))
+                                          : FShownLength;
     // Blanks wipe what is left of a longer line shown before.
-    Err << '\r' << ALine << std::string(FShownLength > ALine.size() ? FShownLength - ALine.size() : 0, ' ')
-        << std::flush;
-    FShownLength = std::max(FShownLength, ALine.size());
+    Err << '\r' << line << std::string(shown > line.size() ? shown - line.size() : 0, ' ') << std::flush;
+    FShownLength = std::max(shown, line.size());
     FLastShown = ANow;
 }
 
@@ -124,6 +138,30 @@ void TProgressLine::BeforeOutput()
 {
     if (SharesTerminal)
         Clear();
+}
+
+std::optional<double> TSteadyEstimate::Add(double ASeconds, double ASecondsLeft)
+{
+    if (ASecondsLeft < 0) {
+        FRecent.clear();
+        return std::nullopt;
+    }
+    if (FSteady)
+        return ASecondsLeft;
+    const double end = ASeconds + ASecondsLeft;
+    FRecent.emplace_back(ASeconds, end);
+    // One estimate from SteadyFor ago or before is kept, to tell that the
+    // estimates have spanned that long.
+    while (FRecent.size() > 1 && FRecent[1].first <= ASeconds - SteadyFor)
+        FRecent.pop_front();
+    const double spread = std::max(MinimumSpread, ASecondsLeft / 4);
+    FSteady = FRecent.front().first <= ASeconds - SteadyFor
+              && std::all_of(FRecent.begin(), FRecent.end(),
+                             [&](const auto& AEstimate) { return std::abs(AEstimate.second - end) <= spread; });
+    if (!FSteady)
+        return std::nullopt;
+    FRecent.clear();
+    return ASecondsLeft;
 }
 
 void TProgressLine::Clear()

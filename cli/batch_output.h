@@ -6,6 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -64,15 +67,21 @@ private:
     bool FLost = false;
 };
 
-// The one progress line of a long run on a terminal's standard error: pairs
-// done of the total, tries so far, time taken. Shown only after the first
-// second, redrawn at most a few times a second, and cleared at the end.
+// Where a run's progress goes: nowhere, a line redrawn on a terminal, or a
+// line of its own every LogInterval for a log file (--progress).
+enum class TProgressMode { Off, Terminal, Log };
+
+// The progress of a long run on standard error: pairs done of the total, tries
+// so far, time taken. On a terminal one line, shown only after the first
+// second, redrawn at most a few times a second, cut to the terminal's width and
+// cleared at the end; for a log a plain line every LogInterval.
 class TProgressLine {
 public:
     using TClock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds LogInterval{10};
 
-    TProgressLine(std::ostream& AErr, bool AEnabled, TClock::time_point AStarted = TClock::now())
-        : Err(AErr), Enabled(AEnabled), Started(AStarted)
+    TProgressLine(std::ostream& AErr, TProgressMode AMode, TClock::time_point AStarted = TClock::now())
+        : Err(AErr), Mode(AMode), Started(AStarted)
     {
     }
     ~TProgressLine() { Clear(); }
@@ -82,15 +91,35 @@ public:
     void ShowText(const std::string& ALine, TClock::time_point ANow = TClock::now());
     void Clear();
     // Called before anything is written to standard output: when that is the
-    // same terminal, the line makes way, to come back at the next Show.
+    // same terminal, the line makes way, to come back at the next Show, which
+    // the caller makes only once what it wrote is flushed.
     void BeforeOutput();
 
     bool SharesTerminal = false;  // standard output is a terminal too
+    std::function<int()> Columns; // the terminal's width; none or 0: not known
 
 private:
     std::ostream& Err;
-    bool Enabled;
+    TProgressMode Mode;
     TClock::time_point Started;
     TClock::time_point FLastShown{};
     std::size_t FShownLength = 0;
+};
+
+// The time a run has left, shown only once its estimates are steady: for
+// SteadyFor seconds every estimate put the end within a quarter of the time
+// now left (or of MinimumSpread) of where the newest puts it. From then on
+// every estimate is shown.
+class TSteadyEstimate {
+public:
+    static constexpr double SteadyFor = 30;
+    static constexpr double MinimumSpread = 10;
+
+    // The estimate ASecondsLeft made ASeconds into the run (negative: none
+    // yet); what is to be shown of it, nothing while it is not steady.
+    std::optional<double> Add(double ASeconds, double ASecondsLeft);
+
+private:
+    std::deque<std::pair<double, double>> FRecent;  // when, and the end it foresaw
+    bool FSteady = false;
 };

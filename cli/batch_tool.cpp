@@ -14,6 +14,7 @@
 #include "tour_count.h"
 #include "tour_jobs.h"
 #include "tool_command.h"
+#include "threads.h"
 #include "tour_messages.h"
 #include "verdicts.h"
 
@@ -154,6 +155,10 @@ int TBatchTool::Run()
         Err << "quorvane-batch: " << problem << '\n';
         return ExitOutputLost;
     }
+    // The complete search of --prove needs no budget; the ladder cannot solve
+    // a pair with fewer moves than a tour has.
+    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
+        Err << "quorvane-batch: " << note << '\n';
     if (Options.PairStart)
         return RunPair();
     return RunBatch();
@@ -252,17 +257,10 @@ int TBatchTool::RunBatch()
     runner.Budget = Budget;
     runner.Prove = Options.Prove;
     runner.NodeLimit = Options.ProveLimit.value_or(0);
-    runner.Threads = Options.Jobs.value_or(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+    runner.Threads = Options.Jobs.value_or(AvailableCpus());
     runner.Stop = Environment.Stop;
-    runner.OnFewerThreads = [this](int AStarted, int AAsked) {
-        Progress.Clear();
-        if (AStarted == 0)
-            Err << Format("quorvane-batch: no thread of the %d asked for could be started: the run goes on in one\n",
-                          AAsked);
-        else
-            Err << Format("quorvane-batch: %d of the %d threads asked for could be started: the run goes on with them\n",
-                          AStarted, AAsked);
-    };
+    runner.Launch = Environment.Launch;
+    runner.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
     runner.LinesAsText = true;
     std::int64_t total = 0;
     for (const std::vector<TPair>& pairs : batches)
@@ -288,9 +286,15 @@ int TBatchTool::RunBatch()
             }
             if (Options.Map)
                 mapRecords.push_back(AResult.Record);
-            progress.Show(++done, total, runner.Tries());
-            // Results that are ready together go out in one write.
-            return AResult.MoreReady || Output.Delivered();
+            ++done;
+            // Results that are ready together go out in one write; the progress
+            // line comes back only once they are out, never in front of them.
+            if (AResult.MoreReady)
+                return true;
+            if (!Output.Delivered())
+                return false;
+            progress.Show(done, total, runner.Tries());
+            return true;
         });
         if (!complete)
             break;

@@ -105,12 +105,13 @@ private:
     bool FFirst = true;
 };
 
-std::string ProgressText(const TCountProgress& AProgress)
+// How far a count is, with the time left once its estimate is steady.
+std::string ProgressText(const TCountProgress& AProgress, TSteadyEstimate& AEstimate)
 {
     std::string text = ::Format("%d of %d pieces, %lld tours so far, %.0f s", AProgress.PiecesDone, AProgress.Pieces,
                                 static_cast<long long>(AProgress.Tours), AProgress.Seconds);
-    if (AProgress.SecondsLeft >= 0)
-        text += ", about " + Duration(AProgress.SecondsLeft) + " left";
+    if (const auto left = AEstimate.Add(AProgress.Seconds, AProgress.SecondsLeft))
+        text += ", " + TimeLeft(*left);
     return text;
 }
 
@@ -241,12 +242,15 @@ int TCountCommand::Count()
     TCountWriter writer(Out, format, request, Options.Share.has_value());
     std::string saveProblem;
     TCountHooks hooks;
-    hooks.OnProgress = [&](const TCountProgress& AProgress) { Progress.ShowText(ProgressText(AProgress)); };
+    TSteadyEstimate estimate;
+    hooks.OnProgress = [&](const TCountProgress& AProgress) { Progress.ShowText(ProgressText(AProgress, estimate)); };
     hooks.OnPair = [&](const TPairCount& APair) {
         Progress.BeforeOutput();
         writer.Write(APair);
         return Output.Delivered();
     };
+    hooks.Launch = Environment.Launch;
+    hooks.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
     if (Options.Checkpoint) {
         hooks.SaveInterval = SaveInterval;
         hooks.OnSave = [&](const std::string& AState) { return SaveWhole(checkpoint, AState, saveProblem); };

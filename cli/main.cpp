@@ -7,6 +7,7 @@
 
 #include <iostream>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
     environment.StopSignal = &StopSignal();
     environment.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.OutIsTerminal = isatty(STDOUT_FILENO) == 1;
+    environment.ErrColumns = [] {
+        winsize size{};
+        return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? static_cast<int>(size.ws_col) : 0;
+    };
 #ifdef QUORVANE_PICTURES
     environment.SaveMap = [](const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                              const std::string& AFile, std::string& AError) {

@@ -21,12 +21,20 @@ extern "C" void OnStopSignal(int ASignal)
 
 void CatchStopSignals()
 {
+    constexpr int stopSignals[] = {SIGINT, SIGTERM};
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
+    // While one stop signal is handled the others wait, so that the first to
+    // come is the one kept even when they arrive together.
     sigemptyset(&action.sa_mask);
+    for (const int stop : stopSignals)
+        sigaddset(&action.sa_mask, stop);
     action.sa_flags = 0;  // no SA_RESTART: a blocked write ends with EINTR
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int stop : stopSignals)
+        sigaction(stop, &action, nullptr);
+    // A file past the size limit (ulimit -f) fails its write with EFBIG, which
+    // the tool reports with the file's name, instead of ending the process.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 const std::atomic<bool>& StopRequested()

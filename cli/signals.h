@@ -5,7 +5,8 @@
 // SIGINT and SIGTERM ask the batch tool to stop. Their handler only raises the
 // flag and keeps the signal's number; it is installed without SA_RESTART, so a
 // system call blocked at that moment (a write to a full pipe) returns at once
-// and the caller sees the flag.
+// and the caller sees the flag. SIGXFSZ is ignored, so that a write past the
+// file-size limit fails and is reported.
 void CatchStopSignals();
 
 // Raised by the first SIGINT or SIGTERM.

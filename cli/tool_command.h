@@ -22,12 +22,17 @@ protected:
     int BadUsage(const std::string& AMessage) { return ::BadUsage(Err, AMessage); }
     // AMessage on the error stream; false, for the caller to return.
     bool Refuse(const std::string& AMessage);
+    // Says that only AStarted of the AAsked threads could be started, and that
+    // the run goes on with them (0: on the calling thread).
+    void SayFewerThreads(int AStarted, int AAsked);
 
     const TOptions& Options;
     std::ostream& Out;
     std::ostream& Err;
     const TBatchEnvironment& Environment;
     TCheckedOutput Output{Out, Err};
-    TProgressLine Progress{Err, Environment.ErrIsTerminal};
+    TProgressLine Progress{Err, Environment.ErrIsTerminal ? TProgressMode::Terminal
+                                : Options.Progress           ? TProgressMode::Log
+                                                             : TProgressMode::Off};
     std::string StopNote;
 };

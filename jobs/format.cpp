@@ -27,12 +27,12 @@ std::string Format(const char* APattern, ...)
     return text;
 }
 
-std::string Duration(double ASeconds)
+std::string TimeLeft(double ASeconds)
 {
     const long long minutes = static_cast<long long>(ASeconds / 60 + 0.5);
     if (minutes < 1)
-        return "less than a minute";
+        return "less than a minute left";
     if (minutes < 60)
-        return Format("%lld min", minutes);
-    return Format("%lld h %02lld min", minutes / 60, minutes % 60);
+        return Format("about %lld min left", minutes);
+    return Format("about %lld h %02lld min left", minutes / 60, minutes % 60);
 }

@@ -1,5 +1,7 @@
 #include "frontier_count.h"
 
+#include "threads.h"
+
 #include <algorithm>
 #include <array>
 #include <barrier>
@@ -12,7 +14,6 @@
 #include <new>
 #include <thread>
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,15 +47,6 @@ std::string ExactCountText(TExactCount ACount)
 TFrontierMemoryError::TFrontierMemoryError(const std::string& AWhat, std::uint64_t ANeeded, std::uint64_t ALimit)
     : std::runtime_error(AWhat), Needed(ANeeded), Limit(ALimit)
 {
-}
-
-int FrontierThreads()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return std::max(1, CPU_COUNT(&cores));
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
 std::uint64_t DefaultFrontierMemoryLimit()
@@ -770,7 +762,7 @@ TFrontierCount CountFrontier(const TFrontierRequest& ARequest, const TFrontierHo
                                        + std::to_string(ARequest.Rows) + " board are past any memory",
                                    estimate.Bytes, limit);
 
-    TRunContext context(ARequest.Threads > 0 ? ARequest.Threads : FrontierThreads(), limit, ARequest.Stop, AHooks);
+    TRunContext context(ARequest.Threads > 0 ? ARequest.Threads : AvailableCpus(), limit, ARequest.Stop, AHooks);
     TFrontierCount count;
     const auto finish = [&] {
         count.PeakStates = context.PeakStates;

@@ -119,5 +119,3 @@ public:
 // limit first.
 TFrontierCount CountFrontier(const TFrontierRequest& ARequest, const TFrontierHooks& AHooks = {});
 
-// The cores the process may run on (its affinity mask), at least 1.
-int FrontierThreads();

@@ -444,7 +444,10 @@ bool TPairRunner::HandOver(TJob& AJob, const TResultHandler& AOnResult)
             while (!chunk.Ready.load()) {
                 if (AJob.Failed)
                     return false;
-                AJob.Done.wait_for(guard, std::chrono::milliseconds(100));
+                ++FWaits;
+                if (AJob.Done.wait_for(guard, std::chrono::milliseconds(100)) == std::cv_status::timeout
+                    && chunk.Ready.load())
+                    ++FLateWakeUps;
                 if (stopped())
                     return false;
                 if (OnProgress) {

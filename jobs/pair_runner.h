@@ -3,6 +3,7 @@
 #include "complete_search.h"
 #include "records.h"
 #include "batch_plan.h"
+#include "threads.h"
 
 #include <atomic>
 #include <cstdint>
@@ -36,9 +37,6 @@ using TResultHandler = std::function<bool(TPairResult& AResult)>;
 // ANodeLimit nodes at most (0: no limit). False when AStop cut it short.
 bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
                  const std::atomic<bool>* AStop);
-
-// Starts a thread that runs AWork, or throws std::system_error as std::thread does.
-using TThreadLauncher = std::function<std::thread(std::function<void()> AWork)>;
 
 // Runs the pairs of a batch on Threads threads, each with a board of Size and
 // tour jobs of its own, and hands every result to AOnResult on the calling
@@ -93,6 +91,10 @@ public:
     std::int64_t Nodes() const { return FNodes.load(); }
     // The threads the runner has started and keeps.
     int StartedThreads() const;
+    // The waits of the calling thread for a chunk, and those of them that ended
+    // by their timeout though the chunk was ready: a wake-up that did not come.
+    std::int64_t Waits() const { return FWaits; }
+    std::int64_t LateWakeUps() const { return FLateWakeUps; }
 
 private:
     struct TPool;
@@ -109,5 +111,7 @@ private:
 
     std::atomic<std::int64_t> FTries{0};
     std::atomic<std::int64_t> FNodes{0};
+    std::int64_t FWaits = 0;
+    std::int64_t FLateWakeUps = 0;
     std::unique_ptr<TPool> FPool;
 };

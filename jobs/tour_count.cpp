@@ -1,10 +1,13 @@
 #include "tour_count.h"
 
 #include "count_checkpoint.h"
+#include "threads.h"
 
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -367,6 +370,7 @@ struct TTourCounter::TRun {
     std::int64_t NodesDone = 0;
     std::int64_t ToursDone = 0;
     int Running = 0;
+    std::exception_ptr Failure;  // the first thread's failure
 
     TRun(TData& AData, const std::atomic<bool>* AStop, const TCountHooks& AHooks)
         : D(AData), Stop(AStop), Hooks(AHooks), Halt(AStop && AStop->load())
@@ -477,22 +481,43 @@ struct TTourCounter::TRun {
                     std::lock_guard lock(D.Lock);
                     ++Running;
                 }
-                pool.emplace_back([this] {
-                    Work(&Halt, {});
+                std::function<void()> work = [this] {
+                    WorkOrFail([&] { Work(&Halt, {}); });
                     {
                         std::lock_guard lock(D.Lock);
                         --Running;
                         News = true;
                     }
                     Changed.notify_one();
-                });
+                };
+                pool.push_back(Hooks.Launch ? Hooks.Launch(std::move(work)) : std::thread(std::move(work)));
             } catch (const std::system_error&) {
                 std::lock_guard lock(D.Lock);
                 --Running;
                 break;
             }
         }
+        if (static_cast<int>(pool.size()) < AWanted && Hooks.OnFewerThreads)
+            Hooks.OnFewerThreads(static_cast<int>(pool.size()), AWanted);
         return pool;
+    }
+
+    // Runs AWork; its failure halts the count and is kept for the calling thread.
+    template <typename TWork>
+    void WorkOrFail(const TWork& AWork)
+    {
+        try {
+            AWork();
+        } catch (...) {
+            {
+                std::lock_guard lock(D.Lock);
+                if (!Failure)
+                    Failure = std::current_exception();
+                News = true;
+            }
+            Halt = true;
+            Changed.notify_one();
+        }
     }
 
     // Ticks while the threads of APool count, and joins them once they are done.
@@ -539,16 +564,18 @@ TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const
     std::vector<std::thread> pool = run.StartPool(wanted);
     if (pool.empty())
         // Not one thread could be started: the calling thread counts.
-        run.Work(AStop ? AStop : &run.Halt, [&] { run.Tick(false); });
+        run.WorkOrFail([&] { run.Work(AStop ? AStop : &run.Halt, [&] { run.Tick(false); }); });
     else
         run.WaitFor(pool);
     run.Tick(true);
+    if (run.Failure)
+        std::rethrow_exception(run.Failure);
     return run.Result();
 }
 
 int DefaultCountThreads()
 {
-    return std::max(1U, std::thread::hardware_concurrency());
+    return AvailableCpus();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "complete_search.h"
+#include "threads.h"
 
 #include <atomic>
 #include <chrono>
@@ -48,7 +49,7 @@ struct TCountProgress {
 };
 using TCountProgressFn = std::function<void(const TCountProgress&)>;
 
-// The threads a count uses when none are asked for: the machine's cores.
+// The threads a count uses when none are asked for: AvailableCpus().
 int DefaultCountThreads();
 
 // The counts share the work out on AThreads threads (0: DefaultCountThreads());
@@ -87,6 +88,11 @@ struct TCountHooks {
     // the end, stopped or not; returning false stops the count.
     std::function<bool(const std::string&)> OnSave;
     std::chrono::milliseconds SaveInterval{30000};
+    // Starts the count's threads; empty: std::thread.
+    TThreadLauncher Launch;
+    // Called once when fewer threads could be started than the run asked for:
+    // AStarted of AAsked (0: the calling thread counts alone).
+    std::function<void(int AStarted, int AAsked)> OnFewerThreads;
 };
 
 // One count, split into pieces that are counted once per class of start squares
@@ -115,7 +121,9 @@ public:
 
     // Counts the pieces not yet done on AThreads threads (0: DefaultCountThreads()).
     // Stopped when AStop or a hook ended it first; then Pairs is empty, the
-    // finished pieces stay done and State() keeps them.
+    // finished pieces stay done and State() keeps them. When a thread fails
+    // (memory ran out), the others stop, the state is handed to OnSave once
+    // more, and Run throws the failure on the calling thread.
     TTourCount Run(int AThreads, const std::atomic<bool>* AStop = nullptr, const TCountHooks& AHooks = {});
 
 private:

@@ -65,8 +65,8 @@ std::string NoTourProvedMessage(TPoint AStart, TPoint AEnd)
 
 std::string UndecidedMessage(TPoint AStart, TPoint AEnd, std::int64_t ANodes)
 {
-    return Format("No tour found from %s to %s: the complete search gave up after %lld nodes", CellName(AStart).c_str(),
-                  CellName(AEnd).c_str(), static_cast<long long>(ANodes));
+    return Format("No tour found from %s to %s: the complete search gave up after %lld %s", CellName(AStart).c_str(),
+                  CellName(AEnd).c_str(), static_cast<long long>(ANodes), ANodes == 1 ? "node" : "nodes");
 }
 
 std::string CountLine(const TPairCount& ACount)

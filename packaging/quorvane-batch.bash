@@ -101,7 +101,7 @@ _quorvane_batch()
     local cur=${words[cword]} prev=${words[cword - 1]} before=
     ((cword < 2)) || before=${words[cword - 2]}
     local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
-                   --checkpoint --share --merge --check --format --map --jobs --signature --help --version'
+                   --checkpoint --share --merge --check --format --map --jobs --progress --signature --help --version'
 
     COMPREPLY=()
     local size=8

@@ -75,7 +75,7 @@ void TAnswerControls::CountBtnClick()
             std::string line = Format("Counting the tours from %s: %.1f s", pair.c_str(), seconds());
             // A long count (7 x 7) knows its time left once its first pieces are done.
             if (const double left = Runner.CountSecondsLeft(); left >= 0)
-                line += Format(", about %s left", Duration(left).c_str());
+                line += ", " + TimeLeft(left);
             Model.TourHost().SetMoveslbl(line);
         });
         if (count) {

@@ -1,6 +1,7 @@
 #include "command_runner.h"
 
 #include "complete_search.h"
+#include "threads.h"
 #include "window_model.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 }  // namespace
 
 TCommandRunner::TCommandRunner(TWindowModel& AModel)
-    : Threads(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
+    : Threads(AvailableCpus())
     , Prove([this](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
         if (!FSearch || FSearch->Size() != FSize)
             FSearch = std::make_unique<TCompleteSearch>(FSize);

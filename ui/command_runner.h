@@ -46,7 +46,7 @@ public:
     explicit TCommandRunner(TWindowModel& AModel);
     ~TCommandRunner();
 
-    // The threads of a batch; every core unless set.
+    // The threads of a batch; every CPU the process may use unless set.
     int Threads;
     // Gives one record of a searched pair its verdict, as ProveRecord does with
     // the complete search of the board's size and WindowProveLimit; false when

@@ -225,7 +225,7 @@ TEST(ProgressLine, ShowsAfterASecondOnOneLineAndClearsIt)
     const TClock::time_point start{};
     std::ostringstream err;
     {
-        TProgressLine progress(err, true, start);
+        TProgressLine progress(err, TProgressMode::Terminal, start);
         progress.Show(1, 10, 500, start + std::chrono::milliseconds(900));
         EXPECT_EQ(err.str(), "") << "nothing in the first second";
         progress.Show(12, 1024, 123456, start + std::chrono::seconds(2));
@@ -247,7 +247,7 @@ TEST(ProgressLine, MakesWayForOutputOnTheSameTerminal)
     const TClock::time_point start{};
     for (const bool shares : {false, true}) {
         std::ostringstream err;
-        TProgressLine progress(err, true, start);
+        TProgressLine progress(err, TProgressMode::Terminal, start);
         progress.SharesTerminal = shares;
         progress.Show(1, 4, 10, start + std::chrono::seconds(2));
         progress.BeforeOutput();
@@ -260,10 +260,69 @@ TEST(ProgressLine, MakesWayForOutputOnTheSameTerminal)
     }
 }
 
+// On a narrow terminal the line is cut a column short of its width, so that
+// it never wraps, and what wipes it is as short.
+TEST(ProgressLine, CutToTheTerminalsWidth)
+{
+    const TClock::time_point start{};
+    std::ostringstream err;
+    int columns = 12;
+    {
+        TProgressLine progress(err, TProgressMode::Terminal, start);
+        progress.Columns = [&] { return columns; };
+        progress.Show(12, 1024, 123456, start + std::chrono::seconds(2));
+        EXPECT_EQ(err.str(), "\r12 of 1024 ");
+        columns = 8;
+        progress.Show(13, 1024, 123999, start + std::chrono::seconds(3));
+        EXPECT_EQ(err.str(), "\r12 of 1024 \r13 of 1");
+    }
+    EXPECT_EQ(err.str(), "\r12 of 1024 \r13 of 1\r       \r");
+}
+
+// For a job's log: a plain line of its own every ten seconds, from the tenth
+// on, never a carriage return, nothing to clear.
+TEST(ProgressLine, LogGetsAPlainLineEveryTenSeconds)
+{
+    const TClock::time_point start{};
+    std::ostringstream err;
+    {
+        TProgressLine progress(err, TProgressMode::Log, start);
+        progress.SharesTerminal = true;
+        for (int tenths = 0; tenths <= 250; ++tenths) {
+            progress.Show(tenths, 300, tenths * 7, start + std::chrono::milliseconds(100 * tenths));
+            progress.BeforeOutput();
+        }
+    }
+    EXPECT_EQ(err.str(), "quorvane-batch: 100 of 300 pairs, 700 tries, 10 s\n"
+                         "quorvane-batch: 200 of 300 pairs, 1400 tries, 20 s\n");
+}
+
+// The time left shows once its estimates have agreed for thirty seconds, and
+// from then on; estimates that swing, or none yet, show nothing.
+TEST(SteadyEstimate, ShowsOnlyOnceSteady)
+{
+    TSteadyEstimate swinging;
+    for (int s = 0; s <= 60; ++s)
+        EXPECT_EQ(swinging.Add(s, s % 2 == 0 ? 2160 : 8880), std::nullopt) << s << " s";
+
+    TSteadyEstimate steady;
+    EXPECT_EQ(steady.Add(0, -1), std::nullopt);
+    for (int s = 1; s < 31; ++s)
+        EXPECT_EQ(steady.Add(s, 1000 - s + (s % 3) * 50), std::nullopt) << s << " s";
+    EXPECT_EQ(steady.Add(31, 969), 969.0);
+    EXPECT_EQ(steady.Add(32, 5000), 5000.0) << "once steady, every estimate is shown";
+
+    // Short times left agree within ten seconds.
+    TSteadyEstimate ending;
+    for (int s = 0; s < 30; ++s)
+        EXPECT_EQ(ending.Add(s, 40 - s + (s % 2) * 8), std::nullopt) << s << " s";
+    EXPECT_EQ(ending.Add(30, 10), 10.0);
+}
+
 TEST(ProgressLine, NeverShownWhenNotATerminal)
 {
     std::ostringstream err;
-    TProgressLine progress(err, false, TClock::time_point{});
+    TProgressLine progress(err, TProgressMode::Off, TClock::time_point{});
     progress.Show(5, 10, 99, TClock::time_point{} + std::chrono::seconds(30));
     progress.Clear();
     EXPECT_EQ(err.str(), "");
@@ -480,7 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TInconsistencyCase{"JsonUnsolvedPairHasANullTour", {"--budget", "61", "--pair", "A1", "H7", "--format", "json"},
                            1, R"("total_tries":1324,"tour":null})",
-                           "quorvane-batch: No solution found after 61 move attempts\n"},
+                           "quorvane-batch: budget 61 is below the 63 moves a tour of 8 x 8 needs; no pair can be "
+                           "solved\nquorvane-batch: No solution found after 61 move attempts\n"},
         TInconsistencyCase{"JsonSameColourPairHasANullTour", {"--pair", "C3", "C3", "--format", "json"}, 1,
                            R"("total_tries":0,"tour":null})",
                            "quorvane-batch: No tour from C3 to C3: both squares are of the same colour, and an open "

@@ -10,9 +10,13 @@
 #include <cmath>
 #include <ostream>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,11 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgsCase{"UnknownFormat", {"--format", "xml"}, "invalid format 'xml'"},
                     TBadArgsCase{"FormatWithoutValue", {"--format"}, "--format needs a value"},
                     TBadArgsCase{"FormatTwice", {"--format", "csv", "--format", "csv"}, "--format is given twice"},
-                    TBadArgsCase{"MapOfAnotherKind", {"--map", "map.pdf"}, "invalid map file 'map.pdf'"},
-                    TBadArgsCase{"MapWithoutName", {"--map", ".svg"}, "invalid map file '.svg'"},
+                    TBadArgsCase{"MapOfAnotherKind", {"--map", "map.pdf"},
+                                 "invalid map file 'map.pdf': the name must end in .svg or .png"},
+                    TBadArgsCase{"MapWithoutName", {"--map", ".svg"},
+                                 "invalid map file '.svg': the name needs more than its extension"},
+                    TBadArgsCase{"MapInAFolderWithoutName", {"--map", "maps/.PNG"},
+                                 "invalid map file 'maps/.PNG': the name needs more than its extension"},
                     TBadArgsCase{"MapWithoutValue", {"--map"}, "--map needs a value"},
                     TBadArgsCase{"MapOfAPair", {"--pair", "A1", "H7", "--map", "m.svg"}, "--map goes with"},
                     TBadArgsCase{"JobsZero", {"--jobs", "0"}, "'0'"},
+                    TBadArgsCase{"ProgressOfAMerge", {"--merge", "share.csv", "--progress"},
+                                 "option --progress goes with a batch, --pair or --count"},
+                    TBadArgsCase{"ProgressTwice", {"--progress", "--progress"}, "--progress is given twice"},
                     TBadArgsCase{"JobsNotANumber", {"--jobs", "many"}, "'many'"},
                     TBadArgsCase{"AllAndQuadrant", {"--all", "--quadrant", "2"}, "cannot be combined"},
                     TBadArgsCase{"AllAndPair", {"--pair", "A1", "H7", "--all"}, "cannot be combined"},
@@ -168,21 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
     BatchTool, BadSquareTest,
     testing::Values(
         TBadSquareCase{"WrongLength", {"--pair", "A10", "H7"},
-                       "quorvane-batch: Invalid location A10. Must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
+                       "quorvane-batch: Invalid location A10. Must be column 'A' to 'H' followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadCharacter", {"--pair", "A1", "i7"},
-                       "quorvane-batch: Location i7 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
+                       "quorvane-batch: Location i7 is not valid, must be column 'A' to 'H' followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"OffTheFiveByFiveBoard", {"--count", "F1", "--size", "5"},
-                       "quorvane-batch: Location F1 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
+                       "quorvane-batch: Location F1 is not valid, must be column 'A' to 'E' followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"RowZero", {"--count", "A0", "--size", "5"},
-                       "quorvane-batch: Location A0 is not valid, must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
+                       "quorvane-batch: Location A0 is not valid, must be column 'A' to 'E' followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"LeadingZero", {"--count", "A01", "--size", "5"},
-                       "quorvane-batch: Invalid location A01. Must be column 'A' to 'E'\n followed by row '1' to '5'\n" + TryHelp},
+                       "quorvane-batch: Invalid location A01. Must be column 'A' to 'E' followed by row '1' to '5'\n" + TryHelp},
         TBadSquareCase{"OffTheTenByTenBoard", {"--size", "10", "--pair", "K1", "A1"},
-                       "quorvane-batch: Location K1 is not valid, must be column 'A' to 'J'\n followed by row '1' to '10'\n" + TryHelp},
+                       "quorvane-batch: Location K1 is not valid, must be column 'A' to 'J' followed by row '1' to '10'\n" + TryHelp},
         TBadSquareCase{"ControlCharacterShownEscaped", {"--pair", "A\x01", "H7"},
-                       "quorvane-batch: Location A\\x01 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp},
+                       "quorvane-batch: Location A\\x01 is not valid, must be column 'A' to 'H' followed by row '1' to '8'\n" + TryHelp},
         TBadSquareCase{"BadStartHidesBadEnd", {"--pair", "I1", "Z"},
-                       "quorvane-batch: Location I1 is not valid, must be column 'A' to 'H'\n followed by row '1' to '8'\n" + TryHelp}),
+                       "quorvane-batch: Location I1 is not valid, must be column 'A' to 'H' followed by row '1' to '8'\n" + TryHelp}),
     [](const testing::TestParamInfo<TBadSquareCase>& info) { return info.param.Name; });
 
 struct TArgumentFormCase {
@@ -321,7 +332,64 @@ TEST(BatchTool, UnsolvedPairReportsTheBudget)
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0], "#1: From A1 to H7 Unsolved");
     EXPECT_EQ(lines[7], " .  .  .  .  .  .  . 64") << "move 1 of the last, reversed attempt";
-    EXPECT_EQ(run.Err, "quorvane-batch: No solution found after 61 move attempts\n");
+    EXPECT_EQ(run.Err, "quorvane-batch: budget 61 is below the 63 moves a tour of 8 x 8 needs; no pair can be solved\n"
+                       "quorvane-batch: No solution found after 61 move attempts\n");
+}
+
+// A budget below the moves of a tour is said once, before the run, on
+// standard error; the output is what it was. At the tour's length less one the
+// last move can still be made; a proving run needs no budget.
+TEST(BatchTool, BudgetBelowTheTourLengthIsSaidOnce)
+{
+    const std::string note = "quorvane-batch: budget 100 is below the 120 moves a tour of 11 x 11 needs; no pair "
+                             "can be solved\n";
+    const TRun pair = RunTool({"--size", "11", "--pair", "A1", "C1"});
+    EXPECT_EQ(pair.Status, 1);
+    EXPECT_EQ(pair.Err, note + "quorvane-batch: No solution found after 100 move attempts\n");
+    EXPECT_EQ(pair.Out, "#1: From A1 to C1 Unsolved\n");
+
+    const TRun batch = RunTool({"--size", "12", "--budget", "141", "--quadrant", "4"});
+    EXPECT_EQ(batch.Status, 0);
+    EXPECT_EQ(batch.Err, "quorvane-batch: budget 141 is below the 143 moves a tour of 12 x 12 needs; no pair can "
+                         "be solved\n");
+    EXPECT_TRUE(batch.Out.ends_with("Tried 2592, Solved 0, Not solved 2592\n")) << batch.Out;
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "12", "--budget", "142",
+                                                                          "--pair", "A1", "B1"},
+                                                 std::vector<std::string>{"--size", "10", "--pair", "A1", "B1"},
+                                                 std::vector<std::string>{"--size", "11", "--pair", "A1", "C1",
+                                                                          "--prove", "--prove-limit", "10"}}) {
+        const TRun run = RunTool(args);
+        EXPECT_EQ(run.Err.find("is below the"), std::string::npos) << args[1] << ": " << run.Err;
+    }
+}
+
+// Threads that cannot start are said once, in words that fit their number,
+// and a batch and a count go on with those that did, with the same output.
+TEST(BatchTool, FewerThreadsAreSaidAndTheRunGoesOn)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--quadrant", "2", "--jobs", "4"},
+                                                 std::vector<std::string>{"--count", "B1", "--size", "6", "--jobs",
+                                                                          "4"}}) {
+        const TRun whole = RunTool(args);
+        ASSERT_EQ(whole.Status, 0) << whole.Err;
+        for (const auto& [working, said] :
+             {std::pair{0, "no thread of the 4 asked for could be started: the run goes on in one"},
+              std::pair{1, "1 of the 4 threads asked for could be started: the run goes on with it"},
+              std::pair{3, "3 of the 4 threads asked for could be started: the run goes on with them"}}) {
+            int asked = 0;
+            TBatchEnvironment environment;
+            environment.Launch = [&](std::function<void()> AWork) {
+                if (++asked > working)
+                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                return std::thread(std::move(AWork));
+            };
+            std::ostringstream out, err;
+            EXPECT_EQ(RunBatchTool(args, out, err, environment), 0) << args[0] << working;
+            EXPECT_EQ(err.str(), std::string("quorvane-batch: ") + said + "\n") << args[0];
+            EXPECT_EQ(out.str(), whole.Out) << args[0] << working;
+        }
+    }
 }
 
 TEST(BatchTool, SameColourPairSaysWhy)

@@ -3,60 +3,20 @@
 // back whole pairs only; a thread that cannot start or runs out of memory never
 // takes the process down.
 #include "pair_runner.h"
+#include "failing_allocation.h"
 #include "recording_host.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
-
-namespace {
-
-// Allocations on the runner's threads left before the next one fails; negative:
-// none fails.
-std::atomic<int> AllocationsBeforeFailure{-1};
-thread_local bool OnRunnerThread = false;
-
-// Whether this allocation is to fail: once, when the count reaches zero.
-bool FailAllocation()
-{
-    if (!OnRunnerThread)
-        return false;
-    int left = AllocationsBeforeFailure.load();
-    while (left >= 0 && !AllocationsBeforeFailure.compare_exchange_weak(left, left - 1)) {
-    }
-    return left == 0;
-}
-
-}  // namespace
-
-// None of the three is inlined, so that the compiler does not take the pairs
-// of malloc and operator delete for mismatches.
-[[gnu::noinline]] void* operator new(std::size_t ASize)
-{
-    if (FailAllocation())
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(ASize ? ASize : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* AMemory) noexcept
-{
-    std::free(AMemory);
-}
-
-[[gnu::noinline]] void operator delete(void* AMemory, std::size_t) noexcept
-{
-    std::free(AMemory);
-}
 
 namespace {
 
@@ -266,8 +226,10 @@ TEST(PairRunner, ProvesEveryOpenPairOnAnyNumberOfThreads)
         runner.Prove = true;
         std::vector<std::string> verdicts;
         int complete = 0;
+        std::int64_t nodes = 0;
         EXPECT_TRUE(runner.Run(pairs, [&](const TPairResult& AResult) {
             const TPairRecord& record = AResult.Record;
+            nodes += record.Nodes.value_or(0);
             EXPECT_TRUE(record.Verdict.has_value());
             if (record.Verdict == TPairVerdict::Complete) {
                 ++complete;
@@ -279,6 +241,7 @@ TEST(PairRunner, ProvesEveryOpenPairOnAnyNumberOfThreads)
         }));
         EXPECT_EQ(complete, 48) << "as many as the ladder leaves open at budget 100";
         EXPECT_GT(runner.Nodes(), 0);
+        EXPECT_EQ(runner.Nodes(), nodes) << threads << ": the run's nodes are those of its records";
         if (first.empty())
             first = verdicts;
         EXPECT_EQ(verdicts, first);
@@ -355,13 +318,8 @@ TEST(PairRunner, MemoryRunningOutOnAThreadReachesTheCaller)
     const std::vector<std::string> all = RunOn(TRunSetup{}, pairs);
     for (const int allocations : {0, 300}) {
         TSetRunner runner(TRunSetup{3, 8, 100, 4});
-        runner.Launch = [](std::function<void()> AWork) {
-            return std::thread([work = std::move(AWork)] {
-                OnRunnerThread = true;
-                work();
-            });
-        };
-        AllocationsBeforeFailure = allocations;
+        runner.Launch = MarkedThreadLauncher;
+        FailAllocationAfter(allocations);
         std::vector<std::string> results;
         EXPECT_THROW(runner.Run(pairs,
                                 [&](const TPairResult& AResult) {
@@ -377,8 +335,49 @@ TEST(PairRunner, MemoryRunningOutOnAThreadReachesTheCaller)
             EXPECT_LT(results.size(), pairs.size());
         }
         EXPECT_EQ(results, Prefix(all, results.size()));
+        DisarmAllocationFailure();
         EXPECT_EQ(RunOn(runner, pairs), all) << "after the failure";
     }
+}
+
+// A thread that fails while the calling thread waits for a chunk ends the
+// wait: the failure is armed once the caller has waited, while the threads
+// still have pairs whose complete search runs to its node limit.
+TEST(PairRunner, ThreadFailingWhileTheCallerWaitsReachesIt)
+{
+    std::vector<TPair> pairs;
+    for (const TPoint end : {TPoint{1, 0}, TPoint{3, 0}, TPoint{5, 0}, TPoint{7, 0}, TPoint{0, 1}, TPoint{2, 1}})
+        pairs.push_back({{0, 0}, end});
+    TSetRunner runner(TRunSetup{2, 8, 1, 1});
+    runner.Prove = true;
+    runner.NodeLimit = 2'000'000;
+    runner.CompleteRules = PruneNone;
+    runner.CompleteOrdered = false;
+    runner.Launch = MarkedThreadLauncher;
+    bool armed = false;
+    runner.OnProgress = [&](std::int64_t, std::int64_t) {
+        if (!std::exchange(armed, true))
+            FailAllocationAfter(0);
+    };
+    int handed = 0;
+    EXPECT_THROW(runner.Run(pairs, [&](const TPairResult&) { return ++handed, true; }), std::bad_alloc);
+    DisarmAllocationFailure();
+    EXPECT_TRUE(armed);
+    EXPECT_LT(handed, 6);
+}
+
+// Every wait of the calling thread for a chunk ends by the wake-up of the
+// thread that made it ready, never by the timeout of the wait (which is there
+// for the stop request): a lost wake-up shows as a late one.
+TEST(PairRunner, EveryWaitEndsByItsWakeUp)
+{
+    const std::vector<TPair> pairs = QuadrantPairs(8, 3);
+    const std::vector<std::string> all = RunOn(TRunSetup{}, pairs);
+    TSetRunner runner(TRunSetup{2, 8, 100, 1});
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(RunOn(runner, pairs), all) << run;
+    EXPECT_GT(runner.Waits(), 0) << "chunks of one pair keep the calling thread waiting";
+    EXPECT_EQ(runner.LateWakeUps(), 0) << "of " << runner.Waits() << " waits";
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ TEST(VerdictTexts, SummaryAndAnswer)
               "No tour from A1 to B3 exists: the complete search tried every continuation");
     EXPECT_EQ(UndecidedMessage({0, 0}, {1, 2}, 99),
               "No tour found from A1 to B3: the complete search gave up after 99 nodes");
+    EXPECT_EQ(UndecidedMessage({0, 0}, {1, 2}, 1),
+              "No tour found from A1 to B3: the complete search gave up after 1 node");
     EXPECT_EQ(CountLine({{0, 0}, {4, 4}, 304}), "From A1 to E5: 304 tours");
 }
 
@@ -279,15 +281,17 @@ TEST(Format, WritesTextsOfAnyLength)
     }
 }
 
-TEST(Format, DurationRoundsToMinutes)
+// Rounded to minutes and said plainly: never "about less than a minute".
+TEST(Format, TimeLeftRoundsToMinutes)
 {
     const std::vector<std::pair<double, std::string>> cases{
-        {0, "less than a minute"}, {29, "less than a minute"}, {30, "1 min"},         {12 * 60, "12 min"},
-        {59 * 60 + 29, "59 min"},  {59 * 60 + 30, "1 h 00 min"}, {2 * 3600 + 5 * 60, "2 h 05 min"},
-        {30 * 3600, "30 h 00 min"},
+        {0, "less than a minute left"},     {29, "less than a minute left"},
+        {30, "about 1 min left"},           {12 * 60, "about 12 min left"},
+        {59 * 60 + 29, "about 59 min left"}, {59 * 60 + 30, "about 1 h 00 min left"},
+        {2 * 3600 + 5 * 60, "about 2 h 05 min left"}, {30 * 3600, "about 30 h 00 min left"},
     };
     for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(Duration(seconds), text) << seconds << " s";
+        EXPECT_EQ(TimeLeft(seconds), text) << seconds << " s";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tour_count.h"
+#include "failing_allocation.h"
 #include "path_validator.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <utility>
@@ -365,6 +368,68 @@ TEST(TourCount, ResumedCountEqualsTheUninterruptedOne)
         EXPECT_EQ(Figures(rest), Figures(whole)) << after;
         EXPECT_EQ(rest.Total, whole.Total);
         EXPECT_EQ(rest.Nodes, whole.Nodes);
+    }
+}
+
+// Memory that runs out on a thread of the count while the calling thread waits
+// for the pieces: the failure reaches the caller, after the pieces done are
+// handed out to be kept once more, and nothing of them is lost.
+TEST(TourCount, ThreadFailingWhileTheCallerWaitsReachesIt)
+{
+    const TCountRequest request = Ask(6, TPoint{0, 0});
+    const TTourCount whole = TTourCounter(request).Run(2);
+    TTourCounter first(request);
+    TCountHooks hooks;
+    hooks.Launch = MarkedThreadLauncher;
+    bool armed = false;
+    int donePieces = 0;
+    hooks.OnProgress = [&](const TCountProgress& AProgress) {
+        donePieces = AProgress.PiecesDone;
+        if (!std::exchange(armed, true))
+            FailAllocationAfter(0);
+    };
+    std::string saved;
+    hooks.OnSave = [&](const std::string& AState) {
+        saved = AState;
+        return true;
+    };
+    hooks.SaveInterval = std::chrono::hours(1);
+    EXPECT_THROW(first.Run(3, nullptr, hooks), std::bad_alloc);
+    DisarmAllocationFailure();
+    EXPECT_TRUE(armed);
+    EXPECT_LT(donePieces, first.Pieces());
+    ASSERT_FALSE(saved.empty()) << "the state is handed out after the failure";
+
+    TTourCounter second(request);
+    std::string problem;
+    ASSERT_TRUE(second.Resume(saved, problem)) << problem;
+    const TTourCount rest = second.Run(2);
+    EXPECT_FALSE(rest.Stopped);
+    EXPECT_EQ(rest.Total, whole.Total);
+    EXPECT_EQ(rest.Nodes, whole.Nodes);
+}
+
+// Threads that cannot be started: the count goes on with those that did, or
+// on the calling thread alone, with the same figures, and says so once.
+TEST(TourCount, RunsOnTheThreadsThatStarted)
+{
+    const TCountRequest request = Ask(6, TPoint{1, 0});
+    const TTourCount whole = TTourCounter(request).Run(1);
+    for (const int working : {0, 1, 2}) {
+        int asked = 0;
+        TCountHooks hooks;
+        hooks.Launch = [&](std::function<void()> AWork) {
+            if (++asked > working)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(AWork));
+        };
+        std::vector<std::pair<int, int>> notes;
+        hooks.OnFewerThreads = [&](int AStarted, int AAsked) { notes.emplace_back(AStarted, AAsked); };
+        const TTourCount count = TTourCounter(request).Run(4, nullptr, hooks);
+        EXPECT_EQ(count.Total, whole.Total) << working;
+        EXPECT_EQ(count.Nodes, whole.Nodes) << working;
+        EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{{working, 4}})) << working;
+        EXPECT_EQ(asked, working + 1) << "no thread is tried again once one failed";
     }
 }
 

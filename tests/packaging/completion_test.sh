@@ -50,6 +50,7 @@ ExpectWhole() { Complete "$1" '' "${@:2}"; }
 LongOptions() { HelpOptions "$1" | grep -e '^--'; }
 Expect 'quorvane-batch --' $(LongOptions "$tool")
 Expect 'quorvane-batch --m' --map --merge --moves
+Expect 'quorvane-batch --size 7 --count --pr' --progress --prove --prove-limit
 Expect 'quorvane-batch --pair A1 H7 --b' --board --budget
 Expect 'quorvane-batch --size ' 5 6 7 8 9 10 11 12 13 14 15 16
 Expect 'quorvane-batch --size 1' 10 11 12 13 14 15 16

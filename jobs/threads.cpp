@@ -1,0 +1,14 @@
+#include "threads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+
+int AvailableCpus()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0)
+        return std::max(1, CPU_COUNT(&mask));
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
