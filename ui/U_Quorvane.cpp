@@ -8,6 +8,7 @@
 #include "log_edit.h"
 #include "main_menu.h"
 #include "results_actions.h"
+#include "theme.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTableWidget>
 #include <QValidator>
@@ -121,24 +123,28 @@ void Tf::BuildLayout()
 
 void Tf::BuildFrame()
 {
-    // One face for every window, menu, box and dialog of the program.
-    QFont face = QApplication::font();
-    face.setFamilies({QString::fromLatin1(PictureFace)});
-    QApplication::setFont(face);
+    UseProgramFace();
     setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), QIcon(QStringLiteral(":/icons/quorvane.svg"))));
     setFont(WindowFont(11));
 
-    // The menu bar takes its height above the laid-out client area.
+    // The menu bar takes its height above the laid-out client area. The client
+    // area never gets smaller than the design: on a smaller screen it scrolls,
+    // so that every designed pixel stays as it was drawn.
     MenuBar = new QMenuBar(this);
-    ClientArea = new QWidget(this);
+    ClientScroller = new QScrollArea(this);
+    ClientScroller->setFrameShape(QFrame::NoFrame);
+    ClientScroller->setWidgetResizable(true);
+    ClientScroller->setFocusPolicy(Qt::NoFocus);
+    ClientArea = new QWidget;
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     ClientArea->setMinimumSize(DesignWidth, DesignHeight);
     ClientArea->installEventFilter(this);
+    ClientScroller->setWidget(ClientArea);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     frame->setMenuBar(MenuBar);
-    frame->addWidget(ClientArea);
+    frame->addWidget(ClientScroller);
 }
 
 void Tf::BuildCaptions()
@@ -149,7 +155,7 @@ void Tf::BuildCaptions()
     noticeFont.setUnderline(true);
     StaticText1->setFont(noticeFont);
     StaticText1->setAlignment(Qt::AlignCenter);
-    StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    UpdateNoticeColour();
     StaticText1->setCursor(Qt::PointingHandCursor);
 
     Moveslbl = MakeLabel(ClientArea, QString::fromUtf8(MoveslblText));
@@ -445,6 +451,25 @@ void Tf::FormCreate()
     PlaceAnchoredControls();
     resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
     LoadSettings();
+
+    FSaveTimer.setSingleShot(true);
+    FSaveTimer.setInterval(300);
+    connect(&FSaveTimer, &QTimer::timeout, this, &Tf::SaveSettings);
+    for (QRadioButton* item : RadioItems)
+        connect(item, &QRadioButton::toggled, this, &Tf::ScheduleSave);
+    for (QLineEdit* edit : {StartEdt, EndEdt})
+        connect(edit, &QLineEdit::textChanged, this, &Tf::ScheduleSave);
+    connect(Speedbar, &QSlider::valueChanged, this, &Tf::ScheduleSave);
+    connect(BoardSizeEdt, &QSpinBox::valueChanged, this, &Tf::ScheduleSave);
+    connect(Results->ShowPathAction, &QAction::toggled, this, &Tf::ScheduleSave);
+}
+
+// A change is written a moment after it is made, with whatever else changed
+// meanwhile, so that a program killed or logged out loses at most that moment.
+void Tf::ScheduleSave()
+{
+    if (!FSaveTimer.isActive())
+        FSaveTimer.start();
 }
 
 // What no stored setting changes stays as laid out; the speed is set when the
@@ -502,14 +527,16 @@ void Tf::showEvent(QShowEvent* AEvent)
     FormActivate();
 }
 
-// Centred on the screen; a window larger than the screen's free area keeps its
-// top-left corner, and so its title bar, on the screen.
+// Centred on the screen, and no larger than the screen's free area: a client
+// area that the design does not fit scrolls. The top-left corner, and so the
+// title bar, stays on the screen.
 void Tf::PlaceOnScreen()
 {
     const QScreen* display = screen();
     if (!display)
         return;
     const QRect area = display->availableGeometry();
+    resize(size().boundedTo(area.size() - (frameGeometry().size() - geometry().size())));
     const QRect frame = frameGeometry();
     QPoint topLeft = area.center() - frame.center() + frame.topLeft();
     topLeft.setX(std::max(topLeft.x(), area.left()));
@@ -517,8 +544,39 @@ void Tf::PlaceOnScreen()
     move(topLeft);
 }
 
+// The notice is blue, as designed, where blue reads on the window's colour; a
+// dark palette gets a lighter blue.
+void Tf::UpdateNoticeColour()
+{
+    QPalette notice = StaticText1->palette();
+    notice.setColor(QPalette::WindowText, ReadableOn(QColor(0, 0, 255), palette().color(QPalette::Window)));
+    StaticText1->setPalette(notice);
+}
+
+void Tf::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::PaletteChange)
+        UpdateNoticeColour();
+}
+
+void Tf::moveEvent(QMoveEvent* AEvent)
+{
+    QWidget::moveEvent(AEvent);
+    if (FActivated)
+        ScheduleSave();
+}
+
+void Tf::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (FActivated)
+        ScheduleSave();
+}
+
 void Tf::closeEvent(QCloseEvent* AEvent)
 {
+    FSaveTimer.stop();
     SaveSettings();
     Model.Close();
     AEvent->accept();
