@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -37,6 +38,8 @@ namespace {
 
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
+constexpr QRect BoardPlace(480, 8, 513, 505);  // the placeholder's, the board's place
+constexpr int SquareBoxWidth = 25;  // as designed, for the names of two characters
 
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
@@ -114,7 +117,7 @@ void Tf::BuildLayout()
     BuildLog();
     BuildBudgetBox();
     BuildPlacements();
-    PlaceControls({0, 0});
+    PlaceControls({0, 0}, 0, 0);
     UpdateBoardTexts();
     NameControls();
     SetTabOrder();
@@ -279,8 +282,8 @@ void Tf::BuildPlacements()
     const int topLeft = Left | Top;
     FPlacements = {
         {StaticText1, {0, DesignHeight - 20, DesignWidth, 20}, Left | Right | Bottom},
-        {Moveslbl, {480, 593, 0, 0}, Left | Bottom},
-        {Gamelevel, {480, 616, 0, 0}, Left | Bottom},
+        {Moveslbl, {480, 593, 0, 0}, Left | Bottom | BoardColumn},
+        {Gamelevel, {480, 616, 0, 0}, Left | Bottom | BoardColumn},
         {SolvingPanel, {24, 364, 353, 257}, Left | Bottom},
         {Label1, {72, 16, 0, 0}, topLeft},
         {Speedbar, {67, 28, 230, 37}, topLeft},
@@ -289,39 +292,58 @@ void Tf::BuildPlacements()
         {GroupBox1, {16, 64, 145, 121}, topLeft},
         {Label2, {27, 20, 0, 0}, topLeft},
         {Label4, {27, 52, 0, 0}, topLeft},
-        {StartEdt, {88, 18, 25, 21}, topLeft},
-        {EndEdt, {88, 50, 25, 21}, topLeft},
+        {StartEdt, {88, 18, SquareBoxWidth, 21}, topLeft},
+        {EndEdt, {88, 50, SquareBoxWidth, 21}, topLeft},
         {Find1Btn, {32, 88, 75, 25}, topLeft},
         {GroupBox2, {176, 64, 145, 121}, topLeft},
         {StringGrid1, {64, 24, 53, 53}, topLeft},
         {FindAllBtn, {16, 88, 113, 25}, topLeft},
         {FindBoardBtn, {192, 208, 113, 25}, topLeft},
-        {Memo1, {24, 16, 417, 337}, Left | Top | Bottom},
-        {Panel1, {480, 8, 513, 505}, Left | Top | Right | Bottom},
-        {RadioGroup1, budgetBox, Left | Bottom},
+        {Memo1, {24, 16, 417, 337}, Left | Top | Bottom | TakesSpareWidth},
+        {Panel1, BoardPlace, Left | Top | Right | Bottom},
+        {RadioGroup1, budgetBox, Left | Bottom | BoardColumn},
         {RadioItems[0], {8, 24, 80, 20}, topLeft},
         {RadioItems[1], {8 + 83, 24, 80, 20}, topLeft},
         {RadioItems[2], {8 + 2 * 83, 24, 80, 20}, topLeft},
-        {BoardLbl, boardLbl, Left | Bottom},
-        {BoardSizeEdt, boardSizeEdt, Left | Bottom},
+        {BoardLbl, boardLbl, Left | Bottom | BoardColumn},
+        {BoardSizeEdt, boardSizeEdt, Left | Bottom | BoardColumn},
     };
+}
+
+// The design's boxes hold the names of two characters; on the larger boards a
+// box grows to the widest name, with a pixel of air inside its frame.
+void Tf::FitSquareBoxes()
+{
+    const int size = Model.Board.BoardSize;
+    int widest = 0;
+    for (int row = 0; row < size; ++row)
+        for (int col = 0; col < size; ++col)
+            widest = std::max(widest, StartEdt->fontMetrics().horizontalAdvance(QString::fromLatin1(CellName(col, row))));
+    const int frame = StartEdt->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, StartEdt);
+    // QLineEdit keeps two pixels between its frame and its text.
+    const int width = std::max(SquareBoxWidth, widest + 2 * (frame + 2 + 1));
+    for (TPlacement& placement : FPlacements)
+        if (placement.Control == StartEdt || placement.Control == EndEdt)
+            placement.Place.setWidth(width);
 }
 
 // A control held by two opposite edges grows with the client area; one of no
 // designed size keeps its own (a label's).
-void Tf::PlaceControls(QSize AGrowth)
+void Tf::PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth)
 {
     for (const TPlacement& placement : FPlacements) {
         const bool wide = (placement.Anchors & (Left | Right)) == (Left | Right);
         const bool tall = (placement.Anchors & (Top | Bottom)) == (Top | Bottom);
+        const bool column = placement.Anchors & BoardColumn;
         QRect place = placement.Place;
-        place.translate((placement.Anchors & Right) && !wide ? AGrowth.width() : 0,
-                        (placement.Anchors & Bottom) && !tall ? AGrowth.height() : 0);
+        const int down = (placement.Anchors & Bottom) && !tall ? (column ? ABoardGrowth : AGrowth.height()) : 0;
+        place.translate(((placement.Anchors & Right) && !wide ? AGrowth.width() : 0) + (column ? ASpare : 0), down);
         if (place.size().isEmpty()) {
             placement.Control->move(place.topLeft());
             continue;
         }
-        place.adjust(0, 0, wide ? AGrowth.width() : 0, tall ? AGrowth.height() : 0);
+        const int spare = placement.Anchors & TakesSpareWidth ? ASpare : 0;
+        place.adjust(0, 0, (wide ? AGrowth.width() : 0) + spare, tall ? AGrowth.height() : 0);
         placement.Control->setGeometry(place);
     }
 }
@@ -448,6 +470,7 @@ void Tf::FormCreate()
         TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
 
     UpdateCommandControls();
+    FitSquareBoxes();
     PlaceAnchoredControls();
     resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
     LoadSettings();
@@ -593,12 +616,17 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 // Bottom-anchored controls keep their distance from the bottom edge; the footer
 // spans the full width; the placeholder follows all four edges, and the board
-// grows into it. So that the grown board covers nothing, the controls under it
-// keep their distance from the bottom too, and the log grows to the panel.
+// grows into it. The controls under the board keep their distance from its
+// bottom, and what width the board leaves in its place goes to the log: the
+// board and the controls under it move right by as much.
 void Tf::PlaceAnchoredControls()
 {
-    PlaceControls(ClientArea->size() - QSize(DesignWidth, DesignHeight));
-    BoardView->SetPlace(Panel1->geometry());
+    const QSize growth = ClientArea->size() - QSize(DesignWidth, DesignHeight);
+    const int boardGrowth =
+        BoardView->SideFor(BoardPlace.adjusted(0, 0, growth.width(), growth.height())) - BoardView->DesignedSide();
+    const int spare = std::max(0, growth.width() - boardGrowth);
+    PlaceControls(growth, spare, boardGrowth);
+    BoardView->SetPlace(Panel1->geometry(), spare);
 }
 
 void Tf::SpeedbarChange()
@@ -701,6 +729,8 @@ void Tf::BoardSizeChange(int ASize)
     Model.TourHost().SetMoveslbl(MoveslblText);
     Model.Flush();
     BoardView->BoardResized();
+    FitSquareBoxes();
+    PlaceAnchoredControls();
     UpdateBoardTexts();
     UpdateCommandControls();
     // Squares that the new board has no tour between give way to its own pair.

@@ -114,8 +114,10 @@ protected:
 private:
     // Which edges of the client area a control keeps its distance from, as the
     // window grows beyond its design; a control held by two opposite edges
-    // grows with it.
-    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    // grows with it. A control under the board moves right by the width that
+    // the board leaves in its place to the log, and held at the bottom it keeps
+    // its distance from the board's bottom instead; the log takes that width.
+    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8, BoardColumn = 16, TakesSpareWidth = 32 };
     // Where a control lies in the design; a control of no designed size keeps
     // its own.
     struct TPlacement {
@@ -140,9 +142,12 @@ private:
     void FormCreate();
     void FormActivate();
     // Every control where the placements put it on a client area grown by
-    // AGrowth beyond the design.
-    void PlaceControls(QSize AGrowth);
+    // AGrowth beyond the design, with a board grown by ABoardGrowth that leaves
+    // ASpare pixels of its place's width to the log.
+    void PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth);
     void PlaceAnchoredControls();
+    // The square boxes wide enough for every square name of the board.
+    void FitSquareBoxes();
     void PlaceOnScreen();
     // The stored choices onto the controls, and back a moment after each change
     // and at closing.

@@ -125,20 +125,22 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
     }
 
-    // The board grows into its place, and the controls under it keep their
-    // distance from the bottom edge so that it covers none of them.
+    // The board grows into its place; the controls under it keep their distance
+    // from its bottom, and the width it leaves goes to the log, with the board
+    // and those controls moved right by as much.
     void resizeMovesBottomAnchoredControls()
     {
         const QPoint boardSize = F->BoardSizeEdt->pos();
         F->resize(1116, 773 + F->MenuBar->height());
         QCOMPARE(F->SolvingPanel->pos(), QPoint(24, 464));
-        QCOMPARE(F->Moveslbl->pos(), QPoint(480, 693));
         QCOMPARE(F->StaticText1->geometry(), QRect(0, 753, 1116, 20));
-        QCOMPARE(F->Memo1->geometry(), QRect(24, 16, 417, 437));
-        QCOMPARE(F->Gamelevel->pos(), QPoint(480, 716));
-        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 595, 595));
-        QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 628));
-        QCOMPARE(F->BoardSizeEdt->pos(), boardSize + QPoint(0, 100));
+        // A board of 73-pixel cells, 595 high, leaves 100 - 88 = 12 pixels of width.
+        QCOMPARE(F->BoardView->geometry(), QRect(492, 8, 595, 595));
+        QCOMPARE(F->Memo1->geometry(), QRect(24, 16, 417 + 12, 437));
+        QCOMPARE(F->Moveslbl->pos(), QPoint(492, 593 + 88));
+        QCOMPARE(F->Gamelevel->pos(), QPoint(492, 616 + 88));
+        QCOMPARE(F->RadioGroup1->pos(), QPoint(492, 528 + 88));
+        QCOMPARE(F->BoardSizeEdt->pos(), boardSize + QPoint(12, 88));
         QVERIFY(F->BoardView->geometry().bottom() < F->RadioGroup1->geometry().top());
     }
 
