@@ -282,8 +282,8 @@ void Tf::BuildPlacements()
     const int topLeft = Left | Top;
     FPlacements = {
         {StaticText1, {0, DesignHeight - 20, DesignWidth, 20}, Left | Right | Bottom},
-        {Moveslbl, {480, 593, 0, 0}, Left | Bottom | BoardColumn},
-        {Gamelevel, {480, 616, 0, 0}, Left | Bottom | BoardColumn},
+        {Moveslbl, {480, 593, 0, 0}, Left | Bottom | UnderBoard},
+        {Gamelevel, {480, 616, 0, 0}, Left | Bottom | UnderBoard},
         {SolvingPanel, {24, 364, 353, 257}, Left | Bottom},
         {Label1, {72, 16, 0, 0}, topLeft},
         {Speedbar, {67, 28, 230, 37}, topLeft},
@@ -301,12 +301,12 @@ void Tf::BuildPlacements()
         {FindBoardBtn, {192, 208, 113, 25}, topLeft},
         {Memo1, {24, 16, 417, 337}, Left | Top | Bottom | TakesSpareWidth},
         {Panel1, BoardPlace, Left | Top | Right | Bottom},
-        {RadioGroup1, budgetBox, Left | Bottom | BoardColumn},
+        {RadioGroup1, budgetBox, Left | Bottom | UnderBoard},
         {RadioItems[0], {8, 24, 80, 20}, topLeft},
         {RadioItems[1], {8 + 83, 24, 80, 20}, topLeft},
         {RadioItems[2], {8 + 2 * 83, 24, 80, 20}, topLeft},
-        {BoardLbl, boardLbl, Left | Bottom | BoardColumn},
-        {BoardSizeEdt, boardSizeEdt, Left | Bottom | BoardColumn},
+        {BoardLbl, boardLbl, Left | Bottom | UnderBoard},
+        {BoardSizeEdt, boardSizeEdt, Left | Bottom | UnderBoard},
     };
 }
 
@@ -334,10 +334,10 @@ void Tf::PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth)
     for (const TPlacement& placement : FPlacements) {
         const bool wide = (placement.Anchors & (Left | Right)) == (Left | Right);
         const bool tall = (placement.Anchors & (Top | Bottom)) == (Top | Bottom);
-        const bool column = placement.Anchors & BoardColumn;
+        const bool underBoard = placement.Anchors & UnderBoard;
         QRect place = placement.Place;
-        const int down = (placement.Anchors & Bottom) && !tall ? (column ? ABoardGrowth : AGrowth.height()) : 0;
-        place.translate(((placement.Anchors & Right) && !wide ? AGrowth.width() : 0) + (column ? ASpare : 0), down);
+        const int down = (placement.Anchors & Bottom) && !tall ? (underBoard ? ABoardGrowth : AGrowth.height()) : 0;
+        place.translate(((placement.Anchors & Right) && !wide ? AGrowth.width() : 0) + (underBoard ? ASpare : 0), down);
         if (place.size().isEmpty()) {
             placement.Control->move(place.topLeft());
             continue;

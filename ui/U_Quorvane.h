@@ -117,7 +117,7 @@ private:
     // grows with it. A control under the board moves right by the width that
     // the board leaves in its place to the log, and held at the bottom it keeps
     // its distance from the board's bottom instead; the log takes that width.
-    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8, BoardColumn = 16, TakesSpareWidth = 32 };
+    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8, UnderBoard = 16, TakesSpareWidth = 32 };
     // Where a control lies in the design; a control of no designed size keeps
     // its own.
     struct TPlacement {
