@@ -8,6 +8,7 @@
 #include "log_edit.h"
 #include "main_menu.h"
 #include "results_actions.h"
+#include "theme.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -24,7 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -35,6 +38,8 @@ namespace {
 
 constexpr int DesignWidth = 1016;  // client area as laid out
 constexpr int DesignHeight = 673;
+constexpr QRect BoardPlace(480, 8, 513, 505);  // the placeholder's, the board's place
+constexpr int SquareBoxWidth = 25;  // as designed, for the names of two characters
 
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
@@ -112,7 +117,7 @@ void Tf::BuildLayout()
     BuildLog();
     BuildBudgetBox();
     BuildPlacements();
-    PlaceControls({0, 0});
+    PlaceControls({0, 0}, 0, 0);
     UpdateBoardTexts();
     NameControls();
     SetTabOrder();
@@ -121,24 +126,28 @@ void Tf::BuildLayout()
 
 void Tf::BuildFrame()
 {
-    // One face for every window, menu, box and dialog of the program.
-    QFont face = QApplication::font();
-    face.setFamilies({QString::fromLatin1(PictureFace)});
-    QApplication::setFont(face);
+    UseProgramFace();
     setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), QIcon(QStringLiteral(":/icons/quorvane.svg"))));
     setFont(WindowFont(11));
 
-    // The menu bar takes its height above the laid-out client area.
+    // The menu bar takes its height above the laid-out client area. The client
+    // area never gets smaller than the design: on a smaller screen it scrolls,
+    // so that every designed pixel stays as it was drawn.
     MenuBar = new QMenuBar(this);
-    ClientArea = new QWidget(this);
+    ClientScroller = new QScrollArea(this);
+    ClientScroller->setFrameShape(QFrame::NoFrame);
+    ClientScroller->setWidgetResizable(true);
+    ClientScroller->setFocusPolicy(Qt::NoFocus);
+    ClientArea = new QWidget;
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     ClientArea->setMinimumSize(DesignWidth, DesignHeight);
     ClientArea->installEventFilter(this);
+    ClientScroller->setWidget(ClientArea);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     frame->setMenuBar(MenuBar);
-    frame->addWidget(ClientArea);
+    frame->addWidget(ClientScroller);
 }
 
 void Tf::BuildCaptions()
@@ -149,7 +158,7 @@ void Tf::BuildCaptions()
     noticeFont.setUnderline(true);
     StaticText1->setFont(noticeFont);
     StaticText1->setAlignment(Qt::AlignCenter);
-    StaticText1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    UpdateNoticeColour();
     StaticText1->setCursor(Qt::PointingHandCursor);
 
     Moveslbl = MakeLabel(ClientArea, QString::fromUtf8(MoveslblText));
@@ -273,8 +282,8 @@ void Tf::BuildPlacements()
     const int topLeft = Left | Top;
     FPlacements = {
         {StaticText1, {0, DesignHeight - 20, DesignWidth, 20}, Left | Right | Bottom},
-        {Moveslbl, {480, 593, 0, 0}, Left | Bottom},
-        {Gamelevel, {480, 616, 0, 0}, Left | Bottom},
+        {Moveslbl, {480, 593, 0, 0}, Left | Bottom | UnderBoard},
+        {Gamelevel, {480, 616, 0, 0}, Left | Bottom | UnderBoard},
         {SolvingPanel, {24, 364, 353, 257}, Left | Bottom},
         {Label1, {72, 16, 0, 0}, topLeft},
         {Speedbar, {67, 28, 230, 37}, topLeft},
@@ -283,39 +292,58 @@ void Tf::BuildPlacements()
         {GroupBox1, {16, 64, 145, 121}, topLeft},
         {Label2, {27, 20, 0, 0}, topLeft},
         {Label4, {27, 52, 0, 0}, topLeft},
-        {StartEdt, {88, 18, 25, 21}, topLeft},
-        {EndEdt, {88, 50, 25, 21}, topLeft},
+        {StartEdt, {88, 18, SquareBoxWidth, 21}, topLeft},
+        {EndEdt, {88, 50, SquareBoxWidth, 21}, topLeft},
         {Find1Btn, {32, 88, 75, 25}, topLeft},
         {GroupBox2, {176, 64, 145, 121}, topLeft},
         {StringGrid1, {64, 24, 53, 53}, topLeft},
         {FindAllBtn, {16, 88, 113, 25}, topLeft},
         {FindBoardBtn, {192, 208, 113, 25}, topLeft},
-        {Memo1, {24, 16, 417, 337}, Left | Top | Bottom},
-        {Panel1, {480, 8, 513, 505}, Left | Top | Right | Bottom},
-        {RadioGroup1, budgetBox, Left | Bottom},
+        {Memo1, {24, 16, 417, 337}, Left | Top | Bottom | TakesSpareWidth},
+        {Panel1, BoardPlace, Left | Top | Right | Bottom},
+        {RadioGroup1, budgetBox, Left | Bottom | UnderBoard},
         {RadioItems[0], {8, 24, 80, 20}, topLeft},
         {RadioItems[1], {8 + 83, 24, 80, 20}, topLeft},
         {RadioItems[2], {8 + 2 * 83, 24, 80, 20}, topLeft},
-        {BoardLbl, boardLbl, Left | Bottom},
-        {BoardSizeEdt, boardSizeEdt, Left | Bottom},
+        {BoardLbl, boardLbl, Left | Bottom | UnderBoard},
+        {BoardSizeEdt, boardSizeEdt, Left | Bottom | UnderBoard},
     };
+}
+
+// The design's boxes hold the names of two characters; on the larger boards a
+// box grows to the widest name, with a pixel of air inside its frame.
+void Tf::FitSquareBoxes()
+{
+    const int size = Model.Board.BoardSize;
+    int widest = 0;
+    for (int row = 0; row < size; ++row)
+        for (int col = 0; col < size; ++col)
+            widest = std::max(widest, StartEdt->fontMetrics().horizontalAdvance(QString::fromLatin1(CellName(col, row))));
+    const int frame = StartEdt->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, StartEdt);
+    // QLineEdit keeps two pixels between its frame and its text.
+    const int width = std::max(SquareBoxWidth, widest + 2 * (frame + 2 + 1));
+    for (TPlacement& placement : FPlacements)
+        if (placement.Control == StartEdt || placement.Control == EndEdt)
+            placement.Place.setWidth(width);
 }
 
 // A control held by two opposite edges grows with the client area; one of no
 // designed size keeps its own (a label's).
-void Tf::PlaceControls(QSize AGrowth)
+void Tf::PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth)
 {
     for (const TPlacement& placement : FPlacements) {
         const bool wide = (placement.Anchors & (Left | Right)) == (Left | Right);
         const bool tall = (placement.Anchors & (Top | Bottom)) == (Top | Bottom);
+        const bool underBoard = placement.Anchors & UnderBoard;
         QRect place = placement.Place;
-        place.translate((placement.Anchors & Right) && !wide ? AGrowth.width() : 0,
-                        (placement.Anchors & Bottom) && !tall ? AGrowth.height() : 0);
+        const int down = (placement.Anchors & Bottom) && !tall ? (underBoard ? ABoardGrowth : AGrowth.height()) : 0;
+        place.translate(((placement.Anchors & Right) && !wide ? AGrowth.width() : 0) + (underBoard ? ASpare : 0), down);
         if (place.size().isEmpty()) {
             placement.Control->move(place.topLeft());
             continue;
         }
-        place.adjust(0, 0, wide ? AGrowth.width() : 0, tall ? AGrowth.height() : 0);
+        const int spare = placement.Anchors & TakesSpareWidth ? ASpare : 0;
+        place.adjust(0, 0, (wide ? AGrowth.width() : 0) + spare, tall ? AGrowth.height() : 0);
         placement.Control->setGeometry(place);
     }
 }
@@ -442,9 +470,29 @@ void Tf::FormCreate()
         TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
 
     UpdateCommandControls();
+    FitSquareBoxes();
     PlaceAnchoredControls();
     resize(DesignWidth, DesignHeight + MenuBar->sizeHint().height());
     LoadSettings();
+
+    FSaveTimer.setSingleShot(true);
+    FSaveTimer.setInterval(300);
+    connect(&FSaveTimer, &QTimer::timeout, this, &Tf::SaveSettings);
+    for (QRadioButton* item : RadioItems)
+        connect(item, &QRadioButton::toggled, this, &Tf::ScheduleSave);
+    for (QLineEdit* edit : {StartEdt, EndEdt})
+        connect(edit, &QLineEdit::textChanged, this, &Tf::ScheduleSave);
+    connect(Speedbar, &QSlider::valueChanged, this, &Tf::ScheduleSave);
+    connect(BoardSizeEdt, &QSpinBox::valueChanged, this, &Tf::ScheduleSave);
+    connect(Results->ShowPathAction, &QAction::toggled, this, &Tf::ScheduleSave);
+}
+
+// A change is written a moment after it is made, with whatever else changed
+// meanwhile, so that a program killed or logged out loses at most that moment.
+void Tf::ScheduleSave()
+{
+    if (!FSaveTimer.isActive())
+        FSaveTimer.start();
 }
 
 // What no stored setting changes stays as laid out; the speed is set when the
@@ -502,14 +550,16 @@ void Tf::showEvent(QShowEvent* AEvent)
     FormActivate();
 }
 
-// Centred on the screen; a window larger than the screen's free area keeps its
-// top-left corner, and so its title bar, on the screen.
+// Centred on the screen, and no larger than the screen's free area: a client
+// area that the design does not fit scrolls. The top-left corner, and so the
+// title bar, stays on the screen.
 void Tf::PlaceOnScreen()
 {
     const QScreen* display = screen();
     if (!display)
         return;
     const QRect area = display->availableGeometry();
+    resize(size().boundedTo(area.size() - (frameGeometry().size() - geometry().size())));
     const QRect frame = frameGeometry();
     QPoint topLeft = area.center() - frame.center() + frame.topLeft();
     topLeft.setX(std::max(topLeft.x(), area.left()));
@@ -517,8 +567,39 @@ void Tf::PlaceOnScreen()
     move(topLeft);
 }
 
+// The notice is blue, as designed, where blue reads on the window's colour; a
+// dark palette gets a lighter blue.
+void Tf::UpdateNoticeColour()
+{
+    QPalette notice = StaticText1->palette();
+    notice.setColor(QPalette::WindowText, ReadableOn(QColor(0, 0, 255), palette().color(QPalette::Window)));
+    StaticText1->setPalette(notice);
+}
+
+void Tf::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::PaletteChange)
+        UpdateNoticeColour();
+}
+
+void Tf::moveEvent(QMoveEvent* AEvent)
+{
+    QWidget::moveEvent(AEvent);
+    if (FActivated)
+        ScheduleSave();
+}
+
+void Tf::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (FActivated)
+        ScheduleSave();
+}
+
 void Tf::closeEvent(QCloseEvent* AEvent)
 {
+    FSaveTimer.stop();
     SaveSettings();
     Model.Close();
     AEvent->accept();
@@ -535,12 +616,17 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 // Bottom-anchored controls keep their distance from the bottom edge; the footer
 // spans the full width; the placeholder follows all four edges, and the board
-// grows into it. So that the grown board covers nothing, the controls under it
-// keep their distance from the bottom too, and the log grows to the panel.
+// grows into it. The controls under the board keep their distance from its
+// bottom, and what width the board leaves in its place goes to the log: the
+// board and the controls under it move right by as much.
 void Tf::PlaceAnchoredControls()
 {
-    PlaceControls(ClientArea->size() - QSize(DesignWidth, DesignHeight));
-    BoardView->SetPlace(Panel1->geometry());
+    const QSize growth = ClientArea->size() - QSize(DesignWidth, DesignHeight);
+    const int boardGrowth =
+        BoardView->SideFor(BoardPlace.adjusted(0, 0, growth.width(), growth.height())) - BoardView->DesignedSide();
+    const int spare = std::max(0, growth.width() - boardGrowth);
+    PlaceControls(growth, spare, boardGrowth);
+    BoardView->SetPlace(Panel1->geometry(), spare);
 }
 
 void Tf::SpeedbarChange()
@@ -643,6 +729,8 @@ void Tf::BoardSizeChange(int ASize)
     Model.TourHost().SetMoveslbl(MoveslblText);
     Model.Flush();
     BoardView->BoardResized();
+    FitSquareBoxes();
+    PlaceAnchoredControls();
     UpdateBoardTexts();
     UpdateCommandControls();
     // Squares that the new board has no tour between give way to its own pair.

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QTableWidget;
 class TAnswerControls;
@@ -38,8 +40,10 @@ public:
     explicit Tf(int ASize = DefaultBoardSize);
     ~Tf() override;
 
-    // The menu bar, above the client area that holds the laid-out controls.
+    // The menu bar, above the client area that holds the laid-out controls; the
+    // client area scrolls where the screen is too small for the design.
     QMenuBar* MenuBar;
+    QScrollArea* ClientScroller;
     QWidget* ClientArea;
     // Controls, named as the handlers and the tests know them.
     QLabel* StaticText1;  // the footer notice under the whole window
@@ -103,12 +107,17 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(class QShowEvent* AEvent) override;
     void closeEvent(class QCloseEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    void moveEvent(class QMoveEvent* AEvent) override;
+    void resizeEvent(class QResizeEvent* AEvent) override;
 
 private:
     // Which edges of the client area a control keeps its distance from, as the
     // window grows beyond its design; a control held by two opposite edges
-    // grows with it.
-    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    // grows with it. A control under the board moves right by the width that
+    // the board leaves in its place to the log, and held at the bottom it keeps
+    // its distance from the board's bottom instead; the log takes that width.
+    enum TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8, UnderBoard = 16, TakesSpareWidth = 32 };
     // Where a control lies in the design; a control of no designed size keeps
     // its own.
     struct TPlacement {
@@ -133,16 +142,22 @@ private:
     void FormCreate();
     void FormActivate();
     // Every control where the placements put it on a client area grown by
-    // AGrowth beyond the design.
-    void PlaceControls(QSize AGrowth);
+    // AGrowth beyond the design, with a board grown by ABoardGrowth that leaves
+    // ASpare pixels of its place's width to the log.
+    void PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth);
     void PlaceAnchoredControls();
+    // The square boxes wide enough for every square name of the board.
+    void FitSquareBoxes();
     void PlaceOnScreen();
-    // The stored choices onto the controls, and back at closing.
+    // The stored choices onto the controls, and back a moment after each change
+    // and at closing.
     void LoadSettings();
     void SaveSettings();
+    void ScheduleSave();
     // Lets Tab reach the budget choice only on its checked item.
     void UpdateBudgetTabStop();
     void UpdateSpeedTip();
+    void UpdateNoticeColour();
     // The real box behind the model's ShowMessage.
     void ShowMessageBox(const QString& AText);
     // A command starts or has ended.
@@ -153,6 +168,7 @@ private:
     void UpdateBoardTexts();
 
     std::vector<TPlacement> FPlacements;
+    QTimer FSaveTimer;  // coalesces the changes of a moment into one write
     bool FActivated = false;
     int FUserSpeed = 0;  // the slider's position when the running command started
     QPointer<QWidget> FFocused;  // what had the focus when the running command started

@@ -3,14 +3,18 @@
 #include "cell_input.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -27,11 +31,30 @@ bool AnyValue(const QVariant&, const TSettings&)
     return true;
 }
 
-// Geometry that a window can take: tried on a window never shown.
+// The outer frame of the window that AGeometry (QWidget::saveGeometry) was
+// taken from: its first field after the magic number and the version.
+bool StoredFrame(const QByteArray& AGeometry, QRect& AFrame)
+{
+    QDataStream stream(AGeometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    stream >> magic >> major >> minor >> AFrame;
+    return stream.status() == QDataStream::Ok && magic == 0x1D9D0CB;
+}
+
+// Geometry that a window can take, tried on a window never shown, and whose
+// frame, title bar included, lies within the free area of one of the screens.
 bool IsGeometry(const QVariant& AValue, const TSettings&)
 {
-    QWidget probe;
-    return probe.restoreGeometry(AValue.toByteArray());
+    const QByteArray geometry = AValue.toByteArray();
+    QRect frame;
+    if (!StoredFrame(geometry, frame) || frame.isEmpty() || !QWidget().restoreGeometry(geometry))
+        return false;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* AScreen) { return AScreen->availableGeometry().contains(frame); });
 }
 
 bool IsSquare(const QVariant& AValue, const TSettings& ASettings)
@@ -100,12 +123,21 @@ std::unique_ptr<QSettings> OpenStore()
     return std::make_unique<QSettings>();
 }
 
+// A file that is there but cannot be opened (no permission, a folder in its
+// place) may hold what the user wants back once it can be read again.
+bool IsLockedAway(const QString& AFile)
+{
+    QFile file(AFile);
+    return file.exists() && !file.open(QIODevice::ReadOnly);
+}
+
 }  // namespace
 
 TSettings::TSettings()
     : FStore(OpenStore())
 {
     FReadable = FStore && FStore->status() == QSettings::NoError;
+    FLocked = FStore && IsLockedAway(FStore->fileName());
 }
 
 TSettings::~TSettings() = default;
@@ -133,10 +165,19 @@ bool TSettings::IsStored(TSetting ASetting) const
 
 void TSettings::SetValue(TSetting ASetting, const QVariant& AValue)
 {
-    if (!FStore)
+    // What the next start would take anyway is not written again.
+    if (!FStore || Value(ASetting) == AValue)
         return;
+    if (FLocked) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "quorvane: cannot read the settings file %s; the settings of this run are not kept\n",
+                         qPrintable(FStore->fileName()));
+        told = true;
+        return;
+    }
     if (!FReadable) {
-        // A file that cannot be read is replaced, not patched.
+        // A damaged file is replaced, not patched.
         const QString file = FStore->fileName();
         FStore.reset();
         QFile::remove(file);

@@ -23,8 +23,10 @@ enum class TSetting {
 // The one place that reads and writes the settings, through QSettings under the
 // application's organisation and name. A stored value of the wrong type or out
 // of range is ignored, as is everything in a file that cannot be read: then the
-// setting's default stands. Without an organisation name (a host that is not the
-// program itself) nothing is read or written.
+// setting's default stands. A damaged file is replaced at the first change; one
+// that cannot be opened is never written, and the first change says so on
+// standard error. Without an organisation name (a host that is not the program
+// itself) nothing is read or written.
 class TSettings {
 public:
     TSettings();
@@ -39,7 +41,8 @@ public:
     // True when a trusted value is stored.
     bool IsStored(TSetting ASetting) const;
 
-    // Stores AValue (of the setting's type) and writes the file at once.
+    // Stores AValue (of the setting's type) and writes the file at once, unless
+    // the setting already reads as AValue.
     void SetValue(TSetting ASetting, const QVariant& AValue);
 
     // Forgets every stored setting.
@@ -50,4 +53,5 @@ private:
 
     std::unique_ptr<QSettings> FStore;  // null when settings are not kept
     bool FReadable = false;             // the file could be read
+    bool FLocked = false;               // the file is there but cannot be opened
 };

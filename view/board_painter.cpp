@@ -119,9 +119,9 @@ private:
     std::shared_ptr<QHash<QString, TText>> FTexts;
 };
 
-void DrawName(QPainter& APainter, TTexts& ATexts, const TBoardStyle& AStyle, int ACol, int ARow)
+void DrawName(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
 {
-    const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
+    const QRect cell = BoardCellRect(AStyle.Side, ABoard.BoardSize, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     ATexts.Draw(APainter, QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
                 QString::fromLatin1(CellName(ACol, ARow)));
@@ -136,7 +136,7 @@ void DrawNumber(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const 
     const std::string_view number = ABoard.ShownText(ACol, ARow);
     if (number.empty())
         return;
-    const QRect cell = BoardCellRect(AStyle.CellSize, ACol, ARow);
+    const QRect cell = BoardCellRect(AStyle.Side, ABoard.BoardSize, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
     const int w = ATexts.Find(text).Advance;
@@ -154,8 +154,11 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
     const std::vector<TPoint> path = ShownPath(ABoard);
     if (path.empty())
         return;
-    const auto centre = [&](TPoint ACell) { return QRectF(BoardCellRect(AStyle.CellSize, ACell.X, ACell.Y)).center(); };
-    const qreal width = std::max(2, AStyle.CellSize / 15);
+    const auto centre = [&](TPoint ACell) {
+        return QRectF(BoardCellRect(AStyle.Side, ABoard.BoardSize, ACell.X, ACell.Y)).center();
+    };
+    const int cellSize = MeanCell(AStyle.Side, ABoard.BoardSize);
+    const qreal width = std::max(2, cellSize / 15);
 
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, true);
@@ -178,12 +181,12 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
     const auto mark = [&](TPoint ACell, int AMove) {
         const int shown = ABoard.Reversed ? ABoard.SquareCount + 1 - AMove : AMove;
         if (shown == 1) {
-            const qreal radius = AStyle.CellSize * 0.18;
+            const qreal radius = cellSize * 0.18;
             APainter.setPen(Qt::NoPen);
             APainter.setBrush(PathColour);
             APainter.drawEllipse(centre(ACell), radius, radius);
         } else if (shown == ABoard.SquareCount) {
-            const qreal radius = AStyle.CellSize * 0.24;
+            const qreal radius = cellSize * 0.24;
             APainter.setPen(pen);
             APainter.setBrush(Qt::NoBrush);
             APainter.drawEllipse(centre(ACell), radius, radius);
@@ -202,9 +205,18 @@ int BoardSide(int ACellSize, int ASize)
     return (ACellSize + 1) * ASize + 3;
 }
 
-QRect BoardCellRect(int ACellSize, int ACol, int ARow)
+// Cell i of N begins at FrameWidth + i * span / N, where span, the room inside
+// the frame plus one line, is N cells and N lines.
+QRect BoardCellRect(int ASide, int ASize, int ACol, int ARow)
 {
-    return {FrameWidth + ACol * (ACellSize + 1), FrameWidth + ARow * (ACellSize + 1), ACellSize, ACellSize};
+    const int span = ASide - 3;
+    const auto start = [&](int AIndex) { return FrameWidth + AIndex * span / ASize; };
+    return {start(ACol), start(ARow), start(ACol + 1) - start(ACol) - 1, start(ARow + 1) - start(ARow) - 1};
+}
+
+int MeanCell(int ASide, int ASize)
+{
+    return (ASide - 3) / ASize - 1;
 }
 
 std::vector<TPoint> ShownPath(const TBoard& ABoard)
@@ -223,7 +235,7 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty)
 {
-    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
+    const int side = AStyle.Side;
     DrawFrame(APainter, side, AStyle.Palette);
     APainter.fillRect(QRect(FrameWidth, FrameWidth, side - 2 * FrameWidth, side - 2 * FrameWidth), Silver);
 
@@ -231,11 +243,11 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     const auto eachDirtyCell = [&](auto ADraw) {
         for (int row = 0; row < ABoard.BoardSize; ++row)
             for (int col = 0; col < ABoard.BoardSize; ++col)
-                if (ADirty.intersects(BoardCellRect(AStyle.CellSize, col, row)))
+                if (ADirty.intersects(BoardCellRect(side, ABoard.BoardSize, col, row)))
                     ADraw(col, row);
     };
     eachDirtyCell([&](int ACol, int ARow) {
-        APainter.fillRect(BoardCellRect(AStyle.CellSize, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
+        APainter.fillRect(BoardCellRect(side, ABoard.BoardSize, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
     });
     if (AStyle.ShowPath)
         DrawPath(APainter, ABoard, AStyle);
@@ -244,7 +256,7 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     font.setPixelSize(NameHeightOf(AStyle));
     APainter.setFont(font);
     TTexts names(font);
-    eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, names, AStyle, ACol, ARow); });
+    eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, names, ABoard, AStyle, ACol, ARow); });
     font = AStyle.Font;
     font.setBold(true);
     font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
@@ -255,6 +267,5 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
 {
-    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
-    PaintBoard(APainter, ABoard, AStyle, QRect(0, 0, side, side));
+    PaintBoard(APainter, ABoard, AStyle, QRect(0, 0, AStyle.Side, AStyle.Side));
 }

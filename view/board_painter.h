@@ -13,7 +13,7 @@ class QPainter;
 
 // How the board is drawn besides what TBoard holds.
 struct TBoardStyle {
-    int CellSize = 62;   // pixels per cell side
+    int Side = 507;      // pixels of the whole board, frame included
     QFont Font;          // the face of names and numbers; the painter sets the sizes
     QPalette Palette;    // the shades of the sunken frame
     bool ShowPath = false;
@@ -28,10 +28,16 @@ inline constexpr const char* PictureFace = "PT Sans";
 // The colour of the path's line and of its end marks.
 inline constexpr QColor PathColour{220, 40, 40};
 
-// Side of the whole board of ASize x ASize cells, frame included: (cell + 1) * ASize + 3.
+// Side of the whole board of ASize x ASize cells of ACellSize pixels, frame
+// included: (cell + 1) * ASize + 3.
 int BoardSide(int ACellSize, int ASize);
-// Display cell (ACol, ARow) in board coordinates; 0 <= ACol, ARow < the board's size.
-QRect BoardCellRect(int ACellSize, int ACol, int ARow);
+// Display cell (ACol, ARow) in board coordinates of the ASize x ASize board
+// ASide pixels wide; 0 <= ACol, ARow < ASize. The cells share the room between
+// the frame's lines as evenly as whole pixels allow: where ASide - 3 is no
+// multiple of ASize, some are a pixel larger than the others.
+QRect BoardCellRect(int ASide, int ASize, int ACol, int ARow);
+// The cells' side on that board, whole pixels, on average.
+int MeanCell(int ASide, int ASize);
 
 // The display cells of ABoard's moves 1..MoveCount in search order: the path as
 // it stands, turned into the user's orientation.

@@ -26,9 +26,10 @@ TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* APare
     Relayout();
 }
 
-void TBoardView::SetPlace(const QRect& APlace)
+void TBoardView::SetPlace(const QRect& APlace, int AIndent)
 {
     FPlace = APlace;
+    FIndent = AIndent;
     Relayout();
 }
 
@@ -39,16 +40,24 @@ void TBoardView::BoardResized()
     update();
 }
 
+int TBoardView::DesignedSide() const
+{
+    return BoardSide(CellsFor(FDesign.width(), DefaultBoardSize), DefaultBoardSize);
+}
+
 // The designed board follows the width alone and may reach past its place's
 // bottom by a pixel or two; a larger place must hold the whole board.
-void TBoardView::Relayout()
+int TBoardView::SideFor(const QRect& APlace) const
 {
     const int n = Board.BoardSize;
-    const int designed = CellsFor(FDesign.width(), n);
-    FCellSize = std::max(designed, std::min(CellsFor(FPlace.width(), n), CellsFor(FPlace.height(), n)));
-    FTextScale = qreal(FCellSize) / designed;
-    const int side = BoardSide(FCellSize, n);
-    setGeometry(FPlace.left(), FPlace.top(), side, side);
+    return std::max(DesignedSide(), BoardSide(std::min(CellsFor(APlace.width(), n), CellsFor(APlace.height(), n)), n));
+}
+
+void TBoardView::Relayout()
+{
+    FSide = SideFor(FPlace);
+    FTextScale = qreal(MeanCell(FSide, Board.BoardSize)) / MeanCell(DesignedSide(), Board.BoardSize);
+    setGeometry(FPlace.left() + FIndent, FPlace.top(), FSide, FSide);
 }
 
 QSize TBoardView::sizeHint() const
@@ -58,12 +67,12 @@ QSize TBoardView::sizeHint() const
 
 QRect TBoardView::CellRect(int ACol, int ARow) const
 {
-    return BoardCellRect(FCellSize, ACol, ARow);
+    return BoardCellRect(FSide, Board.BoardSize, ACol, ARow);
 }
 
 TBoardStyle TBoardView::Style() const
 {
-    return {FCellSize, font(), palette(), FShowPath, FTextScale};
+    return {FSide, font(), palette(), FShowPath, FTextScale};
 }
 
 void TBoardView::SetShowPath(bool AShow)

@@ -13,19 +13,25 @@
 // owner tells it which cells changed and when to schedule their repaint.
 class TBoardView : public QWidget {
 public:
-    // Placed at the top left of APlace, sized from its width alone: cells of
-    // (width - N) / N - 1 pixels, a side of (cell + 1) * N + 3. APlace is the
-    // board's designed place.
+    // Placed at the top left of APlace, the board's designed place, with the
+    // designed side of the 8 x 8 board whatever its size: sized from the width
+    // alone, cells of (width - 8) / 8 - 1 pixels, a side of (cell + 1) * 8 + 3.
     TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent);
 
-    int CellSize() const { return FCellSize; }
+    // The whole board's side, frame included.
+    int Side() const { return FSide; }
     // Display cell (ACol, ARow) in widget coordinates; 0 <= ACol, ARow < N.
     QRect CellRect(int ACol, int ARow) const;
 
     // The place the layout gives the board now. The board keeps its designed
-    // cells until the place holds larger ones; then it is the largest board that
-    // fits, its names and numbers scaled with its cells.
-    void SetPlace(const QRect& APlace);
+    // side until the place holds a larger board of even cells; then it is the
+    // largest such board, its names and numbers scaled with its cells. It lies
+    // AIndent pixels right of the place's left edge (0 <= AIndent <= the width
+    // it leaves in the place).
+    void SetPlace(const QRect& APlace, int AIndent = 0);
+    // The side that the board takes in APlace, and that it has in its design.
+    int SideFor(const QRect& APlace) const;
+    int DesignedSide() const;
     // Lays the board out again for the size the board now has.
     void BoardResized();
 
@@ -54,7 +60,8 @@ private:
     const TBoard& Board;
     const QRect FDesign;
     QRect FPlace;
-    int FCellSize = 0;
+    int FIndent = 0;
+    int FSide = 0;
     qreal FTextScale = 1.0;
     std::bitset<TBoard::MaxSquareCount> FMarks;  // bit row * N + col
     bool FAllMarked = false;

@@ -118,8 +118,7 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
 
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError)
 {
-    const int side = BoardSide(AStyle.CellSize, ABoard.BoardSize);
-    return SavePicture(AFile, QSize(side, side), [&](QPainter& APainter) { PaintBoard(APainter, ABoard, AStyle); }, AError);
+    return SavePicture(AFile, QSize(AStyle.Side, AStyle.Side), [&](QPainter& APainter) { PaintBoard(APainter, ABoard, AStyle); }, AError);
 }
 
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError)

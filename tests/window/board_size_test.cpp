@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,7 +196,7 @@ private slots:
         // focus frame, which is never in a picture, aside).
         F->StartEdt->setFocus();
         F->Results->ShowPathAction->setChecked(true);
-        QCOMPARE(F->BoardView->size(), QSize(BoardSide(F->BoardView->CellSize(), size), BoardSide(F->BoardView->CellSize(), size)));
+        QCOMPARE(F->BoardView->size(), QSize(507, 507));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("board.png"));
         QString error;
@@ -291,6 +293,42 @@ private slots:
         QCOMPARE(Boxes, QStringList{QStringLiteral("Tried 1250, Solved 1068, Not solved 182 ")});
     }
 
+    // Every square name of the board fits its box with a pixel of air inside
+    // the frame; the boxes keep their designed width where the names have two
+    // characters.
+    void squareNamesFitTheirBoxes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("designed");
+        QTest::newRow("8 x 8") << 8 << true;
+        QTest::newRow("9 x 9") << 9 << true;
+        QTest::newRow("10 x 10") << 10 << false;
+        QTest::newRow("16 x 16") << 16 << false;
+    }
+    void squareNamesFitTheirBoxes()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, designed);
+        F->BoardSizeEdt->setValue(size);
+        for (QLineEdit* edit : {F->StartEdt, F->EndEdt}) {
+            if (designed)
+                QCOMPARE(edit->width(), 25);
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.rect = edit->rect();
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            // QLineEdit keeps two pixels on either side of its text.
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            for (int row = 0; row < size; ++row)
+                for (int col = 0; col < size; ++col) {
+                    const QString name = QString::fromLatin1(CellName(col, row));
+                    QVERIFY2(edit->fontMetrics().horizontalAdvance(name) + 2 <= room, qPrintable(name));
+                }
+            QVERIFY(edit->geometry().right() < F->GroupBox1->width() - 2);
+        }
+        QCOMPARE(F->EndEdt->x(), F->StartEdt->x());
+    }
+
     // "quorvane --size N" opens on that board, with the introduction as written.
     void startsOnTheBoardAsked()
     {
@@ -300,7 +338,7 @@ private slots:
         QCOMPARE(F->windowTitle(), QStringLiteral("Quorvane (Sample tours from each square to all 50  valid ending squares)"));
         QCOMPARE(MemoLines(*F).size(), 19);
         QCOMPARE(MemoLines(*F)[3], QStringLiteral("color on an 8x8 chess board?"));
-        QCOMPARE(F->BoardView->CellSize(), (513 - 10) / 10 - 1);
+        QCOMPARE(F->BoardView->Side(), 507);
     }
 
     // "Find all on board" writes what quorvane-batch --all writes, line for line,
@@ -385,30 +423,39 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("cell");
-        QTest::newRow("8 x 8 as designed") << 8 << QSize(1016, 673) << 62;
-        QTest::newRow("8 x 8, wider only") << 8 << QSize(1316, 673) << 62;
-        QTest::newRow("8 x 8, 100 larger") << 8 << QSize(1116, 773) << 73;
-        QTest::newRow("8 x 8, height to spare") << 8 << QSize(1116, 1073) << 74;
-        QTest::newRow("8 x 8, width to spare") << 8 << QSize(1516, 873) << 86;
-        QTest::newRow("16 x 16 as designed") << 16 << QSize(1016, 673) << 30;
-        QTest::newRow("16 x 16, 100 larger") << 16 << QSize(1116, 773) << 35;
-        QTest::newRow("5 x 5, 300 larger") << 5 << QSize(1316, 973) << 159;
+        QTest::addColumn<int>("left");  // the board's, as the log takes the width it leaves
+        QTest::newRow("8 x 8 as designed") << 8 << QSize(1016, 673) << 62 << 480;
+        QTest::newRow("8 x 8, wider only") << 8 << QSize(1316, 673) << 62 << 780;
+        QTest::newRow("8 x 8, 100 larger") << 8 << QSize(1116, 773) << 73 << 492;
+        QTest::newRow("8 x 8, height to spare") << 8 << QSize(1116, 1073) << 74 << 484;
+        QTest::newRow("8 x 8, width to spare") << 8 << QSize(1516, 873) << 86 << 788;
+        QTest::newRow("8 x 8, a full 1920 x 1200 screen") << 8 << QSize(1920, 1150) << 120 << 920;
+        QTest::newRow("16 x 16 as designed") << 16 << QSize(1016, 673) << 30 << 480;
+        QTest::newRow("16 x 16, 100 larger") << 16 << QSize(1116, 773) << 35 << 508;
+        QTest::newRow("5 x 5, 300 larger") << 5 << QSize(1316, 973) << 159 << 484;
     }
     void boardGrowsWithTheWindow()
     {
         QFETCH(int, size);
         QFETCH(QSize, window);
         QFETCH(int, cell);
+        QFETCH(int, left);
         F->BoardSizeEdt->setValue(size);
         F->Model.Board.MakeMove(0, 0);
         F->BoardView->update();
         const QImage designed = Grab(F->BoardView);
         F->resize(window + QSize(0, F->MenuBar->height()));
         QCOMPARE(F->ClientArea->size(), window);
-        QCOMPARE(F->BoardView->CellSize(), cell);
-        const int side = BoardSide(cell, size);
-        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, side, side));
-        QVERIFY(F->BoardView->geometry().bottom() < F->RadioGroup1->geometry().top());
+        const int side = cell == MeanCell(507, size) ? 507 : BoardSide(cell, size);
+        QCOMPARE(F->BoardView->Side(), side);
+        QCOMPARE(MeanCell(side, size), cell);
+        QCOMPARE(F->BoardView->geometry(), QRect(left, 8, side, side));
+        // The designed gaps: log to board, board to the budget choice under it,
+        // and, where the log took width, board to the right edge.
+        QCOMPARE(F->BoardView->x() - F->Memo1->geometry().right(), 480 - 440);
+        QCOMPARE(F->RadioGroup1->y() - F->BoardView->geometry().bottom(), 528 - 514);
+        if (left > 480)
+            QCOMPARE(window.width() - F->BoardView->geometry().right(), 1016 - 986);
         QVERIFY(F->BoardView->geometry().right() < F->width());
         QCOMPARE(F->Memo1->height(), 337 + window.height() - 673);
         const QImage grown = Grab(F->BoardView);
@@ -417,7 +464,7 @@ private slots:
 
         // The number in A1 grows with the cell.
         const auto inkRows = [&](const QImage& AImage, int ACell) {
-            const QRect area = BoardCellRect(ACell, 0, 0);
+            const QRect area = BoardCellRect(ACell == MeanCell(507, size) ? 507 : BoardSide(ACell, size), size, 0, 0);
             int top = area.bottom(), bottom = area.top();
             for (int y = area.top() + area.height() / 3; y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -427,7 +474,7 @@ private slots:
                     }
             return bottom - top;
         };
-        const int designedCell = (513 - size) / size - 1;
+        const int designedCell = MeanCell(507, size);
         QCOMPARE(F->BoardView->Style().TextScale, qreal(cell) / designedCell);
         if (cell > designedCell * 1.15)
             QVERIFY(inkRows(grown, cell) > inkRows(designed, designedCell));

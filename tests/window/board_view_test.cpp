@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QRgb Silver = qRgb(192, 192, 192);
@@ -67,10 +69,34 @@ private slots:
         QFETCH(int, cell);
         QFETCH(QRect, geometry);
         TBoardView view(Board, place, nullptr);
-        QCOMPARE(view.CellSize(), cell);
+        QCOMPARE(view.CellRect(0, 0).size(), QSize(cell, cell));
+        QCOMPARE(view.Side(), geometry.width());
         QCOMPARE(view.geometry(), geometry);
         // Eight whole cells and seven lines fill the frame.
         QCOMPARE(view.CellRect(7, 7).bottomRight(), QPoint(geometry.width() - 3, geometry.height() - 3));
+    }
+
+    // Every board in the window's place is as large as the 8 x 8 one: its cells
+    // and lines fill the frame to the last pixel, no cell more than a pixel
+    // larger than another, one line between neighbours.
+    void everyBoardFillsTheDesignedSide()
+    {
+        for (int size = MinBoardSize; size <= MaxBoardSize; ++size) {
+            const TBoard board(size);
+            const TBoardView view(board, QRect(480, 8, 513, 505), nullptr);
+            QCOMPARE(view.geometry(), QRect(480, 8, 507, 507));
+            QCOMPARE(view.CellRect(size - 1, size - 1).bottomRight(), QPoint(507 - 3, 507 - 3));
+            int smallest = view.CellRect(0, 0).width();
+            int largest = smallest;
+            for (int i = 0; i < size; ++i) {
+                const QRect cell = view.CellRect(i, i);
+                QCOMPARE(cell.width(), cell.height());
+                QCOMPARE(cell.left(), i == 0 ? 2 : view.CellRect(i - 1, i - 1).right() + 2);
+                smallest = std::min(smallest, cell.width());
+                largest = std::max(largest, cell.width());
+            }
+            QVERIFY2(largest - smallest <= 1, qPrintable(QString::number(size)));
+        }
     }
 
     void emptyBoardShowsCheckeredNames()

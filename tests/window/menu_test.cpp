@@ -161,7 +161,8 @@ private slots:
         QVERIFY(F->MenuBar->isVisible());
         QCOMPARE(F->MenuBar->geometry().top(), 0);
         QVERIFY(F->MenuBar->height() > 0);
-        QCOMPARE(F->ClientArea->geometry(), QRect(0, F->MenuBar->height(), 1016, 673));
+        QCOMPARE(QRect(F->ClientArea->mapTo(F.get(), QPoint(0, 0)), F->ClientArea->size()),
+                 QRect(0, F->MenuBar->height(), 1016, 673));
         QCOMPARE(F->Memo1->mapTo(F.get(), QPoint(0, 0)), QPoint(24, 16 + F->MenuBar->height()));
     }
 

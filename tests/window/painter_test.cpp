@@ -264,9 +264,9 @@ private slots:
         const auto paint = [&](int ACellSize, qreal AScale) {
             TBoardStyle style;
             style.Font = QFont(QString::fromLatin1(PictureFace));
-            style.CellSize = ACellSize;
-            style.TextScale = AScale;
             const int side = BoardSide(ACellSize, Board.BoardSize);
+            style.Side = side;
+            style.TextScale = AScale;
             QImage image(side, side, QImage::Format_RGB32);
             QPainter painter(&image);
             PaintBoard(painter, Board, style);
@@ -297,7 +297,7 @@ private slots:
                     count += qGray(AImage.pixel(x, y)) < 96;
             return count;
         };
-        QVERIFY(ink(larger, BoardCellRect(93, 0, 0)) > 2 * ink(first, BoardCellRect(62, 0, 0)));
+        QVERIFY(ink(larger, BoardCellRect(BoardSide(93, 8), 8, 0, 0)) > 2 * ink(first, BoardCellRect(507, 8, 0, 0)));
     }
 
     // The picture saved is the board on screen, pixel for pixel, with its path.

@@ -4,12 +4,14 @@
 // --reset-settings.
 #include "U_Quorvane.h"
 #include "window_fixture.h"
+#include "board_controls.h"
 #include "board_view.h"
 #include "results_actions.h"
 #include "results_map_window.h"
 #include "settings.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -68,6 +70,50 @@ void WriteFile(const QString& AFile, const QByteArray& ABytes)
     QFile file(AFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(ABytes);
+}
+
+// The value of "section/key" as the file on disk holds it, read past QSettings,
+// whose objects in one process share what was set but maybe not yet written.
+QString OnDisk(const QString& AFile, const QString& AKey)
+{
+    QFile file(AFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString section;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            section = line.mid(1, line.size() - 2);
+        else if (line.startsWith(AKey.section(QLatin1Char('/'), 1) + QLatin1Char('='))
+                 && section == AKey.section(QLatin1Char('/'), 0, 0))
+            return line.section(QLatin1Char('='), 1);
+    }
+    return {};
+}
+
+// A window geometry as saveGeometry writes it, with its frame and its normal
+// place replaced by ARect.
+QByteArray GeometryWith(const QRect& ARect)
+{
+    QWidget probe;
+    probe.setGeometry(100, 100, 400, 300);
+    QByteArray bytes = probe.saveGeometry();
+    QDataStream patch(&bytes, QIODevice::WriteOnly);
+    patch.device()->seek(8);  // past the magic number and the version
+    patch << ARect << ARect;
+    return bytes;
+}
+
+// The real program on the settings of ADir, on a screen of its own.
+void StartProgram(QProcess& AProgram, const QString& ADir, const QStringList& AArguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), ADir);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ADir);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    AProgram.setProcessEnvironment(environment);
+    AProgram.start(QStringLiteral(QUORVANE_GUI), AArguments);
+    QVERIFY(AProgram.waitForStarted(10000));
 }
 
 }  // namespace
@@ -148,6 +194,10 @@ private slots:
         QTest::newRow("geometry of the wrong type") << "window/geometry" << QVariant("1,2,3,4") << TSetting::WindowGeometry;
         QTest::newRow("geometry that is none") << "window/geometry" << QVariant(QByteArray("\x01\xd9\xd0\xcb junk"))
                                                << TSetting::WindowGeometry;
+        QTest::newRow("geometry of a frame 0 x 7fffffff")
+            << "window/geometry" << QVariant(GeometryWith(QRect(0, 0, 0, 0x7fffffff))) << TSetting::WindowGeometry;
+        QTest::newRow("geometry larger than the screen")
+            << "window/geometry" << QVariant(GeometryWith(QRect(10, 30, 2500, 1000))) << TSetting::WindowGeometry;
         QTest::newRow("board too small") << "search/boardSize" << QVariant(4) << TSetting::BoardSize;
         QTest::newRow("board too large") << "search/boardSize" << QVariant(17) << TSetting::BoardSize;
         QTest::newRow("folder that is gone") << "files/lastFolder" << QVariant("/no/such/folder")
@@ -229,6 +279,121 @@ private slots:
         });
         QCOMPARE(qApp->exec(), 0);
         QCOMPARE(TSettings().Int(TSetting::Speed), 300);
+    }
+
+    // Each change reaches the file a moment after it is made, without a quit,
+    // and the next start takes it back: the extremes of every range included.
+    void changesAreWrittenAtOnce_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("budget");
+        QTest::newRow("slowest, smallest board") << 0 << MinBoardSize << 5000;
+        QTest::newRow("fastest, largest board") << 1000 << MaxBoardSize << 1000;
+    }
+    void changesAreWrittenAtOnce()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, size);
+        QFETCH(int, budget);
+        Open();
+        F->Speedbar->setValue(speed);
+        F->BoardSizeEdt->setValue(size);
+        for (QRadioButton* item : F->RadioItems)
+            if (item->text().toInt() == budget)
+                item->click();
+        F->Results->ShowPathAction->trigger();
+        const QString start = F->StartEdt->text();
+        const QString end = F->EndEdt->text();
+        QTRY_COMPARE(OnDisk(SettingsFile(), QStringLiteral("search/speed")), QString::number(speed));
+        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/boardSize")), QString::number(size));
+        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/budget")), QString::number(budget));
+        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("board/showPath")), QStringLiteral("true"));
+        F->StartEdt->setText(QStringLiteral("B1"));
+        QTRY_COMPARE(OnDisk(SettingsFile(), QStringLiteral("search/start")), QStringLiteral("B1"));
+        F->StartEdt->setText(start);
+        QTRY_COMPARE(OnDisk(SettingsFile(), QStringLiteral("search/start")), start);
+        // Gone without a close, as a killed program goes.
+        F.reset();
+
+        Open(TSettings().Int(TSetting::BoardSize));
+        QCOMPARE(F->Model.Board.BoardSize, size);
+        QCOMPARE(F->BoardSizeEdt->value(), size);
+        QCOMPARE(F->Speedbar->value(), speed);
+        QCOMPARE(F->Model.Board.Delay, 1000 - speed);
+        QCOMPARE(F->Model.Board.MaxMoves, budget);
+        QVERIFY(F->BoardView->ShowPath());
+        QCOMPARE(F->StartEdt->text(), start);
+        QCOMPARE(F->EndEdt->text(), end);
+    }
+
+    // The real program killed after a change: the change is in the file, and
+    // the file is whole.
+    void aKilledProgramKeepsItsChange_data()
+    {
+        QTest::addColumn<bool>("hard");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("SIGKILL") << true;
+    }
+    void aKilledProgramKeepsItsChange()
+    {
+        QFETCH(bool, hard);
+        const QString file = Dir->filePath(QStringLiteral("Quorvane/quorvane.conf"));
+        WriteFile(file, "[search]\nbudget=1000\nboardSize=8\n");
+        QProcess window;
+        StartProgram(window, Dir->path(), {QStringLiteral("--size"), QStringLiteral("12")});
+        QTRY_COMPARE_WITH_TIMEOUT(OnDisk(file, QStringLiteral("search/boardSize")), QStringLiteral("12"), 10000);
+        QCOMPARE(window.state(), QProcess::Running);
+        if (hard)
+            window.kill();
+        else
+            window.terminate();
+        QVERIFY(window.waitForFinished(10000));
+        QCOMPARE(window.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(OnDisk(file, QStringLiteral("search/boardSize")), QStringLiteral("12"));
+        QCOMPARE(OnDisk(file, QStringLiteral("search/budget")), QStringLiteral("1000"));
+    }
+
+    // A file that cannot be opened is left as it is, and the program says so
+    // once, however much changes.
+    void anUnreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("no permission") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void anUnreadableFileIsNeverOverwritten()
+    {
+        QFETCH(bool, folder);
+        const QString file = Dir->filePath(QStringLiteral("Quorvane/quorvane.conf"));
+        const QByteArray kept = "[search]\nbudget=1000\n";
+        if (folder) {
+            QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
+        } else {
+            WriteFile(file, kept);
+            QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+            if (QFile(file).open(QIODevice::ReadOnly))
+                QSKIP("this user reads a file of mode 000");
+        }
+        QProcess window;
+        StartProgram(window, Dir->path(), {QStringLiteral("--size"), QStringLiteral("12")});
+        const QByteArray told = "quorvane: cannot read the settings file " + file.toUtf8()
+                                + "; the settings of this run are not kept\n";
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += window.readAllStandardError()).contains(told), 10000);
+        window.terminate();
+        QVERIFY(window.waitForFinished(10000));
+        errors += window.readAllStandardError();
+        QCOMPARE(errors.count(told), 1);
+        if (folder) {
+            QVERIFY(QFileInfo(file).isDir());
+            QVERIFY(QFileInfo::exists(file + QStringLiteral("/inside")));
+            return;
+        }
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QFile back(file);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), kept);
     }
 
     // A save proposes a name for what it saves, in the folder saved to last.

@@ -22,6 +22,8 @@
 #include <QTextBlock>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <functional>
@@ -116,52 +118,51 @@ private slots:
         QFETCH(QRect, geometry);
         // The menu bar stands above the designed client area.
         QCOMPARE(F->ClientArea->size(), QSize(1016, 673));
-        QCOMPARE(F->ClientArea->pos(), QPoint(0, F->MenuBar->height()));
+        QCOMPARE(F->ClientArea->mapTo(F.get(), QPoint(0, 0)), QPoint(0, F->MenuBar->height()));
         QCOMPARE(F->size(), QSize(1016, 673 + F->MenuBar->height()));
         const QWidget* widget = F->findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
     }
 
-    // The board grows into its place, and the controls under it keep their
-    // distance from the bottom edge so that it covers none of them.
+    // The board grows into its place; the controls under it keep their distance
+    // from its bottom, and the width it leaves goes to the log, with the board
+    // and those controls moved right by as much.
     void resizeMovesBottomAnchoredControls()
     {
         const QPoint boardSize = F->BoardSizeEdt->pos();
         F->resize(1116, 773 + F->MenuBar->height());
         QCOMPARE(F->SolvingPanel->pos(), QPoint(24, 464));
-        QCOMPARE(F->Moveslbl->pos(), QPoint(480, 693));
         QCOMPARE(F->StaticText1->geometry(), QRect(0, 753, 1116, 20));
-        QCOMPARE(F->Memo1->geometry(), QRect(24, 16, 417, 437));
-        QCOMPARE(F->Gamelevel->pos(), QPoint(480, 716));
-        QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 595, 595));
-        QCOMPARE(F->RadioGroup1->pos(), QPoint(480, 628));
-        QCOMPARE(F->BoardSizeEdt->pos(), boardSize + QPoint(0, 100));
+        // A board of 73-pixel cells, 595 high, leaves 100 - 88 = 12 pixels of width.
+        QCOMPARE(F->BoardView->geometry(), QRect(492, 8, 595, 595));
+        QCOMPARE(F->Memo1->geometry(), QRect(24, 16, 417 + 12, 437));
+        QCOMPARE(F->Moveslbl->pos(), QPoint(492, 593 + 88));
+        QCOMPARE(F->Gamelevel->pos(), QPoint(492, 616 + 88));
+        QCOMPARE(F->RadioGroup1->pos(), QPoint(492, 528 + 88));
+        QCOMPARE(F->BoardSizeEdt->pos(), boardSize + QPoint(12, 88));
         QVERIFY(F->BoardView->geometry().bottom() < F->RadioGroup1->geometry().top());
     }
 
-    void cannotBeMadeSmallerThanDesigned()
+    // Made smaller than designed, the window keeps the designed client area and
+    // scrolls it: every control keeps its place and size.
+    void smallerThanDesignedScrolls()
     {
-        QCOMPARE(F->minimumSize(), QSize(1016, 673 + F->MenuBar->height()));
         F->resize(700, 500);
-        QCOMPARE(F->size(), QSize(1016, 673 + F->MenuBar->height()));
+        QCOMPARE(F->size(), QSize(700, 500));
         QCOMPARE(F->ClientArea->size(), QSize(1016, 673));
+        QTRY_VERIFY(F->ClientScroller->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(F->ClientScroller->verticalScrollBar()->isVisible());
         QVERIFY(F->SolvingPanel->geometry().top() > F->Memo1->geometry().bottom());
         QCOMPARE(F->BoardView->geometry(), QRect(480, 8, 507, 507));
-    }
-
-    // The offscreen screen is 800 x 800: narrower than the window, which keeps its
-    // left edge on the screen instead of being centred off it, and high enough
-    // for the window to stand centred from top to bottom.
-    void largerThanTheScreenKeepsItsTitleBarOnIt()
-    {
-        const QRect area = F->screen()->availableGeometry();
-        const QRect frame = F->frameGeometry();
-        QVERIFY(area.width() < frame.width());
-        QVERIFY(area.height() > frame.height());
-        QCOMPARE(frame.left(), area.left());
-        QVERIFY(frame.top() >= area.top());
-        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+        F->ClientScroller->ensureWidgetVisible(F->StaticText1, 0, 0);
+        QCOMPARE(F->StaticText1->mapTo(F.get(), QPoint(0, F->StaticText1->height())).y(),
+                 F->ClientScroller->viewport()->mapTo(F.get(), QPoint(0, F->ClientScroller->viewport()->height())).y());
+        // At its designed size again, nothing scrolls.
+        F->resize(1016, 673 + F->MenuBar->height());
+        QTRY_VERIFY(!F->ClientScroller->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!F->ClientScroller->verticalScrollBar()->isVisible());
+        QCOMPARE(F->ClientArea->mapTo(F.get(), QPoint(0, 0)), QPoint(0, F->MenuBar->height()));
     }
 
     // The whole window is set in one face at the pixel sizes of the layout, and in
