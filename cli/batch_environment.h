@@ -17,6 +17,7 @@ enum TExitStatus : int {
     ExitNoTour = 1,       // --pair found no tour
     ExitBadUsage = 2,
     ExitOutputLost = 3,   // standard output or a file could not be written, or memory ran out
+    ExitHungUp = 129,     // SIGHUP: the terminal or the ssh connection went away
     ExitStopped = 130,    // interrupted (Ctrl+C, SIGINT)
     ExitTerminated = 143, // SIGTERM
 };
@@ -46,5 +47,5 @@ struct TBatchEnvironment {
     std::function<bool(std::string& AError)> PicturesReady;
 };
 
-// The status of a run that a stop ended: 143 for SIGTERM, else 130.
+// The status of a run that a stop ended: 143 for SIGTERM, 129 for SIGHUP, else 130.
 int StopStatus(const TBatchEnvironment& AEnvironment);

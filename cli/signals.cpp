@@ -27,6 +27,7 @@ void CatchStopSignals()
     action.sa_flags = 0;  // no SA_RESTART: a blocked write ends with EINTR
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 const std::atomic<bool>& StopRequested()
