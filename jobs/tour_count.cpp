@@ -125,7 +125,9 @@ TTourCounter::TData::TData(const TCountRequest& ARequest) : Request(ARequest), N
     for (const auto& square : {Request.Start, Request.End})
         if (square)
             CheckSquare(N, *square);
-    if (Request.Shares < 1 || Request.Share < 1 || Request.Share > Request.Shares || Request.Pieces < 0)
+    if (Request.Pieces < 0)
+        throw std::invalid_argument("a count cannot be split into " + std::to_string(Request.Pieces) + " pieces");
+    if (Request.Shares < 1 || Request.Share < 1 || Request.Share > Request.Shares)
         throw std::invalid_argument("share " + std::to_string(Request.Share) + " of " + std::to_string(Request.Shares)
                                     + " does not exist");
     for (int g = 0; g < 8; ++g) {
@@ -600,8 +602,8 @@ std::optional<TCountRequest> StateRequest(std::string_view ARequestLine)
     TCountRequest request;
     const std::size_t slash = words.size() > 8 ? words[8].find('/') : std::string_view::npos;
     if (words.size() != 13 || words[0] != "request" || words[1] != "size" || words[3] != "start" || words[5] != "end"
-        || words[9] != "pieces" || words[11] != "key"
-        || words[7] != "share" || slash == std::string_view::npos || !number(words[2], request.Size)
+        || words[7] != "share" || words[9] != "pieces" || words[11] != "key" || slash == std::string_view::npos
+        || !number(words[2], request.Size)
         || !number(words[8].substr(0, slash), request.Share) || !number(words[8].substr(slash + 1), request.Shares)
         || request.Size < TCompleteSearch::MinSize || request.Size > MaxCountSize)
         return std::nullopt;
