@@ -8,13 +8,7 @@
 #include "tool_command.h"
 #include "tour_messages.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
