@@ -255,7 +255,7 @@ constexpr std::array<TOptionSpec, 20> OptionTable{{
          return problem;
      }},
     {"--checkpoint", "FILE",
-     "keep the count's state in FILE, at intervals and when\ninterrupted; the same command resumes from it",
+     "keep the count's state in FILE, at intervals and when a\nsignal stops it; the same command resumes from it",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
          TProblem problem = AReader.NeedValue(AOptions.Checkpoint.has_value(), text);
