@@ -11,5 +11,9 @@ int BadUsage(std::ostream& AErr, const std::string& AMessage)
 
 int StopStatus(const TBatchEnvironment& AEnvironment)
 {
-    return AEnvironment.StopSignal && AEnvironment.StopSignal->load() == SIGTERM ? ExitTerminated : ExitStopped;
+    switch (AEnvironment.StopSignal ? AEnvironment.StopSignal->load() : 0) {
+    case SIGTERM: return ExitTerminated;
+    case SIGHUP: return ExitHungUp;
+    default: return ExitStopped;
+    }
 }

@@ -18,6 +18,7 @@ enum TExitStatus : int {
     ExitNoTour = 1,       // --pair found no tour
     ExitBadUsage = 2,
     ExitOutputLost = 3,   // standard output or a file could not be written, or memory ran out
+    ExitHungUp = 129,     // SIGHUP: the terminal or the ssh connection went away
     ExitStopped = 130,    // interrupted (Ctrl+C, SIGINT)
     ExitTerminated = 143, // SIGTERM
 };
@@ -49,5 +50,5 @@ struct TBatchEnvironment {
     TThreadLauncher Launch;                   // starts the run's threads; empty: std::thread
 };
 
-// The status of a run that a stop ended: 143 for SIGTERM, else 130.
+// The status of a run that a stop ended: 143 for SIGTERM, 129 for SIGHUP, else 130.
 int StopStatus(const TBatchEnvironment& AEnvironment);

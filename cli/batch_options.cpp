@@ -257,10 +257,12 @@ constexpr std::array<TOptionSpec, 21> OptionTable{{
          return problem;
      }},
     {"--checkpoint", "FILE",
-     "keep the count's state in FILE, at intervals and when\ninterrupted; the same command resumes from it",
+     "keep the count's state in FILE, at intervals and when a\nsignal stops it; the same command resumes from it",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
-         const TProblem problem = AReader.NeedValue(AOptions.Checkpoint.has_value(), text);
+         TProblem problem = AReader.NeedValue(AOptions.Checkpoint.has_value(), text);
+         if (!problem && text.empty())
+             problem = "option --checkpoint needs the name of a file, not an empty one";
          if (!problem)
              AOptions.Checkpoint = text;
          return problem;
@@ -278,7 +280,8 @@ constexpr std::array<TOptionSpec, 21> OptionTable{{
          AOptions.Share = {*share, *shares};
          return TProblem();
      }},
-    {"--merge", "FILE...", "add up the CSV of every share of a count into the whole",
+    {"--merge", "FILE...",
+     "add up the finished checkpoints of every share of a count\ninto the whole (- reads them from standard input)",
      [](TOptionReader& AReader, TOptions& AOptions) -> TProblem {
          if (AOptions.Merge)
              return AReader.Twice();
@@ -371,7 +374,8 @@ constexpr const char* Epilogue =
     "or a tour that --check finds wrong), 2 bad arguments, checkpoint or share files\n"
     "that cannot be used, or input that --check cannot read,\n"
     "3 output, a picture or a checkpoint that could not be written, or memory or\n"
-    "threads ran out, 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n";
+    "threads ran out, 129 hung up (SIGHUP), 130 interrupted (SIGINT), 143\n"
+    "terminated (SIGTERM); a count with --checkpoint saves before it ends so.\n";
 
 // Where an option's lines begin in --help.
 constexpr std::size_t HelpColumn = 18;

@@ -139,7 +139,7 @@ int TBatchTool::Run()
     if (Options.Count)
         return RunCountCommand(Options, Out, Err, Environment);
     if (Options.Merge)
-        return RunMergeCommand(Options, Out, Err);
+        return RunMergeCommand(Options, Out, Err, Environment);
     if (Options.Check) {
         // A check says itself when its output is lost; a stop while it reads is said here.
         const int status = RunCheckCommand(Options, Environment.In ? *Environment.In : std::cin, Out, Err);

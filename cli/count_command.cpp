@@ -1,27 +1,22 @@
 #include "count_command.h"
 
 #include "batch_output.h"
+#include "checkpoint_file.h"
+#include "count_checkpoint.h"
 #include "format.h"
 #include "tour_count.h"
 #include "tool_command.h"
 #include "tour_messages.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <climits>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace {
 
 constexpr auto SaveInterval = std::chrono::seconds(30);
-constexpr const char* ShareMark = "# quorvane-batch ";
 
 // The count's arguments as a share's CSV names them: "--size 6 --count A1".
 std::string CountArguments(const TCountRequest& ARequest)
@@ -50,8 +45,8 @@ std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& AReques
     return pairs;
 }
 
-// Writes a count as it comes: the log's lines, CSV or JSON; a share's output says
-// which share it is.
+// Writes a count as it comes: the log's lines, CSV or JSON; a share's text and
+// JSON say which share it is, and its CSV is the plain table of its figures.
 class TCountWriter {
 public:
     TCountWriter(std::ostream& AOut, TFormat AFormat, const TCountRequest& ARequest, bool AShared)
@@ -62,8 +57,6 @@ public:
     void Begin()
     {
         const std::string share = std::to_string(Request.Share) + "/" + std::to_string(Request.Shares);
-        if (Format == TFormat::Csv && Shared)
-            Out << ShareMark << CountArguments(Request) << " --share " << share << '\n';
         if (Format == TFormat::Csv)
             Out << "start,end,tours\n";
         if (Format == TFormat::Json)
@@ -115,54 +108,12 @@ std::string ProgressText(const TCountProgress& AProgress, TSteadyEstimate& AEsti
     return text;
 }
 
-// Writes AText into AFile whole or not at all: into a file beside it, flushed
-// to the disk, then renamed over it.
-bool SaveWhole(const std::string& AFile, const std::string& AText, std::string& AError)
-{
-    const std::string temporary = AFile + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool good = fd >= 0;
-    for (std::size_t at = 0; good && at < AText.size();) {
-        const ssize_t written = ::write(fd, AText.data() + at, AText.size() - at);
-        if (written < 0 && errno == EINTR)
-            continue;
-        good = written > 0;
-        at += good ? static_cast<std::size_t>(written) : 0;
-    }
-    good = good && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0)
-        good = false;
-    good = good && std::rename(temporary.c_str(), AFile.c_str()) == 0;
-    if (!good) {
-        AError = std::strerror(errno ? errno : EIO);
-        ::unlink(temporary.c_str());
-    }
-    return good;
-}
-
-// The whole of AFile; false with the reason when it cannot be read, AExists
-// false when there is no such file.
-bool ReadWhole(const std::string& AFile, std::string& AText, bool& AExists, std::string& AError)
-{
-    const int fd = ::open(AFile.c_str(), O_RDONLY | O_CLOEXEC);
-    AExists = fd >= 0 || errno != ENOENT;
-    bool good = fd >= 0;
-    AText.clear();
-    for (char buffer[1 << 16]; good;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        good = got >= 0;
-        if (got <= 0)
-            break;
-        AText.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (!good)
-        AError = std::strerror(errno);
-    if (fd >= 0)
-        ::close(fd);
-    return good;
-}
+// A share's figures, from its finished checkpoint.
+struct TShareState {
+    std::string Name;  // as the messages show it
+    TCountRequest Request;
+    std::vector<TPairCount> Pairs;
+};
 
 class TCountCommand : public TToolCommand {
 public:
@@ -177,6 +128,10 @@ public:
     int Merge();
 
 private:
+    // Reads the shares in AFile (standard input for "-") into AShares; false
+    // when one cannot be merged, with the reason said.
+    bool TakeShares(const std::string& AFile, std::vector<TShareState>& AShares);
+    bool TakeShare(const std::string& AShown, std::string_view AText, std::vector<TShareState>& AShares);
     // Checks whether the colour rule leaves a tour to count; says why not.
     bool CanHaveTours(const TCountRequest& ARequest);
 };
@@ -224,16 +179,25 @@ int TCountCommand::Count()
         return ExitNoTour;
 
     TTourCounter counter(request);
-    const std::string checkpoint = Options.Checkpoint.value_or("");
+    const std::string checkpointName = Options.Checkpoint.value_or("");
+    std::unique_ptr<TCheckpointFile> checkpoint;
     if (Options.Checkpoint) {
+        const std::string shown = ShownArgument(checkpointName);
+        checkpoint = std::make_unique<TCheckpointFile>(checkpointName);
         std::string text, problem;
         bool exists = false;
-        if (!ReadWhole(checkpoint, text, exists, problem) && exists) {
-            Refuse("cannot read the checkpoint " + ShownArgument(checkpoint) + ": " + problem);
+        switch (checkpoint->Open(counter.MaxStateSize(), Environment.Stop, text, exists, problem)) {
+        case TCheckpointFile::TStatus::Ready: break;
+        case TCheckpointFile::TStatus::Unusable:
+            Refuse("cannot use the checkpoint " + shown + ": " + problem);
             return ExitBadUsage;
+        case TCheckpointFile::TStatus::Unwritable:
+            Refuse("cannot save the checkpoint " + shown + ": " + problem);
+            return ExitOutputLost;
+        case TCheckpointFile::TStatus::Stopped: return Finish(ExitStopped);
         }
         if (exists && !counter.Resume(text, problem)) {
-            Refuse("cannot resume from the checkpoint " + ShownArgument(checkpoint) + ": " + problem);
+            Refuse("cannot resume from the checkpoint " + shown + ": " + problem);
             return ExitBadUsage;
         }
     }
@@ -253,7 +217,7 @@ int TCountCommand::Count()
     hooks.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
     if (Options.Checkpoint) {
         hooks.SaveInterval = SaveInterval;
-        hooks.OnSave = [&](const std::string& AState) { return SaveWhole(checkpoint, AState, saveProblem); };
+        hooks.OnSave = [&](const std::string& AState) { return checkpoint->Save(AState, saveProblem); };
     }
 
     writer.Begin();
@@ -262,7 +226,7 @@ int TCountCommand::Count()
     if (Output.Lost())
         return ExitOutputLost;
     if (!saveProblem.empty()) {
-        Refuse("cannot save the checkpoint " + ShownArgument(checkpoint) + ": " + saveProblem);
+        Refuse("cannot save the checkpoint " + ShownArgument(checkpointName) + ": " + saveProblem);
         return ExitOutputLost;
     }
     if (count.Stopped) {
@@ -273,116 +237,102 @@ int TCountCommand::Count()
     return Finish(ExitDone);
 }
 
-// One share's CSV as --share wrote it.
-struct TShareFile {
-    std::string Name;
-    std::string Arguments;  // of the count
-    TCountRequest Request;
-    std::vector<std::int64_t> Tours;  // pair by pair, in the count's order
-};
-
-// Reads a share's CSV; false with the reason when it is not one, or not whole.
-bool ReadShare(const std::string& AFile, TShareFile& AShare, std::string& AProblem)
+bool TCountCommand::TakeShare(const std::string& AShown, std::string_view AText, std::vector<TShareState>& AShares)
 {
-    std::string text;
-    bool exists = false;
-    if (!ReadWhole(AFile, text, exists, AProblem)) {
-        AProblem = "cannot read " + ShownArgument(AFile) + ": " + AProblem;
-        return false;
+    const std::string cannot = "cannot merge " + AShown + ": ";
+    std::string_view requestLine;
+    std::string problem;
+    if (!CheckCountState(AText, requestLine, problem)) {
+        if (!problem.starts_with("it is damaged"))
+            problem += " (--merge adds up the checkpoints that the shares' counts keep, --checkpoint FILE)";
+        return Refuse(cannot + problem);
     }
-    AShare.Name = AFile;
-    const std::string shown = ShownArgument(AFile);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::optional<TCountRequest> request = StateRequest(requestLine);
+    if (!request)
+        return Refuse(cannot + "it is damaged (line 2)");
+    TTourCounter counter(*request);
+    if (!counter.Resume(AText, problem))
+        return Refuse(cannot + problem);
+    if (counter.PiecesDone() < counter.Pieces())
+        return Refuse(cannot
+                      + ::Format("it is not finished: %d of its %d pieces are counted (the same count with this "
+                                 "checkpoint goes on from there)",
+                                 counter.PiecesDone(), counter.Pieces()));
+    AShares.push_back({AShown, *request, counter.Run(1).Pairs});
+    return true;
+}
 
-    // "# quorvane-batch --size 6 --count A1 --share 2/7", then the header.
-    const std::string notShare = shown + " is not the CSV of a share of a count (--count ... --share K/N --format csv)";
-    const std::size_t shareAt = lines.empty() ? std::string::npos : lines[0].rfind(" --share ");
-    if (shareAt == std::string::npos || !lines[0].starts_with(ShareMark) || lines.size() < 2
-        || lines[1] != "start,end,tours") {
-        AProblem = notShare;
-        return false;
-    }
-    AShare.Arguments = lines[0].substr(std::strlen(ShareMark), shareAt - std::strlen(ShareMark));
-    std::vector<std::string> words;
-    std::istringstream arguments(AShare.Arguments);
-    for (std::string word; arguments >> word;)
-        words.push_back(word);
-    std::vector<std::string> args = words;
-    args.push_back("--share");
-    args.push_back(lines[0].substr(shareAt + 9));
-    TOptions options;
-    std::string message;
-    TCountRequest& request = AShare.Request;
-    if (ParseOptions(args, options) || words.size() < 3 || words[0] != "--size" || words[2] != "--count"
-        || !options.Share || !options.Count || !options.Size || *options.Size > MaxCountSize) {
-        AProblem = notShare;
-        return false;
-    }
-    request.Size = *options.Size;
-    std::tie(request.Share, request.Shares) = *options.Share;
-    for (const auto& [square, read] : {std::pair{&options.CountStart, &request.Start},
-                                       std::pair{&options.CountEnd, &request.End}})
-        if (*square && !(*read = ReadSquare(**square, request.Size, message))) {
-            AProblem = notShare;
-            return false;
+bool TCountCommand::TakeShares(const std::string& AFile, std::vector<TShareState>& AShares)
+{
+    // The largest state of any count: the whole of the largest board.
+    static const std::size_t largest = [] {
+        TCountRequest whole;
+        whole.Size = MaxCountSize;
+        return TTourCounter(whole).MaxStateSize();
+    }();
+    std::string text, problem;
+    if (AFile != "-") {
+        const std::string shown = ShownArgument(AFile);
+        if (TCheckpointFile::InUse(AFile))
+            return Refuse("cannot merge " + shown + ": it is still being counted (a count holds "
+                          + ShownArgument(CheckpointLockName(AFile)) + ")");
+        switch (TCheckpointFile::Read(AFile, largest, Environment.Stop, text, problem)) {
+        case TCheckpointFile::TStatus::Ready: return TakeShare(shown, text, AShares);
+        case TCheckpointFile::TStatus::Stopped: return false;
+        default: return Refuse("cannot merge " + shown + ": " + problem);
         }
+    }
 
-    const auto pairs = CountedPairs(request);
-    for (std::size_t l = 2; l < lines.size(); ++l) {
-        const std::string& line = lines[l];
-        const std::size_t k = l - 2;
-        const std::string expected =
-            k < pairs.size() ? CellName(pairs[k].first) + "," + CellName(pairs[k].second) + "," : "";
-        std::int64_t tours = -1;
-        if (!expected.empty() && line.starts_with(expected)) {
-            const char* first = line.data() + expected.size();
-            const char* last = line.data() + line.size();
-            const auto [ptr, error] = std::from_chars(first, last, tours);
-            if (error != std::errc() || ptr != last || first == last)
-                tours = -1;
-        }
-        if (tours < 0) {
-            AProblem = shown + " is damaged: line " + std::to_string(l + 1) + " is not the count of "
-                       + (expected.empty() ? "any pair" : expected.substr(0, expected.size() - 1));
-            return false;
-        }
-        AShare.Tours.push_back(tours);
+    // Standard input: one state, or several one after another (cat state-*).
+    std::istream& in = Environment.In ? *Environment.In : std::cin;
+    const std::size_t bound = largest + static_cast<std::size_t>(MaxCountShares) * 4096;
+    for (char buffer[1 << 16]; in && text.size() <= bound && !Stopped();) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
-    if (AShare.Tours.size() != pairs.size()) {
-        AProblem = shown + " is incomplete: it has " + std::to_string(AShare.Tours.size()) + " of the "
-                   + std::to_string(pairs.size()) + " pairs of its count (was the count stopped?)";
+    if (Stopped())
         return false;
+    if (text.size() > bound || in.bad())
+        return Refuse(text.size() > bound ? "cannot merge standard input: it is larger than the states of any count"
+                                          : "cannot read standard input");
+    std::vector<std::string_view> states;
+    for (std::string_view rest = text; !rest.empty() || states.empty();) {
+        std::size_t end = CountStateEnd(rest);
+        if (end == std::string_view::npos || !rest.substr(end).starts_with("quorvane count state "))
+            end = rest.size();
+        states.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        const std::string shown =
+            states.size() == 1 ? "standard input" : ::Format("standard input (state %zu)", k + 1);
+        if (!TakeShare(shown, states[k], AShares))
+            return false;
     }
     return true;
 }
 
 int TCountCommand::Merge()
 {
-    std::vector<TShareFile> shares;
-    for (const std::string& file : *Options.Merge) {
-        TShareFile share;
-        if (std::string problem; !ReadShare(file, share, problem)) {
-            Refuse(problem);
-            return ExitBadUsage;
-        }
-        shares.push_back(std::move(share));
-    }
-    const TShareFile& first = shares.front();
-    std::map<int, const TShareFile*> byShare;
-    for (const TShareFile& share : shares) {
-        if (share.Arguments != first.Arguments || share.Request.Shares != first.Request.Shares) {
-            Refuse(ShownArgument(share.Name) + " is a share of another count: " + share.Arguments + " --share K/"
-                   + std::to_string(share.Request.Shares) + ", not " + first.Arguments + " --share K/"
-                   + std::to_string(first.Request.Shares) + " as " + ShownArgument(first.Name));
+    std::vector<TShareState> shares;
+    for (const std::string& file : *Options.Merge)
+        if (!TakeShares(file, shares))
+            return Stopped() ? Finish(ExitStopped) : ExitBadUsage;
+    const TShareState& first = shares.front();
+    const auto countOf = [](const TShareState& AShare) {
+        return CountArguments(AShare.Request) + " --share K/" + std::to_string(AShare.Request.Shares);
+    };
+    std::map<int, const TShareState*> byShare;
+    for (const TShareState& share : shares) {
+        if (countOf(share) != countOf(first)) {
+            Refuse(share.Name + " is a share of another count: " + countOf(share) + ", not " + countOf(first) + " as "
+                   + first.Name);
             return ExitBadUsage;
         }
         const auto [at, added] = byShare.emplace(share.Request.Share, &share);
         if (!added) {
             Refuse(::Format("share %d/%d is given twice: ", share.Request.Share, share.Request.Shares)
-                   + ShownArgument(at->second->Name) + " and " + ShownArgument(share.Name));
+                   + at->second->Name + " and " + share.Name);
             return ExitBadUsage;
         }
     }
@@ -399,22 +349,29 @@ int TCountCommand::Merge()
         return ExitBadUsage;
     }
 
+    // Sums in 128 bits: figures that add up past what 64 bits hold are refused,
+    // never wrapped round.
+    __extension__ typedef unsigned __int128 TWide;
     TCountRequest whole = first.Request;
     whole.Share = whole.Shares = 1;
-    TTourCount count;
-    const auto pairs = CountedPairs(whole);
+    std::vector<TPairCount> pairs = first.Pairs;
+    TWide total = 0;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        TPairCount pair{pairs[k].first, pairs[k].second, 0};
-        for (const TShareFile& share : shares)
-            pair.Tours += share.Tours[k];
-        count.Pairs.push_back(pair);
-        count.Total += pair.Tours;
+        TWide sum = 0;
+        for (const TShareState& share : shares)
+            sum += static_cast<TWide>(share.Pairs[k].Tours);
+        total += sum;
+        if (total > static_cast<TWide>(INT64_MAX)) {
+            Refuse("cannot merge: the shares' figures add up to more tours than 64 bits hold; one of them is damaged");
+            return ExitBadUsage;
+        }
+        pairs[k].Tours = static_cast<std::int64_t>(sum);
     }
     TCountWriter writer(Out, Options.Format.value_or(TFormat::Text), whole, false);
     writer.Begin();
-    for (const TPairCount& pair : count.Pairs)
+    for (const TPairCount& pair : pairs)
         writer.Write(pair);
-    writer.End(count.Total);
+    writer.End(static_cast<std::int64_t>(total));
     return Finish(ExitDone);
 }
 
@@ -426,8 +383,8 @@ int RunCountCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& 
     return TCountCommand(AOptions, AOut, AErr, AEnvironment).Count();
 }
 
-int RunMergeCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr)
+int RunMergeCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr,
+                    const TBatchEnvironment& AEnvironment)
 {
-    const TBatchEnvironment environment;
-    return TCountCommand(AOptions, AOut, AErr, environment).Merge();
+    return TCountCommand(AOptions, AOut, AErr, AEnvironment).Merge();
 }

@@ -6,7 +6,8 @@
 #include <iosfwd>
 
 // The batch tool's exact counts: --count, with --checkpoint and --share, and
-// --merge of the shares' CSV. Each returns the exit status.
+// --merge of the shares' finished checkpoints. Each returns the exit status.
 int RunCountCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr,
                     const TBatchEnvironment& AEnvironment);
-int RunMergeCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr);
+int RunMergeCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr,
+                    const TBatchEnvironment& AEnvironment);

@@ -21,7 +21,7 @@ extern "C" void OnStopSignal(int ASignal)
 
 void CatchStopSignals()
 {
-    constexpr int stopSignals[] = {SIGINT, SIGTERM};
+    constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     // While one stop signal is handled the others wait, so that the first to

@@ -36,38 +36,70 @@ std::string CountStateText(std::string_view ARequestLine, const std::vector<TSav
     return text + "check " + StateChecksum(text) + "\n";
 }
 
+std::size_t CountStateEnd(std::string_view AText)
+{
+    // The first "check" line, not the request's, that bears the checksum of all before it.
+    constexpr std::string_view check = "\ncheck ";
+    const std::size_t request = AText.find('\n');
+    for (std::size_t at = AText.find(check); at != std::string_view::npos; at = AText.find(check, at + 1)) {
+        const std::size_t end = at + check.size() + 16 + 1;
+        if (at != request && end <= AText.size() && AText[end - 1] == '\n'
+            && AText.substr(at + check.size(), 16) == StateChecksum(AText.substr(0, at + 1)))
+            return end;
+    }
+    return std::string_view::npos;
+}
+
+bool CheckCountState(std::string_view AState, std::string_view& ARequestLine, std::string& AProblem)
+{
+    const std::string magic = std::string(StateMagic) + " ";
+    const std::string_view head = AState.substr(0, AState.find('\n'));
+    if (head.empty() || !(head.starts_with(magic) || std::string_view(magic).starts_with(head))) {
+        AProblem = "it is not a saved count";
+        return false;
+    }
+    if (head.size() < AState.size() && head != magic + std::to_string(StateVersion)) {
+        AProblem = "it was saved in a format this version does not read (" + std::string(head) + ")";
+        return false;
+    }
+    // The state ends with its checksum line: whatever comes after it was added,
+    // and a state without one was cut off or changed.
+    const std::size_t end = CountStateEnd(AState);
+    if (end < AState.size()) {
+        const std::size_t more = AState.size() - end;
+        AProblem = "it is damaged (" + std::to_string(more) + (more == 1 ? " byte follows" : " bytes follow")
+                   + " its end)";
+        return false;
+    }
+    if (end == AState.size()) {
+        const std::size_t second = head.size() + 1;
+        ARequestLine = AState.substr(second, AState.find('\n', second) - second);
+        return true;
+    }
+    constexpr std::string_view check = "check ";
+    const std::size_t lastLine = AState.rfind('\n', AState.size() - 2) + 1;
+    const bool whole = AState.ends_with('\n') && AState.size() - lastLine == check.size() + 16 + 1
+                       && AState.substr(lastLine).starts_with(check);
+    AProblem = whole ? "it is damaged (its checksum does not match)" : "it is damaged (cut off)";
+    return false;
+}
+
 bool ReadCountState(std::string_view AState, std::string_view ARequestLine, std::size_t ASquares,
                     const std::function<bool(std::size_t APiece)>& AAccepts, std::vector<TSavedPiece>& APieces,
                     std::string& AProblem)
 {
+    std::string_view requestLine;
+    if (!CheckCountState(AState, requestLine, AProblem))
+        return false;
+    if (requestLine != ARequestLine) {
+        AProblem = "it belongs to another count (" + std::string(requestLine) + ")";
+        return false;
+    }
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < AState.size();) {
         const std::size_t next = AState.find('\n', at);
-        if (next == std::string_view::npos) {
-            AProblem = "it is damaged (cut off)";
-            return false;
-        }
         lines.push_back(AState.substr(at, next - at));
         at = next + 1;
-    }
-    const std::string magic = std::string(StateMagic) + " ";
-    if (lines.empty() || !lines[0].starts_with(magic)) {
-        AProblem = "it is not a saved count";
-        return false;
-    }
-    if (lines[0] != magic + std::to_string(StateVersion)) {
-        AProblem = "it was saved in a format this version does not read (" + std::string(lines[0]) + ")";
-        return false;
-    }
-    const std::string_view last = lines.back();
-    const std::size_t body = AState.size() - last.size() - 1;
-    if (lines.size() < 3 || !last.starts_with("check ") || last.substr(6) != StateChecksum(AState.substr(0, body))) {
-        AProblem = "it is damaged (its checksum does not match)";
-        return false;
-    }
-    if (lines[1] != ARequestLine) {
-        AProblem = "it belongs to another count (" + std::string(lines[1]) + ")";
-        return false;
     }
     std::vector<TSavedPiece> pieces;
     std::set<std::size_t> read;

@@ -22,6 +22,16 @@ struct TSavedPiece {
 // The state of a count whose request ARequestLine names, with APieces done.
 std::string CountStateText(std::string_view ARequestLine, const std::vector<TSavedPiece>& APieces);
 
+// Where the first state in AText ends: after the first checksum line that
+// bears the checksum of all before it; npos when there is none.
+std::size_t CountStateEnd(std::string_view AText);
+
+// Checks that AState is a whole state as CountStateText writes them, of this
+// version, with its checksum, and gives its request line; otherwise returns
+// false with the reason (not a state, another version, cut off, changed, or
+// with more after its end).
+bool CheckCountState(std::string_view AState, std::string_view& ARequestLine, std::string& AProblem);
+
 // Reads the state CountStateText wrote for ARequestLine, ASquares end counts a
 // piece, into APieces; AAccepts says whether a piece's number belongs to the
 // count and is still to do. On anything else (damaged, another program's,

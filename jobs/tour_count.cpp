@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -18,8 +20,14 @@ namespace {
 
 // Enough pieces that many threads stay busy to the end even though the work
 // behind a piece varies a lot. The split does not depend on the thread count,
-// so neither do the node figures.
+// so neither do the node figures. On 7 x 7, where one start takes hours of a
+// thread, each class of starts gets so many pieces that the heaviest takes some
+// seconds: a stop loses little more than that, and no piece holds up a share
+// (measured: the heaviest of 4112 in a share of eight from A1 took 23 s, on a
+// machine loaded twice over). Remembered positions are shared within a piece
+// only, so the finer split costs some 5 % more nodes.
 constexpr std::size_t WantedPieces = 512;
+constexpr std::size_t FinePiecesPerClass = 16384;
 constexpr std::size_t PiecesPerShare = 8;
 constexpr std::size_t LongestPrefix = 10;
 constexpr int CountMemoSquares = 14;
@@ -120,6 +128,8 @@ TTourCounter::TData::TData(const TCountRequest& ARequest) : Request(ARequest), N
     for (const auto& square : {Request.Start, Request.End})
         if (square)
             CheckSquare(N, *square);
+    if (Request.Pieces < 0)
+        throw std::invalid_argument("a count cannot be split into " + std::to_string(Request.Pieces) + " pieces");
     if (Request.Shares < 1 || Request.Share < 1 || Request.Share > Request.Shares)
         throw std::invalid_argument("share " + std::to_string(Request.Share) + " of " + std::to_string(Request.Shares)
                                     + " does not exist");
@@ -216,7 +226,10 @@ bool TTourCounter::TData::EndAllowed(int AStart, int AEnd) const
 void TTourCounter::TData::Split()
 {
     const int end = Request.End ? Request.End->Y * N + Request.End->X : -1;
-    const std::size_t wanted = std::max(WantedPieces, PiecesPerShare * static_cast<std::size_t>(Request.Shares));
+    const std::size_t fine = N == MaxCountSize ? FinePiecesPerClass * Classes.size() : 0;
+    const std::size_t wanted =
+        Request.Pieces > 0 ? static_cast<std::size_t>(Request.Pieces)
+                           : std::max({WantedPieces, fine, PiecesPerShare * static_cast<std::size_t>(Request.Shares)});
     while (!Pieces.empty() && Pieces.size() < wanted && Pieces.front().Prefix.size() < LongestPrefix) {
         std::vector<TPiece> longer;
         for (const TPiece& piece : Pieces) {
@@ -327,6 +340,20 @@ std::string TTourCounter::State() const
     return D->State();
 }
 
+int TTourCounter::PiecesDone() const
+{
+    std::lock_guard lock(D->Lock);
+    return static_cast<int>(std::count_if(D->Order.begin(), D->Order.end(), [&](int i) { return D->Pieces[i].Done; }));
+}
+
+std::size_t TTourCounter::MaxStateSize() const
+{
+    // Each number at most the 19 digits of a 64-bit one, and a space.
+    constexpr std::size_t number = 20;
+    const std::size_t piece = std::string_view("piece ").size() + (2 + static_cast<std::size_t>(D->N * D->N)) * number;
+    return 64 + D->RequestLine.size() + D->Order.size() * piece;
+}
+
 bool TTourCounter::Resume(std::string_view AState, std::string& AProblem)
 {
     std::vector<TSavedPiece> saved;
@@ -335,6 +362,19 @@ bool TTourCounter::Resume(std::string_view AState, std::string& AProblem)
     };
     if (!ReadCountState(AState, D->RequestLine, static_cast<std::size_t>(D->N * D->N), accepts, saved, AProblem))
         return false;
+    // Every figure of the count is a sum of the pieces' tours, each taken once
+    // per square its class stands for: they fit when the tours of all pieces do.
+    __extension__ typedef unsigned __int128 TWide;
+    TWide tours = 0;
+    for (const TSavedPiece& piece : saved) {
+        const TData::TMoveClass& moves = D->MoveClasses[D->Pieces[piece.Piece].MoveClass];
+        for (const std::int64_t endCount : piece.EndCounts)
+            tours += static_cast<TWide>(endCount) * moves.Images.size() * D->Classes[moves.Class].Members;
+        if (tours > static_cast<TWide>(INT64_MAX)) {
+            AProblem = "it is damaged (its figures add up to more than 64 bits hold)";
+            return false;
+        }
+    }
     std::lock_guard lock(D->Lock);
     for (TSavedPiece& piece : saved) {
         TData::TPiece& into = D->Pieces[piece.Piece];
@@ -571,6 +611,42 @@ TTourCount TTourCounter::Run(int AThreads, const std::atomic<bool>* AStop, const
     if (run.Failure)
         std::rethrow_exception(run.Failure);
     return run.Result();
+}
+
+std::optional<TCountRequest> StateRequest(std::string_view ARequestLine)
+{
+    // "request size 7 start A1 end - share 3/8 pieces ... key ..."
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at <= ARequestLine.size();) {
+        const std::size_t space = std::min(ARequestLine.find(' ', at), ARequestLine.size());
+        words.push_back(ARequestLine.substr(at, space - at));
+        at = space + 1;
+    }
+    const auto number = [](std::string_view AText, int& AValue) {
+        const auto [ptr, error] = std::from_chars(AText.data(), AText.data() + AText.size(), AValue);
+        return error == std::errc() && ptr == AText.data() + AText.size();
+    };
+    TCountRequest request;
+    const std::size_t slash = words.size() > 8 ? words[8].find('/') : std::string_view::npos;
+    if (words.size() != 13 || words[0] != "request" || words[1] != "size" || words[3] != "start" || words[5] != "end"
+        || words[7] != "share" || words[9] != "pieces" || words[11] != "key" || slash == std::string_view::npos
+        || !number(words[2], request.Size)
+        || !number(words[8].substr(0, slash), request.Share) || !number(words[8].substr(slash + 1), request.Shares)
+        || request.Size < TCompleteSearch::MinSize || request.Size > MaxCountSize)
+        return std::nullopt;
+    for (const auto& [word, square] : {std::pair{words[4], &request.Start}, std::pair{words[6], &request.End}}) {
+        if (word == "-")
+            continue;
+        for (int s = 0; s < request.Size * request.Size && !*square; ++s)
+            if (CellName(s % request.Size, s / request.Size) == word)
+                *square = TPoint{s % request.Size, s / request.Size};
+        if (!*square)
+            return std::nullopt;
+    }
+    if ((request.End && !request.Start) || request.Share < 1 || request.Share > request.Shares
+        || request.Shares > MaxCountShares)
+        return std::nullopt;
+    return request;
 }
 
 int DefaultCountThreads()

@@ -17,6 +17,8 @@
 // 7 x 7, whose 165,575,218,320 tours take hours of a many-core machine; each
 // larger board has vastly more.
 inline constexpr int MaxCountSize = 7;
+// A count is shared out in at most this many shares.
+inline constexpr int MaxCountShares = 10000;
 
 // The tours from Start (move 1) to End (the last move).
 struct TPairCount {
@@ -70,13 +72,20 @@ TTourCount CountAllTours(int ASize, int AThreads = 0, const std::atomic<bool>* A
 
 // What to count: the whole board, the tours from Start, or from Start to End;
 // and which of Shares disjoint shares of the work (Share from 1 to Shares).
+// Pieces, when given, is how many pieces the count is split into at least (as
+// far as the prefixes go); the figures are the same for every split.
 struct TCountRequest {
     int Size = 6;
     std::optional<TPoint> Start;
     std::optional<TPoint> End;  // only with Start
     int Share = 1;
     int Shares = 1;
+    int Pieces = 0;  // 0: as many as the board needs
 };
+
+// The request a state names (see TTourCounter::State), with the default split;
+// none when its request line cannot be read.
+std::optional<TCountRequest> StateRequest(std::string_view ARequestLine);
 
 // What a count run hands out besides its result, each called on the calling thread.
 struct TCountHooks {
@@ -110,13 +119,17 @@ public:
     TTourCounter& operator=(const TTourCounter&) = delete;
 
     const TCountRequest& Request() const;
-    int Pieces() const;  // in this share
+    int Pieces() const;      // in this share
+    int PiecesDone() const;  // of those, by a run or a state taken up
+    // The longest state State() can write for this count: a longer file is not one.
+    std::size_t MaxStateSize() const;
 
     // The pieces done and their figures as text, a versioned format that names
     // the request and ends with a checksum.
     std::string State() const;
     // Takes up the state State() wrote for the same request; on anything else
-    // (damaged, another program's, another count's) returns false with the reason.
+    // (damaged, another program's, another count's, figures whose sums do not
+    // fit in 64 bits) returns false with the reason.
     bool Resume(std::string_view AState, std::string& AProblem);
 
     // Counts the pieces not yet done on AThreads threads (0: DefaultCountThreads()).

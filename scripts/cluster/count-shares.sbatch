@@ -5,7 +5,8 @@
 # results:
 #   sbatch count-shares.sbatch                      (--size 7 --count, 64 shares)
 #   sbatch --array=1-8 --export=ALL,SHARES=8 count-shares.sbatch --size 7 --count A1
-# and once every task is done: quorvane-batch --merge share-*.csv > 7x7.txt
+# and once every task is done: quorvane-batch --merge state-* > 7x7.txt (the finished
+# checkpoints, which name their count and share and bear a checksum)
 #SBATCH --array=1-64 --cpus-per-task=16 --requeue
 #SBATCH --output=count-%A_%a.log --open-mode=append
 #SBATCH --signal=B:TERM@60

@@ -461,4 +461,132 @@ TEST(BatchProcess, MapNamingAFolderIsRefusedBeforeTheRun)
     rmdir(folder.c_str());
 }
 
+// The text of AFile, empty when there is none.
+std::string FileText(const std::string& AFile)
+{
+    return ReadAll(open(AFile.c_str(), O_RDONLY | O_NONBLOCK));
+}
+
+// Waits up to ten seconds for AFile to appear.
+bool AppearsWithinTenSeconds(const std::string& AFile)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (access(AFile.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return access(AFile.c_str(), F_OK) == 0;
+}
+
+struct TCountStopCase {
+    const char* Name;
+    int Signal;
+    int Status;
+    friend void PrintTo(const TCountStopCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class CountStopSignalTest : public testing::TestWithParam<TCountStopCase> {};
+
+// A count with a checkpoint that a signal stops (a dropped ssh connection, a
+// scheduler's preemption, Ctrl+C) saves its state first and says so; a process
+// the signal killed would have saved nothing.
+TEST_P(CountStopSignalTest, SavesTheCheckpointAndEnds)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string checkpoint = folder + "/state";
+    const TProcess process =
+        Start({"--size", "7", "--count", "A1", "--jobs", "2", "--checkpoint", checkpoint}, TStdout::Pipe);
+    ASSERT_GT(process.Pid, 0);
+    ASSERT_TRUE(AppearsWithinTenSeconds(folder + "/.state.lock")) << "the count took its lock";
+    kill(process.Pid, GetParam().Signal);
+    EXPECT_EQ(WaitAtMostTenSeconds(process.Pid), GetParam().Status);
+    EXPECT_EQ(ReadAll(process.Out), "");
+    EXPECT_EQ(ReadAll(process.Err), "quorvane-batch: stopped; " + checkpoint
+                                        + " keeps the count so far, and the same command goes on from there\n");
+    EXPECT_EQ(FileText(checkpoint).rfind("quorvane count state 1\nrequest size 7 start A1 ", 0), 0U);
+    EXPECT_NE(access((folder + "/.state.lock").c_str(), F_OK), 0) << "the lock file is removed";
+    unlink(checkpoint.c_str());
+    rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchProcess, CountStopSignalTest,
+                         testing::Values(TCountStopCase{"Interrupt", SIGINT, 130},
+                                         TCountStopCase{"Terminate", SIGTERM, 143},
+                                         TCountStopCase{"HangUp", SIGHUP, 129}),
+                         [](const testing::TestParamInfo<TCountStopCase>& info) { return info.param.Name; });
+
+// While a count holds its checkpoint, a second count on it is refused, and so
+// is a merge of it; once the first has ended, both may go on.
+TEST(BatchProcess, CountHoldsItsCheckpoint)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string checkpoint = folder + "/state";
+    const std::vector<std::string> count{"--size", "7", "--count", "A1", "--jobs", "1", "--checkpoint", checkpoint};
+    const TProcess first = Start(count, TStdout::Pipe);
+    ASSERT_GT(first.Pid, 0);
+    ASSERT_TRUE(AppearsWithinTenSeconds(folder + "/.state.lock"));
+
+    const TProcess second = Start(count, TStdout::Pipe);
+    EXPECT_EQ(ReadAll(second.Out), "");
+    EXPECT_EQ(ReadAll(second.Err), "quorvane-batch: cannot use the checkpoint " + checkpoint
+                                       + ": another count is using it (it holds " + folder + "/.state.lock)\n");
+    EXPECT_EQ(WaitAtMostTenSeconds(second.Pid), 2);
+    const TProcess merge = Start({"--merge", checkpoint}, TStdout::Pipe);
+    EXPECT_EQ(ReadAll(merge.Out), "");
+    EXPECT_EQ(ReadAll(merge.Err), "quorvane-batch: cannot merge " + checkpoint
+                                      + ": it is still being counted (a count holds " + folder + "/.state.lock)\n");
+    EXPECT_EQ(WaitAtMostTenSeconds(merge.Pid), 2);
+
+    kill(first.Pid, SIGINT);
+    EXPECT_EQ(WaitAtMostTenSeconds(first.Pid), 130);
+    ReadAll(first.Out);
+    ReadAll(first.Err);
+    const TProcess after = Start({"--merge", checkpoint}, TStdout::Pipe);
+    EXPECT_NE(ReadAll(after.Err).find(": it is not finished: "), std::string::npos) << "no longer in use";
+    EXPECT_EQ(WaitAtMostTenSeconds(after.Pid), 2);
+    ReadAll(after.Out);
+    unlink(checkpoint.c_str());
+    rmdir(folder.c_str());
+}
+
+struct TBadCheckpointCase {
+    const char* Name;
+    const char* File;  // in a folder of its own; "fifo" is made a FIFO there
+    int Status;
+    const char* Reason;
+    friend void PrintTo(const TBadCheckpointCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class BadCheckpointTest : public testing::TestWithParam<TBadCheckpointCase> {};
+
+// A checkpoint that cannot be one ends the tool at once, with its reason and
+// nothing counted: never a read without end, a wait on a FIFO, or a failure
+// at the first save half a minute later.
+TEST_P(BadCheckpointTest, EndsTheToolAtOnce)
+{
+    const TBadCheckpointCase& c = GetParam();
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string name = c.File[0] == '/' ? c.File : folder + "/" + c.File;
+    if (std::string(c.File) == "fifo") {
+        ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+    }
+    const TProcess process = Start({"--size", "7", "--count", "--checkpoint", name}, TStdout::Pipe);
+    ASSERT_GT(process.Pid, 0);
+    EXPECT_EQ(WaitAtMostTenSeconds(process.Pid), c.Status);
+    EXPECT_EQ(ReadAll(process.Out), "");
+    const std::string err = ReadAll(process.Err);
+    EXPECT_EQ(err.rfind("quorvane-batch: cannot ", 0), 0U) << err;
+    EXPECT_TRUE(err.ends_with(std::string(": ") + c.Reason + "\n")) << err;
+    unlink((folder + "/fifo").c_str());
+    rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchProcess, BadCheckpointTest,
+    testing::Values(TBadCheckpointCase{"Device", "/dev/zero", 2, "it is a device, not a regular file"},
+                    TBadCheckpointCase{"Fifo", "fifo", 2, "it is a FIFO, not a regular file"},
+                    TBadCheckpointCase{"MissingFolder", "missing/state", 3, "No such file or directory"}),
+    [](const testing::TestParamInfo<TBadCheckpointCase>& info) { return info.param.Name; });
+
 }  // namespace

@@ -1,11 +1,18 @@
 // The batch tool's counts: shares and their merge, checkpoints, the lines that
 // go out as they are counted, and the requests it refuses.
 #include "batch_run.h"
+#include "count_checkpoint.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,13 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test and each process, removed afterwards, so
+// that two runs of the tests at once keep apart.
 class CountFiles : public testing::Test {
 protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        Folder = fs::temp_directory_path() / (std::string("quorvane-count-") + info->name());
+        Folder = fs::temp_directory_path()
+                 / ("quorvane-count-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(Folder);
         fs::create_directories(Folder);
     }
@@ -87,8 +96,19 @@ TRun RunStoppedAfter(const std::vector<std::string>& AArgs, int ALines)
     return {status, buffer.str(), err.str()};
 }
 
-// Every share of a count, N = 1, 3 and 7, merged: the very output of the whole
-// count, in each format.
+TRun RunWithInput(const std::vector<std::string>& AArgs, const std::string& AInput)
+{
+    std::istringstream in(AInput);
+    std::ostringstream out, err;
+    TBatchEnvironment environment;
+    environment.In = &in;
+    const int status = RunBatchTool(AArgs, out, err, environment);
+    return {status, out.str(), err.str()};
+}
+
+// Every share of a count, N = 1, 3 and 7, merged from the checkpoints the
+// shares' counts kept: the very output of the whole count, in each format. Each
+// share's CSV is the plain table of its figures, which add up to its total.
 TEST_F(CountFiles, MergedSharesAreTheWholeCount)
 {
     for (const std::vector<std::string>& count : {std::vector<std::string>{"--size", "5", "--count"},
@@ -96,57 +116,109 @@ TEST_F(CountFiles, MergedSharesAreTheWholeCount)
                                                  std::vector<std::string>{"--size", "6", "--count", "A1", "B3"}}) {
         const TRun whole = RunTool(count);
         ASSERT_EQ(whole.Status, 0) << whole.Err;
+        const std::string wholeCsv = RunTool(With(count, {"--format", "csv"})).Out;
         for (const int shares : {1, 3, 7}) {
             std::vector<std::string> files;
+            std::string states;
             long long partTotal = 0;
             for (int k = 1; k <= shares; ++k) {
                 const std::string share = std::to_string(k) + "/" + std::to_string(shares);
-                const TRun run = RunTool(With(count, {"--share", share, "--format", "csv"}));
+                files.push_back(File("state-" + std::to_string(k)));
+                fs::remove(files.back());
+                const TRun run = RunTool(With(count, {"--share", share, "--format", "csv", "--checkpoint", files.back()}));
                 ASSERT_EQ(run.Status, 0) << run.Err;
-                EXPECT_TRUE(run.Out.starts_with("# quorvane-batch --size")) << run.Out;
-                files.push_back(File("share-" + std::to_string(k) + ".csv"));
-                Write(files.back(), run.Out);
+                states += Read(files.back());
+                // The table a CSV reader takes: the header, then start,end,tours
+                // for the pairs of the whole count, in its order.
+                std::istringstream table(run.Out), wholeTable(wholeCsv);
+                std::string row, wholeRow;
+                long long csvTotal = 0;
+                while (std::getline(table, row) && std::getline(wholeTable, wholeRow)) {
+                    const std::size_t comma = row.rfind(',');
+                    ASSERT_EQ(row.substr(0, comma), wholeRow.substr(0, wholeRow.rfind(','))) << row;
+                    if (row != "start,end,tours")
+                        csvTotal += std::stoll(row.substr(comma + 1));
+                }
+                EXPECT_FALSE(std::getline(wholeTable, wholeRow)) << "a row for every pair";
                 const TRun text = RunTool(With(count, {"--share", share}));
                 const std::string last = text.Out.substr(text.Out.rfind("Total: "));
                 EXPECT_NE(last.find("in share " + std::to_string(k) + " of " + std::to_string(shares)),
                           std::string::npos)
                     << last;
-                partTotal += std::stoll(last.substr(7));
+                EXPECT_EQ(std::stoll(last.substr(7)), csvTotal) << share;
+                partTotal += csvTotal;
             }
             EXPECT_EQ("Total: " + std::to_string(partTotal) + " tours\n", whole.Out.substr(whole.Out.rfind("Total: ")));
-            // The files in any order.
+            // The files in any order, or all of them on standard input.
             std::reverse(files.begin(), files.end());
             for (const char* format : {"text", "csv", "json"}) {
+                const std::string expected = RunTool(With(count, {"--format", format})).Out;
                 const TRun merged = RunTool(With(With({"--merge"}, files), {"--format", format}));
                 EXPECT_EQ(merged.Status, 0) << merged.Err;
-                EXPECT_EQ(merged.Out, RunTool(With(count, {"--format", format})).Out)
-                    << count.back() << ", " << shares << " shares, " << format;
+                EXPECT_EQ(merged.Out, expected) << count.back() << ", " << shares << " shares, " << format;
+                const TRun piped = RunWithInput({"--merge", "-", "--format", format}, states);
+                EXPECT_EQ(piped.Status, 0) << piped.Err;
+                EXPECT_EQ(piped.Out, expected) << "from standard input, " << shares << " shares, " << format;
             }
         }
     }
 }
 
+// A state whose body is changed and whose checksum is made to match again.
+std::string Resealed(std::string AText, const std::string& AFrom, const std::string& ATo)
+{
+    std::string body = AText.substr(0, AText.rfind("check "));
+    body.replace(body.find(AFrom), AFrom.size(), ATo);
+    return body + "check " + StateChecksum(body) + "\n";
+}
+
+// Every way a share can fail to be one of the whole: each refused with exit 2,
+// nothing written, and its own reason.
 TEST_F(CountFiles, MergeRefusesSharesThatDoNotMakeTheWhole)
 {
     const std::vector<std::string> count{"--size", "5", "--count", "A1"};
     std::vector<std::string> share(4);
     for (int k = 1; k <= 3; ++k) {
-        share[k] = File("s" + std::to_string(k) + ".csv");
-        Write(share[k], RunTool(With(count, {"--share", std::to_string(k) + "/3", "--format", "csv"})).Out);
+        share[k] = File("s" + std::to_string(k));
+        RunTool(With(count, {"--share", std::to_string(k) + "/3", "--checkpoint", share[k]}));
     }
-    const std::string other = File("other.csv");
-    Write(other, RunTool({"--size", "5", "--count", "C3", "--share", "2/3", "--format", "csv"}).Out);
-    const std::string ofFour = File("four.csv");
-    Write(ofFour, RunTool(With(count, {"--share", "2/4", "--format", "csv"})).Out);
-    const std::string plain = File("plain.csv");
-    Write(plain, RunTool(With(count, {"--format", "csv"})).Out);
+    const auto stateOf = [&](const std::string& AName, const std::vector<std::string>& ACount) {
+        RunTool(With(ACount, {"--checkpoint", File(AName)}));
+        return File(AName);
+    };
+    const std::string other = stateOf("other", {"--size", "5", "--count", "C3", "--share", "2/3"});
+    const std::string ofFour = stateOf("four", With(count, {"--share", "2/4"}));
+    const std::string csv = File("share.csv");
+    Write(csv, RunTool(With(count, {"--share", "2/3", "--format", "csv"})).Out);
     const std::string text = Read(share[2]);
-    const std::string cut = File("cut.csv");
-    Write(cut, text.substr(0, text.rfind('\n', text.size() - 2) + 1));
-    const std::string damaged = File("damaged.csv");
-    std::string edited = text;
-    edited.replace(edited.rfind(',') + 1, 1, "x");
-    Write(damaged, edited);
+    const std::string edited = File("edited");
+    std::string changed = text;
+    const std::size_t figure = changed.find_first_of("123456789", changed.find("\npiece ") + 9);
+    changed[figure] = changed[figure] == '9' ? '8' : '9';
+    Write(edited, changed);
+    const std::string junk = File("junk");
+    Write(junk, text + "A1,C1,14\n");
+    const std::string unfinished = File("unfinished");
+    RunStoppedAfter(With(count, {"--share", "2/3", "--checkpoint", unfinished}), 0);
+    // Figures made huge, the checksum made right again: a share whose own sums
+    // pass 64 bits, and two whose sum does.
+    const std::size_t line = text.find("\npiece ") + 1;
+    const std::string pieceLine = text.substr(line, text.find('\n', line) - line);
+    const std::string overflowing = File("overflowing");
+    Write(overflowing, Resealed(text, pieceLine, pieceLine.substr(0, pieceLine.rfind(' ')) + " 9223372036854775807"));
+    std::vector<std::string> huge(4);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string state = Read(share[k]);
+        const std::size_t at = state.find("\npiece ") + 1;
+        const std::string piece = state.substr(at, state.find('\n', at) - at);
+        huge[k] = File("huge" + std::to_string(k));
+        // A1 stands for itself only, and its first moves are one class of two.
+        Write(huge[k], Resealed(state, piece, piece.substr(0, piece.rfind(' ')) + " 3000000000000000000"));
+    }
+    const std::string running = File("running");
+    fs::copy_file(share[2], running);
+    const int lock = open(File(".running.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
 
     struct TCase {
         const char* What;
@@ -159,10 +231,15 @@ TEST_F(CountFiles, MergeRefusesSharesThatDoNotMakeTheWhole)
         {"a share twice", {share[1], share[2], share[3], share[2]}, "share 2/3 is given twice"},
         {"another count", {share[1], other, share[3]}, "is a share of another count"},
         {"another number of shares", {share[1], ofFour, share[3]}, "is a share of another count"},
-        {"no share", {share[1], plain, share[3]}, "is not the CSV of a share"},
-        {"cut off", {share[1], cut, share[3]}, "is incomplete: it has 11 of the 12 pairs"},
-        {"a damaged line", {share[1], damaged, share[3]}, "is damaged: line 14"},
-        {"no such file", {share[1], File("none.csv"), share[3]}, "No such file or directory"},
+        {"a share's CSV", {share[1], csv, share[3]}, "it is not a saved count"},
+        {"an edited number", {share[1], edited, share[3]}, "it is damaged (its checksum does not match)"},
+        {"more after its end", {share[1], junk, share[3]}, "it is damaged (9 bytes follow its end)"},
+        {"still running", {share[1], running, share[3]}, "it is still being counted"},
+        {"not finished", {share[1], unfinished, share[3]}, "it is not finished: 0 of its "},
+        {"sums past 64 bits", {share[1], overflowing, share[3]}, "its figures add up to more than 64 bits hold"},
+        {"two sums past 64 bits", {huge[1], huge[2], huge[3]}, "add up to more tours than 64 bits hold"},
+        {"no such file", {share[1], File("none"), share[3]}, "No such file or directory"},
+        {"a folder", {share[1], Folder.string(), share[3]}, "it is a folder, not a regular file"},
     };
     for (const TCase& c : cases) {
         const TRun run = RunTool(With({"--merge"}, c.Files));
@@ -171,6 +248,28 @@ TEST_F(CountFiles, MergeRefusesSharesThatDoNotMakeTheWhole)
         EXPECT_TRUE(run.Err.starts_with("quorvane-batch: ")) << run.Err;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.What << ": " << run.Err;
     }
+    close(lock);
+    EXPECT_EQ(RunTool({"--merge", share[1], running, share[3]}).Status, 0) << "merged once its count is gone";
+    EXPECT_EQ(RunTool({"--merge", share[1], huge[2], share[3]}).Status, 0) << "one huge share still fits";
+
+    // Cut anywhere, inside its last number included: never merged. Every byte
+    // of the first two and the last two lines, every 61st in between.
+    const std::size_t head = text.find('\n', text.find('\n') + 1);
+    const std::size_t tail = text.rfind('\n', text.rfind('\n', text.size() - 2) - 1);
+    for (std::size_t size = 0; size < text.size(); size += size < head || size >= tail ? 1 : 61) {
+        Write(share[2], text.substr(0, size));
+        const TRun run = RunTool({"--merge", share[1], share[2], share[3]});
+        ASSERT_EQ(run.Status, 2) << "cut to " << size << " bytes";
+        EXPECT_EQ(run.Out, "");
+        const bool reason = run.Err.find("it is damaged (cut off)") != std::string::npos
+                            || (size == 0 && run.Err.find("it is not a saved count") != std::string::npos);
+        EXPECT_TRUE(reason) << size << ": " << run.Err;
+    }
+    // Standard input: a stream cut short, and nothing at all.
+    EXPECT_NE(RunWithInput({"--merge", share[1], "-", share[3]}, text.substr(0, text.size() - 2))
+                  .Err.find("standard input: it is damaged (cut off)"),
+              std::string::npos);
+    EXPECT_EQ(RunWithInput({"--merge", "-"}, "").Status, 2);
 }
 
 // Each line goes out when it and every line before it are counted: an interrupt
@@ -227,7 +326,8 @@ TEST_F(CountFiles, RefusesACheckpointItCannotTrust)
         {"another program's", "P6\n3 2\n255\n", same, "it is not a saved count"},
         {"empty", "", same, "it is not a saved count"},
         {"damaged", flipped, same, "it is damaged"},
-        {"cut off", saved.substr(0, saved.size() - 3), same, "it is damaged"},
+        {"cut off", saved.substr(0, saved.size() - 3), same, "it is damaged (cut off)"},
+        {"more after its end", saved + "x", same, "it is damaged (1 byte follows its end)"},
         {"another count", saved, {"--size", "5", "--count", "C3"}, "it belongs to another count"},
         {"another share", saved, {"--size", "5", "--count", "A1", "--share", "1/2"}, "it belongs to another count"},
     };
@@ -240,13 +340,75 @@ TEST_F(CountFiles, RefusesACheckpointItCannotTrust)
         EXPECT_NE(run.Err.find(": " + c.Message), std::string::npos) << c.What << ": " << run.Err;
         EXPECT_EQ(Read(checkpoint), c.Text) << c.What << ": left as it was";
     }
-    // A folder is no checkpoint; one that cannot be saved ends the count.
-    const TRun folder = RunTool({"--size", "5", "--count", "--checkpoint", Folder.string()});
-    EXPECT_EQ(folder.Status, 2) << folder.Err;
-    EXPECT_NE(folder.Err.find("cannot read the checkpoint"), std::string::npos) << folder.Err;
-    const TRun unsaved = RunTool({"--size", "5", "--count", "--checkpoint", File("none/count.state")});
-    EXPECT_EQ(unsaved.Status, 3);
-    EXPECT_NE(unsaved.Err.find("cannot save the checkpoint"), std::string::npos) << unsaved.Err;
+}
+
+// Names that cannot hold a count's state are refused before the count begins,
+// with nothing written and the name left as it was.
+TEST_F(CountFiles, RefusesACheckpointThatIsNoFile)
+{
+    const std::string fifo = File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string saved = File("saved");
+    RunTool({"--size", "5", "--count", "--checkpoint", saved});
+    const std::string link = File("link");
+    fs::create_symlink(saved, link);
+    const std::string large = File("large");
+    Write(large, std::string(4 << 20, 'x'));
+    const std::string held = File("held");
+    const int lock = open(File(".held.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    struct TCase {
+        const char* What;
+        std::string Name;
+        int Status;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"a folder", Folder.string(), 2, ": it is a folder, not a regular file"},
+        {"a device", "/dev/zero", 2, "cannot use the checkpoint /dev/zero: it is a device, not a regular file"},
+        {"a FIFO", fifo, 2, ": it is a FIFO, not a regular file"},
+        {"a symbolic link", link, 2, ": it is a symbolic link, not a regular file (a save writes a new file"},
+        {"larger than any state", large, 2, ": it is larger than any state of this count (at most "},
+        {"in use", held, 2, ": another count is using it (it holds "},
+        {"in a folder that is not there", File("none/count.state"), 3,
+         ": No such file or directory"},
+        {"an empty name", "", 2, "option --checkpoint needs the name of a file, not an empty one"},
+    };
+    for (const TCase& c : cases) {
+        const bool file = !c.Name.empty() && fs::is_regular_file(c.Name);
+        const std::string before = file ? Read(c.Name) : "";
+        const TRun run = RunTool({"--size", "5", "--count", "--checkpoint", c.Name});
+        EXPECT_EQ(run.Status, c.Status) << c.What;
+        EXPECT_EQ(run.Out, "") << c.What << ": refused before the count";
+        EXPECT_TRUE(run.Err.starts_with("quorvane-batch: ")) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.What << ": " << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), c.Name.empty() ? 2 : 1) << run.Err;
+        if (file) {
+            EXPECT_EQ(Read(c.Name), before) << c.What;
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(File("none")));
+    close(lock);
+    EXPECT_EQ(RunTool({"--size", "5", "--count", "A1", "--checkpoint", held}).Status, 0) << "free once let go";
+    EXPECT_FALSE(fs::exists(File(".held.lock"))) << "a count removes its lock file";
+}
+
+// A save keeps the mode the user gave the file.
+TEST_F(CountFiles, SaveKeepsTheCheckpointsMode)
+{
+    const std::string checkpoint = File("count.state");
+    RunStoppedAfter({"--size", "6", "--count", "--checkpoint", checkpoint, "--jobs", "2"}, 2);
+    ASSERT_TRUE(fs::exists(checkpoint));
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                     | fs::perms::others_read | fs::perms::others_write}) {
+        fs::permissions(checkpoint, mode);
+        EXPECT_EQ(RunStoppedAfter({"--size", "6", "--count", "--checkpoint", checkpoint, "--jobs", "2"}, 20).Status,
+                  130);
+        EXPECT_EQ(fs::status(checkpoint).permissions(), mode);
+    }
 }
 
 // A count cut off writes no total; JSON still closes so that what was written parses.

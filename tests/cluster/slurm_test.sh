@@ -178,9 +178,12 @@ for index in "$requeued" "$stopped"; do
     log=$folder/run/count-${job}_$index.log
     Check 'grep -q "keeps the count so far" "$log"' "task $index must keep its checkpoint when stopped: $(cat "$log")"
 done
-merged=$("$tool" --merge "$folder"/run/share-*.csv --format csv) || Fail "the shares do not merge"
+merged=$("$tool" --merge "$folder"/run/state-* --format csv) || Fail "the shares do not merge"
 whole=$("$tool" "${count[@]}" --format csv)
 Check '[ "$merged" = "$whole" ]' "the merged shares give '$merged', the whole count '$whole'"
+for csv in "$folder"/run/share-*.csv; do
+    Check '[ "$(head -n 1 "$csv")" = start,end,tours ]' "$csv must be a plain table of start,end,tours"
+done
 
 [ $failures -eq 0 ] || Fail "$failures checks failed"
 echo "task $requeued requeued, task $stopped stopped and requeued: the $shares shares merge into the whole count"

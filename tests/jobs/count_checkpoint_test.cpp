@@ -65,6 +65,12 @@ TEST(CountCheckpoint, RefusesWhatItDidNotWrite)
         {"empty", "", "it is not a saved count"},
         {"another file", "start,end,tours\n", "it is not a saved count"},
         {"cut off", good.substr(0, good.size() - 1), "it is damaged (cut off)"},
+        {"cut inside its checksum", good.substr(0, good.size() - 5), "it is damaged (cut off)"},
+        {"without its checksum line", good.substr(0, good.rfind("check ")), "it is damaged (cut off)"},
+        {"cut inside its first line", good.substr(0, 8), "it is damaged (cut off)"},
+        {"more after its end", good + "piece 1 0 0 0 0\n", "it is damaged (16 bytes follow its end)"},
+        {"a byte after its end", good + "\n", "it is damaged (1 byte follows its end)"},
+        {"two states", good + good, "it is damaged (" + std::to_string(good.size()) + " bytes follow its end)"},
         {"a later version", "quorvane count state 2\n" + good.substr(good.find('\n') + 1),
          "it was saved in a format this version does not read (quorvane count state 2)"},
         {"a changed figure", std::string(good).replace(good.find("1500"), 4, "1501"),
@@ -85,6 +91,21 @@ TEST(CountCheckpoint, RefusesWhatItDidNotWrite)
         EXPECT_EQ(problem, c.Problem) << c.Name;
         EXPECT_EQ(pieces.size(), 1U) << c.Name << ": what was read before stays";
     }
+}
+
+// Where the first of several states one after another ends.
+TEST(CountCheckpoint, FindsWhereAStateEnds)
+{
+    const std::string one = CountStateText(Request, Saved());
+    const std::string two = CountStateText(Request, {});
+    EXPECT_EQ(CountStateEnd(one + two), one.size());
+    EXPECT_EQ(CountStateEnd(two), two.size());
+    EXPECT_EQ(CountStateEnd(one.substr(0, one.size() - 1)), std::string::npos);
+    EXPECT_EQ(CountStateEnd(""), std::string::npos);
+    std::string_view requestLine;
+    std::string problem;
+    ASSERT_TRUE(CheckCountState(one, requestLine, problem)) << problem;
+    EXPECT_EQ(requestLine, Request);
 }
 
 TEST(CountCheckpoint, ChecksumIsFnv1a)

@@ -265,6 +265,62 @@ TEST(TourCount, SharesAddUpToTheWholeCount)
     }
 }
 
+// However finely the count is split, and on however many threads, its figures
+// are the same, and so are its shares' sums.
+TEST(TourCount, SameFiguresForEverySplit)
+{
+    for (const TCountRequest& base : {Ask(5), Ask(6, TPoint{0, 0}), Ask(6, TPoint{1, 0}, TPoint{0, 2})}) {
+        const TTourCount whole = TTourCounter(base).Run(2);
+        int lastPieces = 0;
+        for (const int pieces : {1, 40, 512, 20000}) {
+            TCountRequest request = base;
+            request.Pieces = pieces;
+            TTourCounter counter(request);
+            EXPECT_GE(counter.Pieces(), lastPieces) << pieces;
+            lastPieces = counter.Pieces();
+            for (const int threads : {1, 5}) {
+                EXPECT_EQ(Figures(TTourCounter(request).Run(threads)), Figures(whole)) << pieces << ", " << threads;
+            }
+            std::vector<std::int64_t> sum(whole.Pairs.size(), 0);
+            for (int share = 1; share <= 3; ++share) {
+                request.Share = share;
+                request.Shares = 3;
+                const TTourCount part = TTourCounter(request).Run(3);
+                for (std::size_t i = 0; i < sum.size() && i < part.Pairs.size(); ++i)
+                    sum[i] += part.Pairs[i].Tours;
+            }
+            EXPECT_EQ(sum, Figures(whole)) << pieces << " pieces, 3 shares";
+        }
+        EXPECT_GT(lastPieces, 5000) << "the finest split has more pieces";
+    }
+    // 7 x 7 is split so finely that no piece holds up a share.
+    EXPECT_GE(TTourCounter(Ask(7, TPoint{0, 0}, std::nullopt, 1, 8)).Pieces(), 2000);
+}
+
+// The request a state names reads back, and a line that is not one is refused.
+TEST(TourCount, StateNamesItsRequest)
+{
+    for (const TCountRequest& request : {Ask(5), Ask(6, TPoint{0, 0}), Ask(7, TPoint{1, 1}, TPoint{5, 5}, 3, 8)}) {
+        const std::string state = TTourCounter(request).State();
+        const std::size_t line = state.find('\n') + 1;
+        const std::optional<TCountRequest> read = StateRequest(state.substr(line, state.find('\n', line) - line));
+        ASSERT_TRUE(read) << state;
+        EXPECT_EQ(read->Size, request.Size);
+        EXPECT_EQ(read->Start, request.Start);
+        EXPECT_EQ(read->End, request.End);
+        EXPECT_EQ(read->Share, request.Share);
+        EXPECT_EQ(read->Shares, request.Shares);
+        EXPECT_EQ(TTourCounter(*read).State(), state);
+    }
+    for (const char* line : {"", "request size 8 start - end - share 1/1 pieces 1 key 0",
+                             "request size 6 start Z9 end - share 1/1 pieces 1 key 0",
+                             "request size 6 start - end B1 share 1/1 pieces 1 key 0",
+                             "request size 6 start - end - share 2/1 pieces 1 key 0",
+                             "request size 6 start - end - share 1/10001 pieces 1 key 0",
+                             "request size 6 start - end - share 1/1 pieces 1 key"})
+        EXPECT_FALSE(StateRequest(line)) << line;
+}
+
 // Symmetry does the work once per class: the pieces of a whole 6 x 6 count are
 // those of its six classes of start squares, and a start that a mirror keeps in
 // place (a corner) is counted through one of its two first moves only.
@@ -466,6 +522,13 @@ TEST(TourCount, RefusesAStateItCannotTrust)
     badNumber.replace(badNumber.find("\npiece ") + 7, 1, "x");
     std::string version = state;
     version.replace(0, version.find('\n'), "quorvane count state 2");
+    // Figures that each fit in 64 bits, but whose sum does not.
+    std::string huge = state;
+    for (std::size_t at = huge.find("\npiece "); at != std::string::npos; at = huge.find("\npiece ", at + 1)) {
+        const std::size_t end = huge.find('\n', at + 1);
+        const std::size_t last = huge.rfind(' ', end);
+        huge.replace(last + 1, end - last - 1, "4611686018427387904");
+    }
 
     struct TCase {
         const char* What;
@@ -484,6 +547,7 @@ TEST(TourCount, RefusesAStateItCannotTrust)
         {"another share", Ask(5, TPoint{0, 0}, std::nullopt, 1, 2), state, "another count"},
         {"a piece twice", request, signedAgain(twice), "damaged (line 4)"},
         {"a bad number", request, signedAgain(badNumber), "damaged (line 3)"},
+        {"sums past 64 bits", request, signedAgain(huge), "more than 64 bits hold"},
     };
     for (const TCase& c : cases) {
         TTourCounter counter(c.Request);
