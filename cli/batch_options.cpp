@@ -27,6 +27,28 @@ std::optional<TNumber> ParseWholeNumber(const std::string& AText, TNumber AMin, 
     return static_cast<TNumber>(value);
 }
 
+// A size in bytes: plain digits, or digits and K, M, G or T (powers of 1024),
+// in any case; at least 1 MiB and at most 2^60 bytes.
+std::optional<std::uint64_t> ParseMemorySize(const std::string& AText)
+{
+    constexpr std::string_view units = "kmgt";
+    std::string digits = AText;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char last = static_cast<char>(digits.back() | 0x20);
+        if (const std::size_t unit = units.find(last); unit != std::string_view::npos) {
+            shift = 10 * static_cast<int>(unit + 1);
+            digits.pop_back();
+        }
+    }
+    constexpr std::uint64_t most = std::uint64_t{1} << 60;
+    const auto value = ParseWholeNumber<long long>(digits, 1, static_cast<long long>(most >> shift));
+    const std::uint64_t bytes = static_cast<std::uint64_t>(value.value_or(0)) << shift;
+    if (bytes < (std::uint64_t{1} << 20))
+        return std::nullopt;
+    return bytes;
+}
+
 std::string Quoted(const std::string& AText)
 {
     return "'" + ShownArgument(AText) + "'";
@@ -206,7 +228,7 @@ struct TOptionSpec {
 };
 
 // The options in the order --help lists them.
-constexpr std::array<TOptionSpec, 21> OptionTable{{
+constexpr std::array<TOptionSpec, 23> OptionTable{{
     {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
@@ -255,6 +277,34 @@ constexpr std::array<TOptionSpec, 21> OptionTable{{
              if ((AOptions.CountStart = AReader.TakeValue()))
                  AOptions.CountEnd = AReader.TakeValue();
          return problem;
+     }},
+    {"--counter", "C",
+     "count by search (the enumeration of tours) or frontier (a\ncount of the states where the counted part meets the rest);\n"
+     "by default the enumeration, which is faster up to 7 x 7",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         if (TProblem problem = AReader.NeedValue(AOptions.Counter.has_value(), text))
+             return problem;
+         const std::string name = Lowercase(text);
+         if (name == "search")
+             AOptions.Counter = TCounterKind::Search;
+         else if (name == "frontier")
+             AOptions.Counter = TCounterKind::Frontier;
+         else
+             return TProblem("invalid counter " + Quoted(text) + ": must be search or frontier");
+         return TProblem();
+     }},
+    {"--memory", "SIZE",
+     "the memory the frontier count may hold, such as 512M or 8G\n(default: three quarters of the memory free)",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         std::string text;
+         if (TProblem problem = AReader.NeedValue(AOptions.Memory.has_value(), text))
+             return problem;
+         AOptions.Memory = ParseMemorySize(text);
+         if (!AOptions.Memory)
+             return TProblem("invalid memory size " + Quoted(text)
+                             + ": must be a whole number of bytes, or of K, M, G or T (1024 each), at least 1M");
+         return TProblem();
      }},
     {"--checkpoint", "FILE",
      "keep the count's state in FILE, at intervals and when a\nsignal stops it; the same command resumes from it",
@@ -354,7 +404,7 @@ constexpr const char* Synopsis =
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F] [--jobs K] [--progress]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
-    "                 [--checkpoint FILE] [--share K/N] [--progress]\n"
+    "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
     "  quorvane-batch --signature\n"
@@ -453,7 +503,12 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     const bool batch = o.Quadrant || o.All;
     if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
                     || o.Signature || o.Merge))
-        return "option --count goes with --size, --format, --jobs, --checkpoint, --share and --progress only";
+        return "option --count goes with --size, --format, --jobs, --counter, --memory, --checkpoint, --share and "
+               "--progress only";
+    if ((o.Counter || o.Memory) && !o.Count)
+        return std::string("option ") + (o.Counter ? "--counter" : "--memory") + " goes with --count";
+    if (o.Memory && o.Counter == TCounterKind::Search)
+        return "option --memory goes with the frontier count (--counter frontier)";
     if ((o.Checkpoint || o.Share) && !o.Count)
         return std::string("option ") + (o.Checkpoint ? "--checkpoint" : "--share") + " goes with --count";
     if (o.Merge && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.Signature

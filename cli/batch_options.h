@@ -10,6 +10,8 @@
 #include <vector>
 
 enum class TFormat { Text, Csv, Json };
+// The exact counts: the enumeration of tours, or the frontier count of states.
+enum class TCounterKind { Search, Frontier };
 
 // The batch tool's command line, as read.
 struct TOptions {
@@ -31,6 +33,8 @@ struct TOptions {
     std::optional<std::string> CountStart;  // --count START [END]
     std::optional<std::string> CountEnd;
     // A count's checkpoint file, its share of the work (K of N), the shares' files to merge.
+    std::optional<TCounterKind> Counter;       // --counter: the count's method, when forced
+    std::optional<std::uint64_t> Memory;       // --memory: bytes the frontier count may hold
     std::optional<std::string> Checkpoint;
     std::optional<std::pair<int, int>> Share;
     std::optional<std::vector<std::string>> Merge;

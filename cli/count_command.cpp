@@ -4,6 +4,7 @@
 #include "checkpoint_file.h"
 #include "count_checkpoint.h"
 #include "format.h"
+#include "frontier_count.h"
 #include "tour_count.h"
 #include "tool_command.h"
 #include "tour_messages.h"
@@ -134,7 +135,95 @@ private:
     bool TakeShare(const std::string& AShown, std::string_view AText, std::vector<TShareState>& AShares);
     // Checks whether the colour rule leaves a tour to count; says why not.
     bool CanHaveTours(const TCountRequest& ARequest);
+    // The same count by the frontier counter: refused before it starts when its
+    // states would not fit the memory it may hold.
+    int CountByFrontier(const TCountRequest& ARequest);
 };
+
+// "1.5 GB" and the like, for the frontier count's messages.
+std::string MemoryText(std::uint64_t ABytes)
+{
+    const double bytes = static_cast<double>(ABytes);
+    if (bytes >= 1e9)
+        return ::Format("%.1f GB", bytes / 1e9);
+    return ::Format("%.0f MB", std::max(1.0, bytes / 1e6));
+}
+
+int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
+{
+    TFrontierRequest request;
+    request.Columns = request.Rows = ARequest.Size;
+    request.Start = ARequest.Start;
+    request.End = ARequest.End;
+    request.Threads = Options.Jobs.value_or(0);
+    request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
+    request.Stop = Environment.Stop;
+    const TFrontierEstimate estimate = EstimateFrontier(request);
+    if (!estimate.InReach) {
+        Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do not fit "
+                        "its keys",
+                        ARequest.Size, ARequest.Size));
+        return ExitOutputLost;
+    }
+    if (estimate.Bytes > request.MemoryLimit) {
+        Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more than the %s "
+                        "it may hold (--memory)",
+                        ARequest.Size, ARequest.Size, MemoryText(estimate.Bytes).c_str(),
+                        static_cast<unsigned long long>(estimate.States), MemoryText(request.MemoryLimit).c_str()));
+        return ExitOutputLost;
+    }
+    TFrontierHooks hooks;
+    hooks.OnProgress = [this](const TFrontierProgress& AProgress) {
+        Progress.ShowText(::Format("%d of %d squares, %llu states, %s, %.0f s", AProgress.StepsDone, AProgress.Steps,
+                                   static_cast<unsigned long long>(AProgress.States),
+                                   MemoryText(AProgress.Bytes).c_str(), AProgress.Seconds));
+    };
+    TFrontierCount count;
+    try {
+        count = CountFrontier(request, hooks);
+    } catch (const TFrontierMemoryError& error) {
+        Progress.Clear();
+        Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
+                        MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
+        return ExitOutputLost;
+    }
+    if (count.Stopped)
+        return Finish(ExitStopped);
+
+    // The pairs as the enumeration lists them; a whole board's figure is its total alone.
+    const TFormat format = Options.Format.value_or(TFormat::Text);
+    const std::string total = ExactCountText(count.Total);
+    std::vector<std::pair<TPoint, TExactCount>> ends;
+    if (ARequest.Start && ARequest.End)
+        ends.push_back({*ARequest.End, count.Total});
+    for (const TFrontierEnd& end : count.Ends)
+        if (ColoursAllowTour(ARequest.Size, *ARequest.Start, end.End))
+            ends.push_back({end.End, end.Tours});
+    Progress.BeforeOutput();
+    if (format == TFormat::Csv)
+        Out << (ARequest.Start ? "start,end,tours\n" : "tours\n");
+    if (format == TFormat::Json)
+        Out << "{\"size\":" << ARequest.Size << (ARequest.Start ? ",\"pairs\":[" : "");
+    bool first = true;
+    for (const auto& [end, tours] : ends) {
+        const std::string start = CellName(*ARequest.Start), name = CellName(end), figure = ExactCountText(tours);
+        if (format == TFormat::Text)
+            Out << "From " << start << " to " << name << ": " << figure << " tours\n";
+        if (format == TFormat::Csv)
+            Out << start << ',' << name << ',' << figure << '\n';
+        if (format == TFormat::Json)
+            Out << (first ? "" : ",") << "{\"start\":\"" << start << "\",\"end\":\"" << name << "\",\"tours\":" << figure
+                << '}';
+        first = false;
+    }
+    if (format == TFormat::Text)
+        Out << (ARequest.Start ? "\n" : "") << "Total: " << total << " tours\n";
+    if (format == TFormat::Csv && !ARequest.Start)
+        Out << total << '\n';
+    if (format == TFormat::Json)
+        Out << (ARequest.Start ? "]" : "") << ",\"total\":" << total << "}\n";
+    return Finish(ExitDone);
+}
 
 bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
 {
@@ -156,7 +245,16 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
 int TCountCommand::Count()
 {
     const int size = Options.Size.value_or(DefaultBoardSize);
-    if (size > MaxCountSize) {
+    // The enumeration counts every square board up to 7 x 7 faster than the
+    // frontier count; the frontier count runs when it is asked for.
+    const bool frontier = Options.Counter == TCounterKind::Frontier;
+    if (frontier && (Options.Checkpoint || Options.Share))
+        return BadUsage(std::string("option ") + (Options.Checkpoint ? "--checkpoint" : "--share")
+                        + " goes with the enumeration (--counter search): the frontier count keeps no state between "
+                          "its steps that a file could hold, nor splits into shares");
+    if (!frontier && Options.Memory)
+        return BadUsage("option --memory goes with the frontier count (--counter frontier)");
+    if (size > MaxCountSize && !frontier) {
         return BadUsage(::Format("option --count counts boards up to %d x %d (--size 5, 6 or 7): 7 x 7 already "
                                  "has 165,575,218,320 tours and takes hours on many cores, and each larger board "
                                  "has vastly more",
@@ -177,6 +275,8 @@ int TCountCommand::Count()
         std::tie(request.Share, request.Shares) = *Options.Share;
     if (!CanHaveTours(request))
         return ExitNoTour;
+    if (frontier)
+        return CountByFrontier(request);
 
     TTourCounter counter(request);
     const std::string checkpointName = Options.Checkpoint.value_or("");

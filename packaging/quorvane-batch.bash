@@ -70,9 +70,10 @@ _quorvane_batch_values()
         --size) COMPREPLY=($(_quorvane_batch_match "$text" 5 6 7 8 9 10 11 12 13 14 15 16)) ;;
         --quadrant) COMPREPLY=($(_quorvane_batch_match "$text" 1 2 3 4)) ;;
         --format) COMPREPLY=($(_quorvane_batch_match "$text" text csv json)) ;;
+        --counter) COMPREPLY=($(_quorvane_batch_match "$text" search frontier)) ;;
         --budget) COMPREPLY=($(_quorvane_batch_match "$text" 100 1000 5000)) ;;
         --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
-        --jobs | --prove-limit | --share) ;;
+        --jobs | --prove-limit | --share | --memory) ;;
         --checkpoint) _quorvane_batch_files "$text" '*' ;;
         --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;
         --merge) _quorvane_batch_files "$text" '*.csv' ;;
@@ -101,7 +102,7 @@ _quorvane_batch()
     local cur=${words[cword]} prev=${words[cword - 1]} before=
     ((cword < 2)) || before=${words[cword - 2]}
     local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
-                   --checkpoint --share --merge --check --format --map --jobs --progress --signature --help --version'
+                   --counter --memory --checkpoint --share --merge --check --format --map --jobs --progress --signature --help --version'
 
     COMPREPLY=()
     local size=8

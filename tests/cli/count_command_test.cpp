@@ -502,3 +502,83 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TBadCountCase>& info) { return info.param.Name; });
 
 }  // namespace
+
+namespace {
+
+// The frontier count writes what the enumeration writes, pair for pair, for a
+// pair and for a start; a whole board's count is its total alone.
+TEST(CountCounters, FrontierWritesTheEnumerationsFigures)
+{
+    const std::vector<std::vector<std::string>> requests{
+        {"--size", "5", "--count", "A1"},          {"--size", "5", "--count", "C3", "--format", "csv"},
+        {"--size", "6", "--count", "A1", "C2"},    {"--size", "5", "--count", "E3", "--format", "json"},
+        {"--size", "5", "--count", "B2", "--format", "csv"},
+    };
+    for (const std::vector<std::string>& request : requests) {
+        const TRun search = RunTool(With(request, {"--counter", "search"}));
+        const TRun frontier = RunTool(With(request, {"--counter=Frontier", "--jobs", "2"}));
+        ASSERT_EQ(search.Status, 0) << search.Err;
+        EXPECT_EQ(frontier.Status, 0) << frontier.Err;
+        EXPECT_EQ(frontier.Out, search.Out) << testing::PrintToString(request);
+        EXPECT_EQ(RunTool(request).Out, search.Out) << "the enumeration is the default";
+    }
+    const struct {
+        const char* Format;
+        const char* Out;
+    } wholeBoard[] = {
+        {"text", "Total: 1728 tours\n"},
+        {"csv", "tours\n1728\n"},
+        {"json", "{\"size\":5,\"total\":1728}\n"},
+    };
+    for (const auto& c : wholeBoard) {
+        const TRun run = RunTool({"--size", "5", "--count", "--counter", "frontier", "--format", c.Format});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, c.Out) << c.Format;
+    }
+}
+
+TEST(CountCounters, RefusesWhatTheFrontierCountCannotHold)
+{
+    const struct {
+        std::vector<std::string> Args;
+        int Status;
+        const char* Err;
+    } cases[] = {
+        {{"--size", "8", "--count", "--counter", "frontier"},
+         3,
+         "quorvane-batch: the frontier count reaches boards up to 7 squares across: the states of 8 x 8 do not fit "
+         "its keys\n"},
+        {{"--size", "6", "--count", "--counter", "frontier", "--memory", "1M"},
+         3,
+         "quorvane-batch: the frontier count of 6 x 6 needs about 817 MB for its states (9282800 at once), more than "
+         "the 1 MB it may hold (--memory)\n"},
+        {{"--size", "6", "--count", "--memory", "8G"},
+         2,
+         "quorvane-batch: option --memory goes with the frontier count (--counter frontier)\n"
+         "Try 'quorvane-batch --help'.\n"},
+        {{"--size", "6", "--count", "--counter", "frontier", "--share", "1/2"},
+         2,
+         "quorvane-batch: option --share goes with the enumeration (--counter search): the frontier count keeps no "
+         "state between its steps that a file could hold, nor splits into shares\nTry 'quorvane-batch --help'.\n"},
+        {{"--counter", "frontier"}, 2, "quorvane-batch: option --counter goes with --count\nTry 'quorvane-batch --help'.\n"},
+        {{"--size", "6", "--count", "--counter", "guess"},
+         2,
+         "quorvane-batch: invalid counter 'guess': must be search or frontier\nTry 'quorvane-batch --help'.\n"},
+        {{"--size", "6", "--count", "--counter", "frontier", "--memory", "512k"},
+         2,
+         "quorvane-batch: invalid memory size '512k': must be a whole number of bytes, or of K, M, G or T (1024 "
+         "each), at least 1M\nTry 'quorvane-batch --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Args);
+        EXPECT_EQ(run.Status, c.Status) << testing::PrintToString(c.Args);
+        EXPECT_EQ(run.Err, c.Err);
+        EXPECT_EQ(run.Out, "");
+    }
+    // Sizes in bytes and in each unit are taken.
+    for (const char* size : {"67108864", "65536K", "64m", "2G", "1T"})
+        EXPECT_EQ(RunTool({"--size", "5", "--count", "A1", "E5", "--counter", "frontier", "--memory", size}).Status, 0)
+            << size;
+}
+
+}  // namespace

@@ -49,7 +49,7 @@ ExpectWhole() { Complete "$1" '' "${@:2}"; }
 # Completion offers the long options; -h is for typing.
 LongOptions() { HelpOptions "$1" | grep -e '^--'; }
 Expect 'quorvane-batch --' $(LongOptions "$tool")
-Expect 'quorvane-batch --m' --map --merge --moves
+Expect 'quorvane-batch --m' --map --memory --merge --moves
 Expect 'quorvane-batch --size 7 --count --pr' --progress --prove --prove-limit
 Expect 'quorvane-batch --pair A1 H7 --b' --board --budget
 Expect 'quorvane-batch --size ' 5 6 7 8 9 10 11 12 13 14 15 16
@@ -83,7 +83,7 @@ Expect 'quorvane-batch --pair=H' H1 H2 H3 H4 H5 H6 H7 H8
 Expect 'quorvane-batch --pair=A1 h' h1 h2 h3 h4 h5 h6 h7 h8
 Expect 'quorvane-batch --size=6 --count=A1 F' F1 F2 F3 F4 F5 F6
 Expect 'quorvane-batch --size=16 --pair A1 P1' P1 P10 P11 P12 P13 P14 P15 P16
-Expect 'quorvane-batch --size=6 --format=csv --c' --check --checkpoint --count
+Expect 'quorvane-batch --size=6 --format=csv --c' --check --checkpoint --count --counter
 ExpectWhole 'quorvane-batch --size=1' --size=10 --size=11 --size=12 --size=13 --size=14 --size=15 --size=16
 ExpectWhole 'quorvane-batch --format=J' --format=json
 ExpectWhole 'quorvane-batch --pair=A1 --size=5 --pair=E' --pair=E1 --pair=E3 --pair=E5
@@ -130,6 +130,10 @@ Expect 'quorvane-batch --merge ' maps s1.csv s2.csv
 Expect 'quorvane-batch --merge s1.csv s' s1.csv s2.csv
 Expect 'quorvane-batch --merge s1.csv --f' --format
 Expect 'quorvane-batch --size 7 --count A1 --share ' 
+# The counters by name, in any case.
+Expect 'quorvane-batch --size 6 --count --counter ' frontier search
+Expect 'quorvane-batch --size 6 --count --counter=F' frontier
+Expect 'quorvane-batch --size 6 --count --memory '
 # --check reads any file.
 Expect 'quorvane-batch --check c' c.txt
 Expect 'quorvane-batch --check=s1' s1.csv
