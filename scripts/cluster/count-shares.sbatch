@@ -15,6 +15,7 @@ shares=${SHARES:-64}
 task=$SLURM_ARRAY_TASK_ID
 (($# > 0)) || set -- --size 7 --count
 # exec: the tool takes Slurm's signals itself, keeps its checkpoint and stops;
-# a rerun writes the share's CSV whole again.
+# a rerun writes the share's CSV whole again. --progress puts a line in the
+# task's log every 10 seconds.
 exec quorvane-batch "$@" --share "$task/$shares" --jobs "${SLURM_CPUS_PER_TASK:-1}" \
-    --checkpoint "state-$task" --format csv > "share-$task.csv"
+    --checkpoint "state-$task" --progress --format csv > "share-$task.csv"
