@@ -39,28 +39,6 @@ constexpr int DesignHeight = 673;
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
 
-const char* const Introduction[] = {
-    "A Knight's Tour Investigation;",
-    "",
-    "Does a path exist from every cell to every cell of the opposite ",
-    "color on an 8x8 chess board?",
-    "",
-    "By symmetry, only start positions in the first quadrant need to be ",
-    "checked.  Board rotations could move that quadrant to cover ",
-    "every other cell.   There are 32 potential end points for each of ",
-    "the 16 squares in the 1st quadrant or 512 altogether.  You can ",
-    "select any quadrant to search for its  512 tours.",
-    "",
-    "From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then ",
-    "click the \"Find all in quadrant\" button to see a summary of results ",
-    "displayed here.   Any specific tour may be genrated from the ",
-    "\"Single tour\" panel.",
-    "",
-    "Search uses the \"Warnsdorf algorithm\", cells with fewest availble ",
-    "moves going forward are filled first.  If the search as specified fails, ",
-    "searches in reversed, rotated, and rotated-reversed are tried.",
-};
-
 const int BudgetItems[] = {100, 1000, 5000};
 
 // Turns typed letters into capitals as they are typed.
@@ -235,10 +213,7 @@ void Tf::BuildLog()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    QStringList lines;
-    for (const char* line : Introduction)
-        lines << QString::fromUtf8(line);
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setPlainText(LogIntroduction(Model.Board.BoardSize).join(QLatin1Char('\n')));
 
     Panel1 = new QFrame(ClientArea);
     Panel1->hide();
