@@ -403,7 +403,7 @@ void Tf::FormCreate()
 
     Runner = std::make_unique<TCommandRunner>(Model);
     Results = std::make_unique<TResultsActions>(
-        Model, TResultsWidgets{this, BoardView, Memo1, StartEdt, EndEdt, Find1Btn, &Settings});
+        Model, TResultsWidgets{this, BoardView, Memo1, StartEdt, EndEdt, Find1Btn, &Settings, BoardSizeEdt});
     Menu = std::make_unique<TMainMenu>(TMenuWidgets{MenuBar, this, Memo1}, *Results);
     Answers = std::make_unique<TAnswerControls>(Model, *Runner,
                                                 TAnswerWidgets{SolvingPanel, StartEdt, EndEdt, StopBtn, stopallBtn});

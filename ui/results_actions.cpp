@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <memory>
@@ -315,6 +316,16 @@ void TResultsActions::RunPair(const TPairRecord& ARecord)
 {
     if (Model.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
         return;
+    // The map shows its batch's board: the pair runs there and on no other.
+    const int size = Model.LastBatchKind().Size;
+    if (size != Model.Board.BoardSize && Widgets.BoardSizeEdt)
+        Widgets.BoardSizeEdt->setValue(size);
+    if (size != Model.Board.BoardSize) {
+        Model.ShowMessage(QStringLiteral("The map shows the %1 x %1 board, and the window cannot change to it: "
+                                         "choose that board first")
+                              .arg(size));
+        return;
+    }
     Widgets.StartEdt->setText(Name(ARecord.Start));
     Widgets.EndEdt->setText(Name(ARecord.End));
     Widgets.Window->raise();

@@ -187,6 +187,25 @@ private slots:
         QCOMPARE(EndEdt->text(), QStringLiteral("C7"));
         Model->RunCommand([&] { Results->RunPair(record); });
         QCOMPARE(Finds, 1);
+        QCOMPARE(Boxes, QStringList{});
+    }
+
+    // A pair of a batch on another board is never run on the board in place;
+    // without a way to change the board it is refused with the reason.
+    void pairOfAnotherBoardIsRefused()
+    {
+        RunQuadrant(1);
+        Boxes.clear();
+        Model->ResizeBoard(10);
+        TPairRecord record;
+        record.Start = {1, 0};
+        record.End = {2, 6};
+        record.Outcome = TOutcome::Unsolved;
+        Results->RunPair(record);
+        QCOMPARE(Finds, 0);
+        QCOMPARE(StartEdt->text(), QString());
+        QCOMPARE(Boxes, QStringList{QStringLiteral("The map shows the 8 x 8 board, and the window cannot change to it: "
+                                                   "choose that board first")});
     }
 };
 
