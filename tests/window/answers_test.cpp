@@ -505,7 +505,7 @@ private slots:
     }
 
     // While a count runs, its progress line shows the time it has taken, and
-    // every way to stop ends it without a line in the log.
+    // every way to stop ends it with a line in the log that says so.
     void stoppingACount_data() { AddStopRows(); }
     void stoppingACount()
     {
@@ -531,8 +531,12 @@ private slots:
         QVERIFY2(progress.startsWith(QStringLiteral("Counting the tours from A1 to B3: ")) && progress.endsWith(" s")
                      && progress != QStringLiteral("Counting the tours from A1 to B3: 0.0 s"),
                  qPrintable(progress));
-        QCOMPARE(F->Memo1->toPlainText(), QString());
-        QVERIFY(F->Moveslbl->text().startsWith(QStringLiteral("Count from A1 to B3 stopped after ")));
+        // The line of the stop, with the time the count had taken, in the log
+        // and in the progress line; the earlier log gave way to it.
+        static const QRegularExpression stopped(QStringLiteral("^Count from A1 to B3 stopped after \\d+\\.\\d s$"));
+        QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
+        QCOMPARE(F->Moveslbl->text(), F->Memo1->toPlainText());
+        QVERIFY(F->Moveslbl->text() != QStringLiteral("Count from A1 to B3 stopped after 0.0 s"));
         QVERIFY(Boxes.isEmpty());
         QVERIFY(!F->Model.IsRunning());
     }
