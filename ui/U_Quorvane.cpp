@@ -213,7 +213,7 @@ void Tf::BuildLog()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(LogIntroduction(Model.Board.BoardSize).join(QLatin1Char('\n')));
+    Memo1->SetLines(LogIntroduction(Model.Board.BoardSize).join(QLatin1Char('\n')));
 
     Panel1 = new QFrame(ClientArea);
     Panel1->hide();
@@ -374,13 +374,11 @@ void Tf::BindModel()
     connect(&Model, &TWindowModel::GamelevelChanged, Gamelevel, setCaption(Gamelevel));
     connect(&Model, &TWindowModel::MoveslblChanged, Moveslbl, setCaption(Moveslbl));
     connect(&Model, &TWindowModel::ProgressShown, Moveslbl, [this] { Moveslbl->repaint(); });
-    connect(&Model, &TWindowModel::LogCleared, Memo1, &QPlainTextEdit::clear);
+    connect(&Model, &TWindowModel::LogCleared, Memo1, &TLogEdit::ClearLines);
     connect(&Model, &TWindowModel::LogWritten, Memo1, [this](const QString& ALines, bool APaintLater) {
         if (APaintLater)
             Memo1->setUpdatesEnabled(false);
         Memo1->AppendLines(ALines);
-        // The program's lines are no edit of the user's: Undo never takes them away.
-        Memo1->document()->clearUndoRedoStacks();
     });
     connect(&Model, &TWindowModel::Flushed, BoardView, [this] {
         if (!Memo1->updatesEnabled())
@@ -569,18 +567,14 @@ void Tf::ShowMessageBox(const QString& AText)
 
 // Disabling the command buttons moves the focus on; it comes back afterwards to
 // the control that had it, so that the next key goes where the user left it.
-// What a command writes to the log keeps no undo steps: undo takes back the
-// user's own edits only, and a long batch's log is laid out much faster.
 void Tf::RunningChanged(bool ARunning)
 {
     if (ARunning) {
         FUserSpeed = Speedbar->value();
-        Memo1->setUndoRedoEnabled(false);
         FFocused = focusWidget();
         UpdateCommandControls();
         return;
     }
-    Memo1->setUndoRedoEnabled(true);
     UpdateCommandControls();
     if (FFocused && FFocused->isVisible() && FFocused->isEnabled())
         FFocused->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "results_actions.h"
 
 #include "board_view.h"
+#include "log_edit.h"
 #include "picture_file.h"
 #include "record_writers.h"
 #include "results_map_window.h"
@@ -161,7 +162,7 @@ void TResultsActions::RefreshCopyTour()
 
 QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
 {
-    QMenu* menu = Widgets.Memo1->createStandardContextMenu(APosition);
+    QMenu* menu = Widgets.Memo1->CreateMenu(APosition);
     menu->addSeparator();
     menu->addAction(SaveLogAction);
     menu->addAction(ResultsMapAction);

@@ -12,12 +12,12 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPoint;
 class QPushButton;
 class QSpinBox;
 class QWidget;
 class TBoardView;
+class TLogEdit;
 class TResultsMapWindow;
 class TSettings;
 class TWindowModel;
@@ -26,7 +26,7 @@ class TWindowModel;
 struct TResultsWidgets {
     QWidget* Window;  // takes the shortcuts and parents the map, which closes with it
     TBoardView* BoardView;
-    QPlainTextEdit* Memo1;
+    TLogEdit* Memo1;
     QLineEdit* StartEdt;
     QLineEdit* EndEdt;
     QPushButton* Find1Btn;

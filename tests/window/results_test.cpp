@@ -604,6 +604,47 @@ private slots:
         QVERIFY(batchLog.endsWith(QStringLiteral("-----------------------------\nTried 512, Solved 502, Not solved 10")));
     }
 
+    // The files a save after a batch proposes name that batch: a quadrant, or
+    // the whole board after "Find all on board", with its budget.
+    void batchFileNames_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("quadrant");  // 0: the whole board
+        QTest::addColumn<int>("budgetItem");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quadrant 1 of 8 x 8") << 8 << 1 << 0 << QStringLiteral("quadrant-1-budget-100");
+        QTest::newRow("quadrant 4 of 10 x 10") << 10 << 4 << 1 << QStringLiteral("quadrant-4-budget-1000");
+        QTest::newRow("the whole 8 x 8 board") << 8 << 0 << 0 << QStringLiteral("board-8-budget-100");
+        QTest::newRow("the whole 6 x 6 board") << 6 << 0 << 2 << QStringLiteral("board-6-budget-5000");
+        QTest::newRow("the whole 5 x 5 board") << 5 << 0 << 1 << QStringLiteral("board-5-budget-1000");
+    }
+    void batchFileNames()
+    {
+        QFETCH(int, size);
+        QFETCH(int, quadrant);
+        QFETCH(int, budgetItem);
+        QFETCH(QString, name);
+        F->BoardSizeEdt->setValue(size);
+        F->RadioItems[budgetItem]->click();
+        if (quadrant > 0)
+            RunQuadrant(quadrant);
+        else
+            QTest::mouseClick(F->FindBoardBtn, Qt::LeftButton);
+        Boxes.clear();
+        QStringList proposed;
+        R->AskFileName = [&](const QString&, const QStringList&) {
+            proposed << R->SuggestedFile();
+            return QString();
+        };
+        R->SaveResultsAction->trigger();
+        R->ResultsMapAction->trigger();
+        R->MapWindow()->SaveAction->trigger();
+        R->MapWindow()->SaveLogAction->trigger();
+        QCOMPARE(proposed, (QStringList{name + QStringLiteral(".csv"), name + QStringLiteral(".png"),
+                                        name + QStringLiteral("-log.txt")}));
+        QCOMPARE(Boxes, QStringList{});
+    }
+
     // After the board was changed, a double-click on the map runs the pair on
     // the board of the batch the map shows: the window goes back to it first.
     void doubleClickAfterABoardChange_data()
