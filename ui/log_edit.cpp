@@ -126,18 +126,18 @@ void TLogEdit::Changed(int AFrom, int ARemoved, int AAdded)
 {
     const QTextDocument* text = document();
     const int count = text->characterCount();
-    QString added;
-    added.reserve(AAdded);
     QTextCursor cursor(document());
     cursor.setPosition(AFrom);
     cursor.setPosition(std::min(AFrom + AAdded, count - 1), QTextCursor::KeepAnchor);
-    added = cursor.selectedText();
+    QString added = cursor.selectedText();
     if (AFrom + AAdded == count)
         added += QChar::ParagraphSeparator;  // the last block's end, which no cursor selects
-    QString removed = FText.mid(AFrom, ARemoved);
-    FText.replace(AFrom, ARemoved, added);
-    if (FProgram)
+    if (FProgram) {
+        FText.replace(AFrom, ARemoved, added);
         return;
+    }
+    const QString removed = FText.mid(AFrom, ARemoved);
+    FText.replace(AFrom, ARemoved, added);
     qsizetype same = 0;
     while (same < removed.size() && same < added.size() && removed[same] == added[same])
         ++same;
