@@ -85,7 +85,8 @@ private:
     // The work thread's side of a batch.
     class TSearchJob;
 
-    // The text of ASummary's box, run at budget ABudget.
+    // The text of ASummary's box for a batch run at budget ABudget; a budget
+    // below the moves of a tour is named there and in the caption.
     std::string SummaryBox(const TSummary& ASummary, int ABudget);
 
     // Brings the caption and the board up to what the batch has shown last;
