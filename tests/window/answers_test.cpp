@@ -181,13 +181,17 @@ private slots:
         F->Runner->Threads = 1;
         F->RadioItems[2]->click();
         int shownAt = 0;  // the tour under way when the first line showed
-        F->Model.OnPump = [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (shownAt == 0 && F->Memo1->toPlainText().startsWith(QStringLiteral("#1: From A1 to B1 Solved in ")))
+        // The batch is stretched to last about a second.
+        F->Model.OnPump = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        // Once the window has handed on what it holds, the log paints what it has.
+        const QMetaObject::Connection shown = connect(&F->Model, &TWindowModel::Flushed, this, [&] {
+            if (shownAt == 0 && F->Memo1->updatesEnabled()
+                && F->Memo1->toPlainText().startsWith(QStringLiteral("#1: From A1 to B1 Solved in ")))
                 shownAt = F->Model.Jobs.Stats.Tried;
-        };
+        });
         QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
         F->Model.OnPump = nullptr;
+        disconnect(shown);
         QVERIFY2(shownAt > 0 && shownAt < 256, qPrintable(QString::number(shownAt)));
         QCOMPARE(F->Memo1->toPlainText(), F->Model.WrittenLog());
         QVERIFY(F->Memo1->toPlainText().endsWith(QStringLiteral("\nTried 512, Solved 512, Not solved 0")));
