@@ -55,7 +55,8 @@ std::string BoardAnswer(const TRunCounts& ACounts)
                                   : "Answer: no, %d pairs of squares that the colour rule allows have no tour",
                       noTour);
     if (undecided > 0)
-        return Format(undecided == 1 ? "Answer: not known, %d pair is undecided" : "Answer: not known, %d pairs are undecided",
+        return Format(undecided == 1 ? "Answer: not known, %d pair is undecided"
+                                     : "Answer: not known, %d pairs are undecided",
                       undecided);
     return "Answer: yes, a tour joins every pair of squares that the colour rule allows";
 }

@@ -25,8 +25,8 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 bash scripts/build.sh tsan
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
-    ctest --test-dir build-tsan -R '^(PairRunner|TourCount|answers_test\.provingBatchEqualsTheBatchTool$|Sanitizer\.RaceInOurCodeIsReported$)' \
-          --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" \
+          -R '^(PairRunner|TourCount|answers_test\.provingBatchEqualsTheBatchTool$|Sanitizer\.RaceInOurCodeIsReported$)'
 
 deb=$(bash scripts/package.sh)
 bash scripts/check-package.sh "$deb"

@@ -105,7 +105,8 @@ QString WindowNotice(int ASize)
 // odd board, which has no quadrants, says what it has instead.
 QStringList LogIntroduction(int ASize)
 {
-    const QString board = QStringLiteral("%1 %2x%2").arg(QLatin1String(ASize == 8 || ASize == 11 ? "an" : "a")).arg(ASize);
+    const QLatin1String article(ASize == 8 || ASize == 11 ? "an" : "a");
+    const QString board = QStringLiteral("%1 %2x%2").arg(article).arg(ASize);
     QStringList lines{QStringLiteral("A Knight's Tour Investigation;"), QString()};
     if (ASize % 2 == 0) {
         const int ends = ASize * ASize / 2;
@@ -115,7 +116,9 @@ QStringList LogIntroduction(int ASize)
               << QStringLiteral("By symmetry, only start positions in the first quadrant need to be ")
               << QStringLiteral("checked.  Board rotations could move that quadrant to cover ")
               << QStringLiteral("every other cell.   There are %1 potential end points for each of ").arg(ends)
-              << QStringLiteral("the %1 squares in the 1st quadrant or %2 altogether.  You can ").arg(starts).arg(starts * ends)
+              << QStringLiteral("the %1 squares in the 1st quadrant or %2 altogether.  You can ")
+                     .arg(starts)
+                     .arg(starts * ends)
               << QStringLiteral("select any quadrant to search for its  %1 tours.").arg(starts * ends) << QString()
               << QStringLiteral("From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then ")
               << QStringLiteral("click the \"Find all in quadrant\" button to see a summary of results ");
@@ -124,7 +127,9 @@ QStringList LogIntroduction(int ASize)
         lines << QStringLiteral("Does a path exist from every cell of the corners' color to every ")
               << QStringLiteral("other cell of that color on %1 chess board?").arg(board) << QString()
               << QStringLiteral("A board of odd size has no quadrants to choose from.  There are ")
-              << QStringLiteral("%1 potential end points for each of its %2 squares of the corners' ").arg(starts - 1).arg(starts)
+              << QStringLiteral("%1 potential end points for each of its %2 squares of the corners' ")
+                     .arg(starts - 1)
+                     .arg(starts)
               << QStringLiteral("color, or %1 altogether.").arg(starts * (starts - 1)) << QString()
               << QStringLiteral("Click the \"Find all on board\" button to see a summary of results ");
     }

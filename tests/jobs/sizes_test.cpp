@@ -108,7 +108,8 @@ TEST(Sizes, SameColourMessagesFollowTheSize)
                                                 "and ends on squares of the corners' colour");
     // A square paired with itself gets the same reason on every board.
     for (const int size : {5, 6, 7, 8, 15, 16})
-        EXPECT_EQ(SameColourMessage(size, 2, 2, 2, 2), "No tour from C3 to C3: an open tour needs two different squares")
+        EXPECT_EQ(SameColourMessage(size, 2, 2, 2, 2),
+                  "No tour from C3 to C3: an open tour needs two different squares")
             << size;
 }
 

@@ -135,7 +135,8 @@ private slots:
     {
         Open(12);
         F->Speedbar->setValue(F->Speedbar->maximum());
-        const QString below = QStringLiteral("Budget 100 is below the 143 moves a tour of 12 x 12 needs; no pair can be solved");
+        const QString below =
+            QStringLiteral("Budget 100 is below the 143 moves a tour of 12 x 12 needs; no pair can be solved");
         FindOne(QStringLiteral("A1"), QStringLiteral("L11"));
         QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts\r") + below});
         QCOMPARE(F->Gamelevel->text(), below);
