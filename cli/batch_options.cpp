@@ -1,10 +1,10 @@
 #include "batch_options.h"
 
+#include "arguments.h"
 #include "cell_input.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,19 +13,6 @@
 namespace {
 
 constexpr std::size_t LongestShownArgument = 40;
-
-// A whole number written in plain digits, within [AMin, AMax].
-template <typename TNumber>
-std::optional<TNumber> ParseWholeNumber(const std::string& AText, TNumber AMin, TNumber AMax)
-{
-    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
-    if (error != std::errc() || end != AText.data() + AText.size() || value < AMin || value > AMax)
-        return std::nullopt;
-    return static_cast<TNumber>(value);
-}
 
 // A size in bytes: plain digits, or digits and K, M, G or T (powers of 1024),
 // in any case; at least 1 MiB and at most 2^60 bytes.
@@ -42,7 +29,7 @@ std::optional<std::uint64_t> ParseMemorySize(const std::string& AText)
         }
     }
     constexpr std::uint64_t most = std::uint64_t{1} << 60;
-    const auto value = ParseWholeNumber<long long>(digits, 1, static_cast<long long>(most >> shift));
+    const auto value = ParseWholeNumber(digits, 1, static_cast<std::int64_t>(most >> shift));
     const std::uint64_t bytes = static_cast<std::uint64_t>(value.value_or(0)) << shift;
     if (bytes < (std::uint64_t{1} << 20))
         return std::nullopt;
@@ -204,7 +191,8 @@ public:
         std::string text;
         if (const auto missing = NeedValue(AValue.has_value(), text))
             return missing;
-        AValue = ParseWholeNumber(text, AMin, AMax);
+        if (const auto value = ParseWholeNumber(text, AMin, AMax))
+            AValue = static_cast<TNumber>(*value);
         if (!AValue)
             return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + ARange;
         return std::nullopt;
@@ -327,7 +315,7 @@ constexpr std::array<TOptionSpec, 23> OptionTable{{
          const auto share = ParseWholeNumber(text.substr(0, slash), 1, shares.value_or(0));
          if (slash == std::string::npos || !share)
              return TProblem("invalid share " + Quoted(text) + ": must be K/N, K from 1 to N and N from 1 to 10000");
-         AOptions.Share = {*share, *shares};
+         AOptions.Share = {static_cast<int>(*share), static_cast<int>(*shares)};
          return TProblem();
      }},
     {"--merge", "FILE...",

@@ -18,13 +18,13 @@ std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndC
 {
     const std::string start = CellName(AStartCol, AStartRow);
     const std::string end = CellName(AEndCol, AEndRow);
+    if (start == end)
+        return Format("No tour from %s to %s: an open tour needs two different squares", start.c_str(),
+                      end.c_str());
     if (ASize % 2 == 0)
         return Format("No tour from %s to %s: both squares are of the same colour, and an open tour "
                       "needs squares of opposite colours",
                       start.c_str(), end.c_str());
-    if (start == end)
-        return Format("No tour from %s to %s: an open tour needs two different squares", start.c_str(),
-                      end.c_str());
     return Format("No tour from %s to %s: on a board of odd size an open tour starts and ends on "
                   "squares of the corners' colour",
                   start.c_str(), end.c_str());

@@ -16,8 +16,9 @@ std::string NoTourMessage(int AMaxMoves);
 std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries);
 
 // Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
-// ASize board was not searched; on an even board: both are of the same colour,
-// and an open tour needs squares of opposite colours.
+// ASize board was not searched: a square paired with itself on every board; on
+// an even board both are of the same colour, and an open tour needs squares of
+// opposite colours.
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
 
 // The current-tour caption of attempt AAttempt of the ladder for pair S to E

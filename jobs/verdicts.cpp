@@ -51,9 +51,13 @@ std::string BoardAnswer(const TRunCounts& ACounts)
     const int noTour = ACounts.Verdict(TPairVerdict::NoTour);
     const int undecided = ACounts.Verdict(TPairVerdict::Undecided);
     if (noTour > 0)
-        return Format("Answer: no, %d pairs of squares that the colour rule allows have no tour", noTour);
+        return Format(noTour == 1 ? "Answer: no, %d pair of squares that the colour rule allows has no tour"
+                                  : "Answer: no, %d pairs of squares that the colour rule allows have no tour",
+                      noTour);
     if (undecided > 0)
-        return Format("Answer: not known, %d pairs are undecided", undecided);
+        return Format(undecided == 1 ? "Answer: not known, %d pair is undecided"
+                                     : "Answer: not known, %d pairs are undecided",
+                      undecided);
     return "Answer: yes, a tour joins every pair of squares that the colour rule allows";
 }
 

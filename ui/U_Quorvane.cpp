@@ -44,28 +44,6 @@ constexpr int SquareBoxWidth = 25;  // as designed, for the names of two charact
 const char* const MoveslblText = "Total moves tried: ";
 const char* const GamelevelText = "Curent tour being tested";
 
-const char* const Introduction[] = {
-    "A Knight's Tour Investigation;",
-    "",
-    "Does a path exist from every cell to every cell of the opposite ",
-    "color on an 8x8 chess board?",
-    "",
-    "By symmetry, only start positions in the first quadrant need to be ",
-    "checked.  Board rotations could move that quadrant to cover ",
-    "every other cell.   There are 32 potential end points for each of ",
-    "the 16 squares in the 1st quadrant or 512 altogether.  You can ",
-    "select any quadrant to search for its  512 tours.",
-    "",
-    "From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then ",
-    "click the \"Find all in quadrant\" button to see a summary of results ",
-    "displayed here.   Any specific tour may be genrated from the ",
-    "\"Single tour\" panel.",
-    "",
-    "Search uses the \"Warnsdorf algorithm\", cells with fewest availble ",
-    "moves going forward are filled first.  If the search as specified fails, ",
-    "searches in reversed, rotated, and rotated-reversed are tried.",
-};
-
 const int BudgetItems[] = {100, 1000, 5000};
 
 // Turns typed letters into capitals as they are typed.
@@ -244,10 +222,7 @@ void Tf::BuildLog()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    QStringList lines;
-    for (const char* line : Introduction)
-        lines << QString::fromUtf8(line);
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->SetLines(LogIntroduction(Model.Board.BoardSize).join(QLatin1Char('\n')));
 
     Panel1 = new QFrame(ClientArea);
     Panel1->hide();
@@ -427,13 +402,11 @@ void Tf::BindModel()
     connect(&Model, &TWindowModel::GamelevelChanged, Gamelevel, setCaption(Gamelevel));
     connect(&Model, &TWindowModel::MoveslblChanged, Moveslbl, setCaption(Moveslbl));
     connect(&Model, &TWindowModel::ProgressShown, Moveslbl, [this] { Moveslbl->repaint(); });
-    connect(&Model, &TWindowModel::LogCleared, Memo1, &QPlainTextEdit::clear);
+    connect(&Model, &TWindowModel::LogCleared, Memo1, &TLogEdit::ClearLines);
     connect(&Model, &TWindowModel::LogWritten, Memo1, [this](const QString& ALines, bool APaintLater) {
         if (APaintLater)
             Memo1->setUpdatesEnabled(false);
         Memo1->AppendLines(ALines);
-        // The program's lines are no edit of the user's: Undo never takes them away.
-        Memo1->document()->clearUndoRedoStacks();
     });
     connect(&Model, &TWindowModel::Flushed, BoardView, [this] {
         if (!Memo1->updatesEnabled())
@@ -456,7 +429,7 @@ void Tf::FormCreate()
 
     Runner = std::make_unique<TCommandRunner>(Model);
     Results = std::make_unique<TResultsActions>(
-        Model, TResultsWidgets{this, BoardView, Memo1, StartEdt, EndEdt, Find1Btn, &Settings});
+        Model, TResultsWidgets{this, BoardView, Memo1, StartEdt, EndEdt, Find1Btn, &Settings, BoardSizeEdt});
     Menu = std::make_unique<TMainMenu>(TMenuWidgets{MenuBar, this, Memo1}, *Results);
     Answers = std::make_unique<TAnswerControls>(Model, *Runner,
                                                 TAnswerWidgets{SolvingPanel, StartEdt, EndEdt, StopBtn, stopallBtn});
@@ -680,18 +653,14 @@ void Tf::ShowMessageBox(const QString& AText)
 
 // Disabling the command buttons moves the focus on; it comes back afterwards to
 // the control that had it, so that the next key goes where the user left it.
-// What a command writes to the log keeps no undo steps: undo takes back the
-// user's own edits only, and a long batch's log is laid out much faster.
 void Tf::RunningChanged(bool ARunning)
 {
     if (ARunning) {
         FUserSpeed = Speedbar->value();
-        Memo1->setUndoRedoEnabled(false);
         FFocused = focusWidget();
         UpdateCommandControls();
         return;
     }
-    Memo1->setUndoRedoEnabled(true);
     UpdateCommandControls();
     if (FFocused && FFocused->isVisible() && FFocused->isEnabled())
         FFocused->setFocus(Qt::OtherFocusReason);

@@ -82,7 +82,10 @@ void TAnswerControls::CountBtnClick()
             Model.TourHost().AppendMemo(CountLine(count->Pairs.empty() ? TPairCount{start, end, 0} : count->Pairs.front()));
             Model.TourHost().SetMoveslbl(Format("Tours from %s counted in %.1f s", pair.c_str(), seconds()));
         } else {
-            Model.TourHost().SetMoveslbl(Format("Count from %s stopped after %.1f s", pair.c_str(), seconds()));
+            // A stopped count leaves its line, as a stopped single tour does.
+            const std::string stopped = Format("Count from %s stopped after %.1f s", pair.c_str(), seconds());
+            Model.TourHost().AppendMemo(stopped);
+            Model.TourHost().SetMoveslbl(stopped);
         }
         Widgets.StopBtn->hide();
         Widgets.stopallBtn->hide();

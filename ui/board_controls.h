@@ -2,6 +2,7 @@
 
 #include <QSpinBox>
 #include <QString>
+#include <QStringList>
 
 // The board size choice: "5 x 5" to "16 x 16". Typing a number alone chooses that
 // board; a typed value takes effect on Enter or when the box loses the focus.
@@ -16,8 +17,8 @@ protected:
 };
 
 // The squares the "Single tour" panel offers on a new ASize x ASize board when
-// the ones typed have no tour there: A1 to H7 on 8 x 8, on other even boards A1
-// to the last column's last row but one, on odd boards A1 to the opposite corner.
+// the ones typed have no tour there: A1 to H7 on 8 x 8, and on every other
+// board a pair that the default budget solves where it can solve any.
 QString DefaultStart(int ASize);
 QString DefaultEnd(int ASize);
 // Whether both square names lie on an ASize x ASize board and, with AColours,
@@ -29,3 +30,7 @@ bool PairFitsBoard(const QString& AStart, const QString& AEnd, int ASize, bool A
 QString WindowCaption(int ASize);
 // The footer's notice, naming the board.
 QString WindowNotice(int ASize);
+// The log's introduction at start, line by line: on 8 x 8 the text it always
+// had; on another board the same questions with that board's figures (end
+// squares of a start square, start squares of a quadrant, pairs of a batch).
+QStringList LogIntroduction(int ASize);

@@ -2,12 +2,14 @@
 
 #include "complete_search.h"
 #include "threads.h"
+#include "tour_messages.h"
 #include "window_model.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -16,6 +18,14 @@ constexpr int PollInterval = 2;      // ms between looks for the results of a ba
 constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 
 }  // namespace
+
+std::string BudgetBelowTour(int ABudget, int ASize)
+{
+    std::string text = BudgetBelowTourMessage(ABudget, ASize);
+    if (!text.empty())
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text;
+}
 
 TCommandRunner::TCommandRunner(TWindowModel& AModel)
     : Threads(AvailableCpus())
@@ -137,6 +147,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
     Model.Board.Tag = StopNone;
     FCaption.reset();
     FBoardRecord.reset();
+    const int budget = Model.Board.MaxMoves;  // the search's, whatever is chosen meanwhile
 
     // The search runs on through the parts while the window shows the ones
     // before; it starts before the window clears its log, which takes a while
@@ -161,7 +172,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
             const TSummary summary = BatchSummaryOf(counts, AProve);
             if (!plan.BoardSummary) {
                 host.BatchEnded();
-                host.ShowMessage(summary.Box);
+                host.ShowMessage(SummaryBox(summary, budget));
             }
             for (const std::string& line : summary.Block())
                 host.AppendMemo(line);
@@ -176,9 +187,20 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
 
     const TSummary summary = BoardSummaryOf(board, AProve);
     host.BatchEnded();
-    host.ShowMessage(summary.Box);
+    host.ShowMessage(SummaryBox(summary, budget));
     for (const std::string& line : summary.Block())
         host.AppendMemo(line);
+}
+
+// A budget that leaves the board no tour is named in the caption and the box,
+// never in the log, which stays the batch tool's.
+std::string TCommandRunner::SummaryBox(const TSummary& ASummary, int ABudget)
+{
+    const std::string below = BudgetBelowTour(ABudget, FSize);
+    if (below.empty())
+        return ASummary.Box;
+    Model.TourHost().SetGamelevel(below);
+    return ASummary.Box + "\r" + below;
 }
 
 void TCommandRunner::TSearchedBatch::Clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch_plan.h"
 #include "pair_runner.h"
 #include "tour_count.h"
 #include "verdicts.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 class TWindowModel;
+
+// BudgetBelowTourMessage as the window shows it, from a capital: "Budget 100 is
+// below the 120 moves a tour of 11 x 11 needs; no pair can be solved". Empty
+// when the budget allows a tour.
+std::string BudgetBelowTour(int ABudget, int ASize);
 
 // The node limit of the window's complete search of one pair: a few seconds at
 // most, after which the pair is undecided.
@@ -78,6 +84,10 @@ public:
 private:
     // The work thread's side of a batch.
     class TSearchJob;
+
+    // The text of ASummary's box for a batch run at budget ABudget; a budget
+    // below the moves of a tour is named there and in the caption.
+    std::string SummaryBox(const TSummary& ASummary, int ABudget);
 
     // Brings the caption and the board up to what the batch has shown last;
     // runs at every Flush of the model, before the controls repaint.

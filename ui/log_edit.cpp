@@ -1,10 +1,14 @@
 #include "log_edit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -78,10 +82,13 @@ private:
 
 TLogEdit::TLogEdit(QWidget* AParent)
     : QPlainTextEdit(AParent)
+    , FText(QChar::ParagraphSeparator)
 {
     auto* text = new QTextDocument(this);
     text->setDocumentLayout(new TLogLayout(text));
+    text->setUndoRedoEnabled(false);
     setDocument(text);
+    connect(text, &QTextDocument::contentsChange, this, &TLogEdit::Changed);
 }
 
 void TLogEdit::AppendLines(QString ALines)
@@ -90,7 +97,125 @@ void TLogEdit::AppendLines(QString ALines)
     for (QChar& c : ALines)
         if (c == u'\n' && ++line % GroupLines != 0)
             c = QChar::LineSeparator;
-    appendPlainText(ALines);
+    ProgramEdit([&] { appendPlainText(ALines); });
+}
+
+void TLogEdit::SetLines(const QString& AText)
+{
+    ProgramEdit([&] { setPlainText(AText); });
+    FUndo.clear();
+    FRedo.clear();
+}
+
+void TLogEdit::ClearLines()
+{
+    SetLines(QString());
+}
+
+void TLogEdit::ProgramEdit(const std::function<void()>& AEdit)
+{
+    const bool program = FProgram;
+    FProgram = true;
+    AEdit();
+    FProgram = program;
+}
+
+// Qt may report more than what changed (a whole block whose format it
+// touched): only the characters that differ make the step.
+void TLogEdit::Changed(int AFrom, int ARemoved, int AAdded)
+{
+    const QTextDocument* text = document();
+    const int count = text->characterCount();
+    QTextCursor cursor(document());
+    cursor.setPosition(AFrom);
+    cursor.setPosition(std::min(AFrom + AAdded, count - 1), QTextCursor::KeepAnchor);
+    QString added = cursor.selectedText();
+    if (AFrom + AAdded == count)
+        added += QChar::ParagraphSeparator;  // the last block's end, which no cursor selects
+    if (FProgram) {
+        FText.replace(AFrom, ARemoved, added);
+        return;
+    }
+    const QString removed = FText.mid(AFrom, ARemoved);
+    FText.replace(AFrom, ARemoved, added);
+    qsizetype same = 0;
+    while (same < removed.size() && same < added.size() && removed[same] == added[same])
+        ++same;
+    qsizetype tail = 0;
+    while (tail < removed.size() - same && tail < added.size() - same
+           && removed[removed.size() - 1 - tail] == added[added.size() - 1 - tail])
+        ++tail;
+    TStep step{AFrom + static_cast<int>(same), removed.mid(same, removed.size() - same - tail),
+               added.mid(same, added.size() - same - tail)};
+    if (step.Removed.isEmpty() && step.Added.isEmpty())
+        return;
+    FRedo.clear();
+    // Characters typed one after another are one step, as in any text box.
+    if (!FUndo.empty() && step.Removed.isEmpty() && FUndo.back().Removed.isEmpty()
+        && FUndo.back().From + FUndo.back().Added.size() == step.From && step.Added.size() == 1
+        && step.Added != QChar::ParagraphSeparator) {
+        FUndo.back().Added += step.Added;
+        return;
+    }
+    FUndo.push_back(std::move(step));
+}
+
+void TLogEdit::Replace(int AFrom, int ALength, const QString& AText)
+{
+    QTextCursor cursor(document());
+    ProgramEdit([&] {
+        cursor.setPosition(AFrom);
+        cursor.setPosition(AFrom + ALength, QTextCursor::KeepAnchor);
+        cursor.insertText(AText);
+    });
+    setTextCursor(cursor);
+}
+
+void TLogEdit::Undo()
+{
+    if (FUndo.empty())
+        return;
+    TStep step = std::move(FUndo.back());
+    FUndo.pop_back();
+    Replace(step.From, static_cast<int>(step.Added.size()), step.Removed);
+    FRedo.push_back(std::move(step));
+}
+
+void TLogEdit::Redo()
+{
+    if (FRedo.empty())
+        return;
+    TStep step = std::move(FRedo.back());
+    FRedo.pop_back();
+    Replace(step.From, static_cast<int>(step.Removed.size()), step.Added);
+    FUndo.push_back(std::move(step));
+}
+
+QMenu* TLogEdit::CreateMenu(const QPoint& APosition)
+{
+    QMenu* menu = createStandardContextMenu(APosition);
+    for (QAction* action : menu->actions()) {
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        if (!undo && action->objectName() != QLatin1String("edit-redo"))
+            continue;
+        action->disconnect();
+        action->setEnabled(undo ? CanUndo() : CanRedo());
+        connect(action, &QAction::triggered, this, undo ? &TLogEdit::Undo : &TLogEdit::Redo);
+    }
+    return menu;
+}
+
+void TLogEdit::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (AEvent == QKeySequence::Undo) {
+        Undo();
+        return;
+    }
+    if (AEvent == QKeySequence::Redo) {
+        Redo();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(AEvent);
 }
 
 // A new width lays the whole text out again, and Qt's layout then counts every

@@ -2,18 +2,31 @@
 #include "display_guard.h"
 #include "quorvane_version.h"
 #include "settings.h"
+#include "window_options.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Written in full, or the program fails.
+int Answer(const std::string& AText)
+{
+    return std::fputs(AText.c_str(), stdout) < 0 || std::fflush(stdout) != 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    // Answered before the platform starts, so that it needs no display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return std::puts("quorvane " QUORVANE_VERSION_TEXT) < 0 || std::fflush(stdout) != 0;
+    // Help and the version are answered before the platform starts, so that
+    // they need no display.
+    if (const auto answer = EarlyAnswer(std::vector<std::string>(argv + 1, argv + argc)))
+        return Answer(*answer == TWindowAnswer::Version ? std::string("quorvane " QUORVANE_VERSION_TEXT "\n")
+                                                        : WindowHelpText(*answer == TWindowAnswer::HelpAll));
     TDisplayGuard guard;
     QApplication app(argc, argv);
     guard.Release();
@@ -23,33 +36,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvane"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION_TEXT));
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Knight's tours between any two squares of the board."));
-    options.addHelpOption();
-    options.addVersionOption();
-    const QCommandLineOption reset(QStringLiteral("reset-settings"),
-                                   QStringLiteral("Start from the defaults, forgetting every stored setting."));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("Start on the N x N board, 5 to 16 (default: the last one, 8 at first)."),
-                                        QStringLiteral("N"));
-    options.addOption(reset);
-    options.addOption(sizeOption);
-    options.process(app);
-    if (options.isSet(reset))
+    // Qt has taken its own options out of the command line; the rest is ours.
+    std::vector<std::string> args;
+    for (const QString& arg : QCoreApplication::arguments().mid(1))
+        args.push_back(arg.toStdString());
+    TWindowOptions options;
+    if (const auto problem = ParseWindowOptions(args, options)) {
+        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help'.\n", problem->c_str());
+        return 2;
+    }
+    if (options.ResetSettings)
         TSettings::Reset();
 
-    int size = TSettings().Int(TSetting::BoardSize);
-    if (options.isSet(sizeOption)) {
-        bool isNumber = false;
-        size = options.value(sizeOption).toInt(&isNumber);
-        if (!isNumber || size < MinBoardSize || size > MaxBoardSize) {
-            std::fprintf(stderr, "quorvane: --size takes a board of 5 to 16 squares a side, not '%s'\n",
-                         qPrintable(options.value(sizeOption)));
-            return 2;
-        }
-    }
-
-    Tf f(size);
+    Tf f(options.Size.value_or(TSettings().Int(TSetting::BoardSize)));
     f.show();
     return app.exec();
 }

@@ -20,11 +20,18 @@ const char* const Licence = "This copy carries no licence file. The program's ow
 
 const char* const Keys[][2] = {
     {"Tab, Shift+Tab", "the next or the previous control"},
-    {"Left, Right, Up, Down", "move the slider, the quadrant picker's cell and the budget choice"},
-    {"Page Up, Page Down, Home, End", "move the slider in large steps or to its ends; scroll the log"},
-    {"Enter, Return", "click the focused button; in a square's box, find one tour"},
-    {"Space", "click the focused button or choose the focused budget"},
+    {"Left, Right, Up, Down", "move the slider, the quadrant picker's cell and the budget choice; in the Board "
+                              "box, Up and Down build the next larger or smaller board"},
+    {"Page Up, Page Down, Home, End", "move the slider in large steps or to its ends; scroll the log; in the Board "
+                                      "box, Page Up and Page Down build a board 10 squares a side larger or "
+                                      "smaller, up to 16 x 16 and down to 5 x 5"},
+    {"Enter, Return", "click the focused button; in a square's box, find one tour; in the Board box, build the "
+                      "board typed"},
+    {"Space", "click the focused button, choose the focused budget, or check or clear the focused check box"},
     {"Escape", "stop everything while a command runs; close the results map"},
+    {"Ctrl+A", "in the log, select all of it; in a box, all of its text"},
+    {"Ctrl+Z, Ctrl+Shift+Z", "in the log, undo or redo your own edits (the program's lines stay); in a box, "
+                             "its own"},
     {"Ctrl+C", "copy the tour while the board has the focus; elsewhere the control's own copy"},
     {"Ctrl+S", "save the board's picture (in the results map: the map's picture)"},
     {"Ctrl+Shift+S", "save the log"},

@@ -1,6 +1,7 @@
 #include "results_actions.h"
 
 #include "board_view.h"
+#include "log_edit.h"
 #include "picture_file.h"
 #include "record_writers.h"
 #include "results_map_window.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <memory>
@@ -160,7 +162,7 @@ void TResultsActions::RefreshCopyTour()
 
 QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
 {
-    QMenu* menu = Widgets.Memo1->createStandardContextMenu(APosition);
+    QMenu* menu = Widgets.Memo1->CreateMenu(APosition);
     menu->addSeparator();
     menu->addAction(SaveLogAction);
     menu->addAction(ResultsMapAction);
@@ -315,6 +317,16 @@ void TResultsActions::RunPair(const TPairRecord& ARecord)
 {
     if (Model.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
         return;
+    // The map shows its batch's board: the pair runs there and on no other.
+    const int size = Model.LastBatchKind().Size;
+    if (size != Model.Board.BoardSize && Widgets.BoardSizeEdt)
+        Widgets.BoardSizeEdt->setValue(size);
+    if (size != Model.Board.BoardSize) {
+        Model.ShowMessage(QStringLiteral("The map shows the %1 x %1 board, and the window cannot change to it: "
+                                         "choose that board first")
+                              .arg(size));
+        return;
+    }
     Widgets.StartEdt->setText(Name(ARecord.Start));
     Widgets.EndEdt->setText(Name(ARecord.End));
     Widgets.Window->raise();

@@ -12,11 +12,12 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPoint;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 class TBoardView;
+class TLogEdit;
 class TResultsMapWindow;
 class TSettings;
 class TWindowModel;
@@ -25,11 +26,14 @@ class TWindowModel;
 struct TResultsWidgets {
     QWidget* Window;  // takes the shortcuts and parents the map, which closes with it
     TBoardView* BoardView;
-    QPlainTextEdit* Memo1;
+    TLogEdit* Memo1;
     QLineEdit* StartEdt;
     QLineEdit* EndEdt;
     QPushButton* Find1Btn;
     TSettings* Settings;  // the last folder and the map's place
+    // The board size choice, through which a pair of the map's board is run on
+    // that board; without it such a pair is refused.
+    QSpinBox* BoardSizeEdt = nullptr;
 };
 
 // What a person can see and keep of a run, put onto the window's controls: the
@@ -74,8 +78,10 @@ public:
     void ShowResultsMap();
     void SaveMap();
     void SaveBatchLog();
-    // Puts a searchable pair into the edit boxes and runs "Find 1 tour"; a pair
-    // that cannot have a tour (the start square, a same-colour square) does nothing.
+    // Puts a searchable pair of the last batch into the edit boxes and runs
+    // "Find 1 tour" on that batch's board, switching the window to it first; a
+    // pair that cannot have a tour (the start square, a same-colour square)
+    // does nothing, and a board that cannot be switched to is refused in a box.
     void RunPair(const TPairRecord& ARecord);
     void RefreshCopyTour();
 

@@ -50,6 +50,12 @@ void TWindowCommands::FindSingleTour()
                 message = Runner.ProveSingleTour();
             else
                 message = NoTourMessage(board.MaxMoves);
+            // A budget that no tour of the board fits is the reason, not bad luck.
+            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.BoardSize);
+                !below.empty() && !message.empty() && record.Outcome != TOutcome::SameColour && board.Tag == 0) {
+                Model.TourHost().SetGamelevel(below);
+                message += "\r" + below;
+            }
             if (!message.empty())
                 Model.Message(FromUtf8(message));
         }

@@ -543,8 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "solved\nquorvane-batch: No solution found after 61 move attempts\n"},
         TInconsistencyCase{"JsonSameColourPairHasANullTour", {"--pair", "C3", "C3", "--format", "json"}, 1,
                            R"("total_tries":0,"tour":null})",
-                           "quorvane-batch: No tour from C3 to C3: both squares are of the same colour, and an open "
-                           "tour needs squares of opposite colours\n"},
+                           "quorvane-batch: No tour from C3 to C3: an open tour needs two different squares\n"},
         TInconsistencyCase{"JsonBatchHasNullTours", {"--quadrant", "1", "--format", "json"}, 0,
                            R"({"start":"A1","end":"A1","outcome":"same-colour","attempt":null,"tries":null,"total_tries":0,"tour":null})",
                            ""},

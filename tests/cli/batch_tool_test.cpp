@@ -394,13 +394,16 @@ TEST(BatchTool, FewerThreadsAreSaidAndTheRunGoesOn)
 
 TEST(BatchTool, SameColourPairSaysWhy)
 {
-    for (const auto& [start, end] : {std::pair{"C3", "C3"}, std::pair{"A1", "H8"}}) {
-        const TRun run = RunTool({"--pair", start, end});
+    const std::pair<std::pair<const char*, const char*>, std::string> cases[] = {
+        {{"C3", "C3"}, "an open tour needs two different squares"},
+        {{"A1", "H8"}, "both squares are of the same colour, and an open tour needs squares of opposite colours"},
+    };
+    for (const auto& [pair, why] : cases) {
+        const TRun run = RunTool({"--pair", pair.first, pair.second});
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "quorvane-batch: No tour from " + std::string(start) + " to " + end
-                               + ": both squares are of the same colour, and an open tour needs squares of "
-                                 "opposite colours\n");
+        EXPECT_EQ(run.Err, "quorvane-batch: No tour from " + std::string(pair.first) + " to " + pair.second + ": "
+                               + why + "\n");
     }
 }
 

@@ -447,8 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
     CountCommand, CountNoTourTest,
     testing::Values(
         TNoTourCase{"SquareTwice", {"--count", "A1", "A1", "--size", "6"},
-                    "No tour from A1 to A1: both squares are of the same colour, and an open tour needs squares of "
-                    "opposite colours"},
+                    "No tour from A1 to A1: an open tour needs two different squares"},
         TNoTourCase{"SameColour", {"--count", "a1", "C3", "--size", "6"},
                     "No tour from A1 to C3: both squares are of the same colour, and an open tour needs squares of "
                     "opposite colours"},

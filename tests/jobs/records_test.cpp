@@ -178,6 +178,10 @@ TEST(VerdictTexts, SummaryAndAnswer)
     EXPECT_EQ(BoardAnswer(counts), "Answer: yes, a tour joins every pair of squares that the colour rule allows");
     counts.Verdicts[static_cast<std::size_t>(TPairVerdict::Undecided)] = 2;
     EXPECT_EQ(BoardAnswer(counts), "Answer: not known, 2 pairs are undecided");
+    counts.Verdicts[static_cast<std::size_t>(TPairVerdict::Undecided)] = 1;
+    EXPECT_EQ(BoardAnswer(counts), "Answer: not known, 1 pair is undecided");
+    counts.Verdicts[static_cast<std::size_t>(TPairVerdict::NoTour)] = 1;
+    EXPECT_EQ(BoardAnswer(counts), "Answer: no, 1 pair of squares that the colour rule allows has no tour");
     counts.Verdicts[static_cast<std::size_t>(TPairVerdict::NoTour)] = 7;
     EXPECT_EQ(BoardAnswer(counts), "Answer: no, 7 pairs of squares that the colour rule allows have no tour")
         << "a pair without a tour answers the question, whatever is undecided";

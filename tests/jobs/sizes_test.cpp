@@ -106,7 +106,11 @@ TEST(Sizes, SameColourMessagesFollowTheSize)
                                              "open tour needs squares of opposite colours");
     EXPECT_EQ(SameColourMessage(5, 0, 0, 1, 0), "No tour from A1 to B1: on a board of odd size an open tour starts "
                                                 "and ends on squares of the corners' colour");
-    EXPECT_EQ(SameColourMessage(5, 2, 2, 2, 2), "No tour from C3 to C3: an open tour needs two different squares");
+    // A square paired with itself gets the same reason on every board.
+    for (const int size : {5, 6, 7, 8, 15, 16})
+        EXPECT_EQ(SameColourMessage(size, 2, 2, 2, 2),
+                  "No tour from C3 to C3: an open tour needs two different squares")
+            << size;
 }
 
 TEST(Sizes, QuadrantsAreTheQuartersOfAnEvenBoard)

@@ -12,11 +12,13 @@
 #include "tour_validator.h"
 #include "window_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,13 +165,77 @@ private slots:
         Enter(QStringLiteral("A1"), QStringLiteral("H7"));
         QTest::mouseClick(F->Find1Btn, Qt::LeftButton);
         QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
-        QVERIFY(!F->Memo1->document()->isUndoAvailable());
+        QVERIFY(!F->Memo1->CanUndo());
         F->Memo1->setFocus(Qt::OtherFocusReason);
         F->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(F->Memo1, QStringLiteral("!"));
-        QVERIFY(F->Memo1->document()->isUndoAvailable());
-        F->Memo1->undo();
+        QVERIFY(F->Memo1->CanUndo());
+        F->Memo1->Undo();
         QCOMPARE(Log(*F), QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts\n"));
+    }
+
+    // A one-thread batch shows its first lines in the log while it runs, not
+    // all of them at its end; the log then holds every line it wrote.
+    void batchShowsItsLinesAsItRuns()
+    {
+        F->Runner->Threads = 1;
+        F->RadioItems[2]->click();
+        int shownAt = 0;  // the tour under way when the first line showed
+        // The batch is stretched to last about a second.
+        F->Model.OnPump = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        // Once the window has handed on what it holds, the log paints what it has.
+        const QMetaObject::Connection shown = connect(&F->Model, &TWindowModel::Flushed, this, [&] {
+            if (shownAt == 0 && F->Memo1->updatesEnabled()
+                && F->Memo1->toPlainText().startsWith(QStringLiteral("#1: From A1 to B1 Solved in ")))
+                shownAt = F->Model.Jobs.Stats.Tried;
+        });
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        F->Model.OnPump = nullptr;
+        disconnect(shown);
+        QVERIFY2(shownAt > 0 && shownAt < 256, qPrintable(QString::number(shownAt)));
+        QCOMPARE(F->Memo1->toPlainText(), F->Model.WrittenLog());
+        QVERIFY(F->Memo1->toPlainText().endsWith(QStringLiteral("\nTried 512, Solved 512, Not solved 0")));
+    }
+
+    // What the user types into the log while a batch writes it can be undone
+    // afterwards (and redone), in the log's own menu too; the batch's lines stay.
+    void editsTypedDuringABatchCanBeUndone()
+    {
+        F->Runner->Threads = 1;
+        F->RadioItems[2]->click();
+        int typed = 0;
+        F->Model.OnPump = [&] {
+            // The batch is stretched to last about a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (typed > 0 || F->Memo1->blockCount() < 3)
+                return;
+            typed = F->Model.Jobs.Stats.Tried;
+            F->Memo1->setFocus(Qt::OtherFocusReason);
+            F->Memo1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(F->Memo1, QStringLiteral("typed"));
+            F->Memo1->moveCursor(QTextCursor::Start);
+            QTest::keyClick(F->Memo1, Qt::Key_Delete);
+        };
+        QTest::mouseClick(F->FindAllBtn, Qt::LeftButton);
+        F->Model.OnPump = nullptr;
+        QVERIFY2(typed > 0, "the batch wrote its lines before it ended");
+        const QString program = F->Model.WrittenLog();
+        QVERIFY(program.endsWith(QStringLiteral("Tried 512, Solved 512, Not solved 0")));
+        QVERIFY(F->Memo1->toPlainText().contains(QStringLiteral("typed\n")));
+        QVERIFY(!F->Memo1->toPlainText().startsWith(QLatin1Char('#')));
+        QVERIFY(F->Memo1->CanUndo());
+        F->Memo1->Undo();
+        QVERIFY(F->Memo1->toPlainText().startsWith(QLatin1Char('#')));
+        std::unique_ptr<QMenu> menu(F->Memo1->CreateMenu(QPoint(2, 2)));
+        QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(F->Memo1->toPlainText(), program);
+        QVERIFY(!F->Memo1->CanUndo());
+        F->Memo1->Redo();
+        F->Memo1->Redo();
+        QVERIFY(F->Memo1->toPlainText().contains(QStringLiteral("typed\n")));
+        QVERIFY(!F->Memo1->toPlainText().startsWith(QLatin1Char('#')));
     }
 
     // A batch at full speed on every core gives what one board running the pairs
@@ -505,7 +571,7 @@ private slots:
     }
 
     // While a count runs, its progress line shows the time it has taken, and
-    // every way to stop ends it without a line in the log.
+    // every way to stop ends it with a line in the log that says so.
     void stoppingACount_data() { AddStopRows(); }
     void stoppingACount()
     {
@@ -531,8 +597,12 @@ private slots:
         QVERIFY2(progress.startsWith(QStringLiteral("Counting the tours from A1 to B3: ")) && progress.endsWith(" s")
                      && progress != QStringLiteral("Counting the tours from A1 to B3: 0.0 s"),
                  qPrintable(progress));
-        QCOMPARE(F->Memo1->toPlainText(), QString());
-        QVERIFY(F->Moveslbl->text().startsWith(QStringLiteral("Count from A1 to B3 stopped after ")));
+        // The line of the stop, with the time the count had taken, in the log
+        // and in the progress line; the earlier log gave way to it.
+        static const QRegularExpression stopped(QStringLiteral("^Count from A1 to B3 stopped after \\d+\\.\\d s$"));
+        QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
+        QCOMPARE(F->Moveslbl->text(), F->Memo1->toPlainText());
+        QVERIFY(F->Moveslbl->text() != QStringLiteral("Count from A1 to B3 stopped after 0.0 s"));
         QVERIFY(Boxes.isEmpty());
         QVERIFY(!F->Model.IsRunning());
     }

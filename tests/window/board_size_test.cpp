@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(F->EndEdt->x(), F->StartEdt->x());
     }
 
-    // "quorvane --size N" opens on that board, with the introduction as written.
+    // "quorvane --size N" opens on that board, with the introduction of that board.
     void startsOnTheBoardAsked()
     {
         Open(10);
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("10 x 10"));
         QCOMPARE(F->windowTitle(), QStringLiteral("Quorvane (Sample tours from each square to all 50  valid ending squares)"));
         QCOMPARE(MemoLines(*F).size(), 19);
-        QCOMPARE(MemoLines(*F)[3], QStringLiteral("color on an 8x8 chess board?"));
+        QCOMPARE(MemoLines(*F)[3], QStringLiteral("color on a 10x10 chess board?"));
         QCOMPARE(F->BoardView->Side(), 507);
     }
 

@@ -140,6 +140,68 @@ private slots:
         QCOMPARE(LineAt(*Log, QPoint(2, 2)), 40);
     }
 
+    // n lines appended at once take exactly ceil(n / GroupLines) blocks, and
+    // each append starts blocks of its own.
+    void blocksOfAnAppend_data()
+    {
+        QTest::addColumn<int>("lines");
+        for (const int n : {1, 2, 7, 8, 9, 15, 16, 17, 64, 100})
+            QTest::addRow("%d lines", n) << n;
+    }
+    void blocksOfAnAppend()
+    {
+        QFETCH(int, lines);
+        const int blocks = (lines + TLogEdit::GroupLines - 1) / TLogEdit::GroupLines;
+        TLogEdit log(nullptr);
+        log.AppendLines(Numbered(1, lines).join(QLatin1Char('\n')));
+        QCOMPARE(log.blockCount(), blocks);
+        log.AppendLines(Numbered(1, lines).join(QLatin1Char('\n')));
+        QCOMPARE(log.blockCount(), 2 * blocks);
+        QCOMPARE(log.toPlainText(), (Numbered(1, lines) + Numbered(1, lines)).join(QLatin1Char('\n')));
+    }
+
+    // Undo and Redo take back and bring back the user's edits, wherever they
+    // were made, with the program's lines appended in between left alone; a
+    // new edit drops what could be redone, and the program's clearing drops all.
+    void undoesTheUsersEditsOnly()
+    {
+        const QString written = Log->toPlainText();
+        QVERIFY(!Log->CanUndo());
+        Log->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor(Log->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+        Log->setTextCursor(cursor);
+        QTest::keyClicks(Log.get(), QStringLiteral("abc"));
+        Log->AppendLines(QStringLiteral("300: one more\n301: and another"));
+        Log->moveCursor(QTextCursor::Start);
+        Log->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+        QTest::keyClick(Log.get(), Qt::Key_Delete);
+        Log->AppendLines(QStringLiteral("302: the last"));
+        const QString program = written + QStringLiteral("\n300: one more\n301: and another\n302: the last");
+        const QString edited = Log->toPlainText();
+        QCOMPARE(edited.size(), program.size() + 3 - 1);
+
+        QTest::keyClick(Log.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(Log->toPlainText().startsWith(written.left(1)));
+        Log->Undo();
+        QCOMPARE(Log->toPlainText(), program);
+        QVERIFY(!Log->CanUndo());
+        Log->Undo();  // nothing left: the program's lines stay
+        QCOMPARE(Log->toPlainText(), program);
+        Log->Redo();
+        QTest::keyClick(Log.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Log->toPlainText(), edited);
+        QVERIFY(!Log->CanRedo());
+
+        Log->Undo();
+        Log->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Log.get(), QStringLiteral("!"));
+        QVERIFY(!Log->CanRedo());
+        Log->ClearLines();
+        QVERIFY(!Log->CanUndo());
+        QCOMPARE(Log->toPlainText(), QString());
+    }
+
     void tripleClickSelectsTheLine_data()
     {
         QTest::addColumn<int>("line");

@@ -3,6 +3,8 @@
 // platform.
 #include "U_Quorvane.h"
 #include "window_fixture.h"
+#include "answer_controls.h"
+#include "board_controls.h"
 #include "board_view.h"
 #include "main_menu.h"
 #include "picture_file.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -231,6 +234,78 @@ private slots:
         QVERIFY(keys >= 9);
         for (const char* key : {"Tab", "Enter", "Return", "Space", "Escape", "Menu key", "Alt"})
             QVERIFY2(page.contains(QLatin1String(key)), key);
+    }
+
+    // The keys that the controls answer to themselves are on the page too, each
+    // in the row that names what it does there; and each does it.
+    void keyboardPageListsTheControlsKeys()
+    {
+        const QString page = TMainMenu::KeyboardPage();
+        const auto type = [](QWidget* AWidget, const QString& AText) {
+            AWidget->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(AWidget, AText);
+        };
+        struct TKeyCase {
+            const char* Name;
+            QWidget* Control;
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+            QString Keys;  // the row's keys and the words of its text about this control
+            QString Words;
+            std::function<void()> Before;
+            std::function<bool()> Done;
+        };
+        QWidget* sizeBox = F->BoardSizeEdt;
+        QPlainTextEdit* log = F->Memo1;
+        const TKeyCase cases[] = {
+            {"Up in the Board box", sizeBox, Qt::Key_Up, Qt::NoModifier, "Left, Right, Up, Down",
+             "in the Board box, Up and Down build the next larger or smaller board", {},
+             [this] { return F->Model.Board.BoardSize == 9; }},
+            {"Down in the Board box", sizeBox, Qt::Key_Down, Qt::NoModifier, "Left, Right, Up, Down",
+             "Up and Down build the next larger or smaller board", {},
+             [this] { return F->Model.Board.BoardSize == 7; }},
+            {"Page Up in the Board box", sizeBox, Qt::Key_PageUp, Qt::NoModifier, "Page Up, Page Down",
+             "in the Board box, Page Up and Page Down build a board 10 squares a side larger or smaller, up to "
+             "16 x 16",
+             {}, [this] { return F->Model.Board.BoardSize == 16; }},
+            {"Page Down in the Board box", sizeBox, Qt::Key_PageDown, Qt::NoModifier, "Page Up, Page Down",
+             "and down to 5 x 5", {}, [this] { return F->Model.Board.BoardSize == 5; }},
+            {"Enter in the Board box", sizeBox, Qt::Key_Return, Qt::NoModifier, "Enter, Return",
+             "in the Board box, build the board typed",
+             [&] {
+                 static_cast<QAbstractSpinBox*>(sizeBox)->selectAll();
+                 type(sizeBox, QStringLiteral("12"));
+             },
+             [this] { return F->Model.Board.BoardSize == 12; }},
+            {"Space on the check box", F->Answers->ProveBox, Qt::Key_Space, Qt::NoModifier, "Space",
+             "check or clear the focused check box", {}, [this] { return F->Answers->ProveBox->isChecked(); }},
+            {"Ctrl+A in the log", log, Qt::Key_A, Qt::ControlModifier, "Ctrl+A", "in the log, select all of it",
+             [&] {
+                 type(log, QStringLiteral("two"));
+                 QTest::keyClick(log, Qt::Key_Return);
+                 type(log, QStringLiteral("lines"));
+                 log->moveCursor(QTextCursor::Start);
+             },
+             [log] { return log->textCursor().selectedText() == QStringLiteral("two\u2029lines"); }},
+            {"Ctrl+Z in the log", log, Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z",
+             "in the log, undo or redo your own edits (the program's lines stay)",
+             [&] {
+                 FindOne(QStringLiteral("A1"), QStringLiteral("H7"), true);
+                 log->moveCursor(QTextCursor::End);
+                 type(log, QStringLiteral("!"));
+             },
+             [log] { return log->toPlainText() == QStringLiteral("#1: From A1 to H7 Solved in 63 move attempts"); }},
+        };
+        for (const TKeyCase& key : cases) {
+            QVERIFY2(page.contains(key.Keys.toHtmlEscaped()), key.Name);
+            QVERIFY2(page.contains(key.Words.toHtmlEscaped()), key.Name);
+            F->BoardSizeEdt->setValue(8);
+            key.Control->setFocus(Qt::OtherFocusReason);
+            if (key.Before)
+                key.Before();
+            QTest::keyClick(key.Control, key.Key, key.Modifiers);
+            QVERIFY2(key.Done(), key.Name);
+        }
     }
 
     void aboutNamesTheVersionAndTheLicence()

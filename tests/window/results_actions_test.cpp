@@ -2,6 +2,7 @@
 // without the window: what they save and show follows the model's batches and
 // commands.
 #include "board_view.h"
+#include "log_edit.h"
 #include "record_writers.h"
 #include "recording_host.h"
 #include "results_actions.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,7 +49,7 @@ class TResultsActionsTest : public QObject {
     QLineEdit* StartEdt = nullptr;
     QLineEdit* EndEdt = nullptr;
     QPushButton* Find1Btn = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    TLogEdit* Memo1 = nullptr;
     TSettings Settings;  // keeps nothing: the test has no organisation name
     std::unique_ptr<TResultsActions> Results;
     QTemporaryDir Dir;
@@ -81,7 +81,7 @@ private slots:
         Model->SpeedPosition = Model->SpeedMax;
         Window = std::make_unique<QWidget>();
         auto* board = new TBoardView(Model->Board, QRect(0, 0, 400, 400), Window.get());
-        Memo1 = new QPlainTextEdit(Window.get());
+        Memo1 = new TLogEdit(Window.get());
         StartEdt = new QLineEdit(Window.get());
         EndEdt = new QLineEdit(Window.get());
         Find1Btn = new QPushButton(Window.get());
@@ -187,6 +187,25 @@ private slots:
         QCOMPARE(EndEdt->text(), QStringLiteral("C7"));
         Model->RunCommand([&] { Results->RunPair(record); });
         QCOMPARE(Finds, 1);
+        QCOMPARE(Boxes, QStringList{});
+    }
+
+    // A pair of a batch on another board is never run on the board in place;
+    // without a way to change the board it is refused with the reason.
+    void pairOfAnotherBoardIsRefused()
+    {
+        RunQuadrant(1);
+        Boxes.clear();
+        Model->ResizeBoard(10);
+        TPairRecord record;
+        record.Start = {1, 0};
+        record.End = {2, 6};
+        record.Outcome = TOutcome::Unsolved;
+        Results->RunPair(record);
+        QCOMPARE(Finds, 0);
+        QCOMPARE(StartEdt->text(), QString());
+        QCOMPARE(Boxes, QStringList{QStringLiteral("The map shows the 8 x 8 board, and the window cannot change to it: "
+                                                   "choose that board first")});
     }
 };
 

@@ -2,6 +2,7 @@
 // window on Qt's offscreen platform.
 #include "U_Quorvane.h"
 #include "window_fixture.h"
+#include "board_controls.h"
 #include "board_painter.h"
 #include "board_text.h"
 #include "board_view.h"
@@ -601,6 +602,80 @@ private slots:
         QCOMPARE(Asked.last(), QStringLiteral("Save log of the batch"));
         QCOMPARE(QString::fromUtf8(ReadAll(Answer)), batchLog + QLatin1Char('\n'));
         QVERIFY(batchLog.endsWith(QStringLiteral("-----------------------------\nTried 512, Solved 502, Not solved 10")));
+    }
+
+    // The files a save after a batch proposes name that batch: a quadrant, or
+    // the whole board after "Find all on board", with its budget.
+    void batchFileNames_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("quadrant");  // 0: the whole board
+        QTest::addColumn<int>("budgetItem");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quadrant 1 of 8 x 8") << 8 << 1 << 0 << QStringLiteral("quadrant-1-budget-100");
+        QTest::newRow("quadrant 4 of 10 x 10") << 10 << 4 << 1 << QStringLiteral("quadrant-4-budget-1000");
+        QTest::newRow("the whole 8 x 8 board") << 8 << 0 << 0 << QStringLiteral("board-8-budget-100");
+        QTest::newRow("the whole 6 x 6 board") << 6 << 0 << 2 << QStringLiteral("board-6-budget-5000");
+        QTest::newRow("the whole 5 x 5 board") << 5 << 0 << 1 << QStringLiteral("board-5-budget-1000");
+    }
+    void batchFileNames()
+    {
+        QFETCH(int, size);
+        QFETCH(int, quadrant);
+        QFETCH(int, budgetItem);
+        QFETCH(QString, name);
+        F->BoardSizeEdt->setValue(size);
+        F->RadioItems[budgetItem]->click();
+        if (quadrant > 0)
+            RunQuadrant(quadrant);
+        else
+            QTest::mouseClick(F->FindBoardBtn, Qt::LeftButton);
+        Boxes.clear();
+        QStringList proposed;
+        R->AskFileName = [&](const QString&, const QStringList&) {
+            proposed << R->SuggestedFile();
+            return QString();
+        };
+        R->SaveResultsAction->trigger();
+        R->ResultsMapAction->trigger();
+        R->MapWindow()->SaveAction->trigger();
+        R->MapWindow()->SaveLogAction->trigger();
+        QCOMPARE(proposed, (QStringList{name + QStringLiteral(".csv"), name + QStringLiteral(".png"),
+                                        name + QStringLiteral("-log.txt")}));
+        QCOMPARE(Boxes, QStringList{});
+    }
+
+    // After the board was changed, a double-click on the map runs the pair on
+    // the board of the batch the map shows: the window goes back to it first.
+    void doubleClickAfterABoardChange_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a larger board") << 10;
+        QTest::newRow("a board without the square") << 5;
+    }
+    void doubleClickAfterABoardChange()
+    {
+        QFETCH(int, size);
+        RunQuadrant(1);
+        R->ResultsMapAction->trigger();
+        TResultsMapWindow* map = R->MapWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        F->BoardSizeEdt->setValue(size);
+        QCOMPARE(F->Model.Board.BoardSize, size);
+        F->Speedbar->setValue(F->Speedbar->maximum());
+        QTest::mouseDClick(map->View, Qt::LeftButton, {}, CentreOfCell(map->View, {1, 0}, {2, 6}));
+
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No solution found after 100 move attempts")});
+        QCOMPARE(F->Model.Board.BoardSize, 8);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("8 x 8"));
+        QCOMPARE(F->StartEdt->text(), QStringLiteral("B1"));
+        QCOMPARE(F->EndEdt->text(), QStringLiteral("C7"));
+        QCOMPARE(F->Model.Records().size(), std::size_t(1));
+        QCOMPARE(F->Model.Records()[0].Start, (TPoint{1, 0}));
+        QCOMPARE(F->Model.Records()[0].End, (TPoint{2, 6}));
+        QVERIFY2(F->Memo1->toPlainText().contains(QStringLiteral(": From B1 to C7 Unsolved")),
+                 qPrintable(F->Memo1->toPlainText()));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Results map: Quadrant 1 of the 8 x 8 board, budget 100"));
     }
 
     // Before any batch the map has nothing to save; after one, its title names

@@ -270,19 +270,22 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("A1 H8") << QStringLiteral("A1") << QStringLiteral("H8");
-        QTest::newRow("C3 C3") << QStringLiteral("C3") << QStringLiteral("C3");
-        QTest::newRow("H1 A8") << QStringLiteral("H1") << QStringLiteral("A8");
+        QTest::addColumn<QString>("why");
+        const QString colours = QStringLiteral("both squares are of the same colour, and an open tour needs squares of "
+                                               "opposite colours");
+        QTest::newRow("A1 H8") << QStringLiteral("A1") << QStringLiteral("H8") << colours;
+        QTest::newRow("C3 C3") << QStringLiteral("C3") << QStringLiteral("C3")
+                               << QStringLiteral("an open tour needs two different squares");
+        QTest::newRow("H1 A8") << QStringLiteral("H1") << QStringLiteral("A8") << colours;
     }
     void sameColourPair()
     {
         QFETCH(QString, start);
         QFETCH(QString, end);
+        QFETCH(QString, why);
         FindOne(start, end);
         QCOMPARE(F->Memo1->toPlainText(), QString());
-        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from %1 to %2: both squares are of the same colour, "
-                                                   "and an open tour needs squares of opposite colours")
-                                        .arg(start, end)});
+        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from %1 to %2: %3").arg(start, end, why)});
         QCOMPARE(F->Model.Jobs.Stats.Tried, 0);
         QCOMPARE(F->Gamelevel->text(), QStringLiteral("Curent tour being tested"));
     }

@@ -1,0 +1,15 @@
+#include "arguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view AText, std::int64_t AMin, std::int64_t AMax)
+{
+    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
+    if (error != std::errc() || end != AText.data() + AText.size() || value < AMin || value > AMax)
+        return std::nullopt;
+    return value;
+}
