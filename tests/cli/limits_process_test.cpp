@@ -193,6 +193,10 @@ TEST(BatchLimits, FirstOfTwoStopSignalsWins)
 // flushed at once; on two, pairs ready together go out in one write.
 TEST(BatchLimits, OutputLinesNeverFollowProgressOnASharedTerminal)
 {
+    // Whether progress is drawn between two lines depends on the threads'
+    // timing; each run must keep the lines apart, and the runs together must
+    // have drawn progress for that to say anything.
+    int drawnInAll = 0;
     for (const char* jobs : {"1", "2"}) {
         int terminal = -1, screen = -1;
         winsize size{};
@@ -235,9 +239,10 @@ TEST(BatchLimits, OutputLinesNeverFollowProgressOnASharedTerminal)
             ++output;
             EXPECT_EQ(last.find(" pairs, "), std::string::npos) << jobs << ": an output line after progress: " << last;
         }
-        EXPECT_GT(progress, 0) << jobs << ": the run was long enough to show its progress";
+        drawnInAll += progress;
         EXPECT_GT(output, 30000) << jobs;
     }
+    EXPECT_GT(drawnInAll, 0) << "the runs were long enough to show their progress";
 }
 
 }  // namespace
