@@ -383,8 +383,9 @@ constexpr const char* Epilogue =
     "values are read in any case. '--' ends the options.\n"
     "\n"
     "Exit status: 0 done, 1 no tour found for --pair or --closed START (or none by\n"
-    "colour for --count, or a tour that --check finds wrong), 2 bad arguments, checkpoint or share files\n"
-    "that cannot be used, or input that --check cannot read,\n"
+    "colour for --count or --closed, or a tour that --check finds wrong), 2 bad\n"
+    "arguments, checkpoint or share files that cannot be used, or input that\n"
+    "--check cannot read,\n"
     "3 output, a picture or a checkpoint that could not be written, or memory or\n"
     "threads ran out, 129 hung up (SIGHUP), 130 interrupted (SIGINT), 143\n"
     "terminated (SIGTERM); a count with --checkpoint saves before it ends so.\n";

@@ -92,6 +92,8 @@ private:
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
     void WriteLines(const std::vector<std::string>& ALines);
+    // Says when the budget is too small for any pair to be solved.
+    void SayBudgetBelowTour();
 
     int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
@@ -101,6 +103,14 @@ void TBatchTool::WriteLines(const std::vector<std::string>& ALines)
 {
     for (const std::string& line : ALines)
         Out << line << '\n';
+}
+
+void TBatchTool::SayBudgetBelowTour()
+{
+    // The complete search of --prove needs no budget; the ladder cannot solve
+    // a pair with fewer moves than a tour has.
+    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
+        Err << "quorvane-batch: " << note << '\n';
 }
 
 bool TBatchTool::CanWriteInto(const std::string& AFile)
@@ -158,12 +168,9 @@ int TBatchTool::Run()
         Err << "quorvane-batch: " << problem << '\n';
         return ExitOutputLost;
     }
-    // The complete search of --prove needs no budget; the ladder cannot solve
-    // a pair with fewer moves than a tour has.
-    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
-        Err << "quorvane-batch: " << note << '\n';
     if (Options.Closed)
         return RunClosed();
+    SayBudgetBelowTour();
     if (Options.PairStart)
         return RunPair();
     return RunBatch();
@@ -351,6 +358,7 @@ int TBatchTool::RunClosed()
                       Size, Size, Size * Size);
         return Finish(ExitNoTour);
     }
+    SayBudgetBelowTour();
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, false);
