@@ -91,17 +91,20 @@ TEST(BatchTool, ClosedTourOnTheBoardIsTheMoveListsTour)
 
 TEST(BatchTool, ClosedSearchOnAnOddBoardIsRefusedWithoutASearch)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--size", "7", "--closed", "A1"},
-             {"--size", "5", "--closed", "C3", "--format", "json"},
-             {"--size", "9", "--all", "--closed"}}) {
-        const TRun run = RunTool(args);
-        EXPECT_EQ(run.Status, 1) << args[1];
+    const struct {
+        std::vector<std::string> Args;
+        const char* Squares;
+    } cases[] = {{{"--size", "7", "--closed", "A1"}, "49"},
+                 {{"--size", "5", "--closed", "C3", "--format", "json"}, "25"},
+                 {{"--size", "9", "--all", "--closed", "--budget", "5"}, "81"}};
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Args);
+        EXPECT_EQ(run.Status, 1) << c.Squares;
         EXPECT_EQ(run.Out, "") << "no pair is searched";
-        EXPECT_NE(run.Err.find("board has no closed tour: its tours have " + std::to_string(std::stoi(args[1]) * std::stoi(args[1]))
-                               + " squares, an odd number"),
-                  std::string::npos)
-            << run.Err;
+        EXPECT_EQ(run.Err, "quorvane-batch: a " + c.Args[1] + " x " + c.Args[1]
+                               + " board has no closed tour: its tours have " + c.Squares
+                               + " squares, an odd number, so their ends share a colour and are never a knight's"
+                                 " move apart\n");
     }
 }
 
@@ -215,7 +218,8 @@ TEST_P(ClosedOptionsTest, AreReadOrRefused)
     }
 }
 
-const std::string GoesWith = "option --closed goes with --size, --budget, --board, --moves, --format, --jobs and --all only";
+const std::string GoesWith =
+    "option --closed goes with --size, --budget, --board, --moves, --format, --jobs and --all only";
 
 INSTANTIATE_TEST_SUITE_P(
     BatchTool, ClosedOptionsTest,
@@ -238,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         TConflictCase{"WithCheck", {"--closed", "A1", "--check"}, GoesWith},
         TConflictCase{"WithSignature", {"--closed", "A1", "--signature"}, GoesWith},
         TConflictCase{"CountWithAStart", {"--size", "6", "--count", "--closed", "A1"}, GoesWith},
-        TConflictCase{"BoardOfEveryStart", {"--all", "--closed", "--board"}, "option --board goes with --pair or --closed START"},
+        TConflictCase{"BoardOfEveryStart", {"--all", "--closed", "--board"},
+                      "option --board goes with --pair or --closed START"},
         TConflictCase{"MovesAsJson", {"--closed", "A1", "--moves", "--format", "json"},
                       "option --moves goes with the text format"}),
     [](const testing::TestParamInfo<TConflictCase>& info) { return info.param.Name; });
