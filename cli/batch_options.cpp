@@ -216,7 +216,7 @@ struct TOptionSpec {
 };
 
 // The options in the order --help lists them.
-constexpr std::array<TOptionSpec, 23> OptionTable{{
+constexpr std::array<TOptionSpec, 24> OptionTable{{
     {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
@@ -242,6 +242,15 @@ constexpr std::array<TOptionSpec, 23> OptionTable{{
          if (!AOptions.PairEnd)
              return "option --pair needs two squares, such as --pair A1 H7";
          return std::nullopt;
+     }},
+    {"--closed", "[START]",
+     "search a closed tour from START, which ends a knight's move\nfrom it: the pairs of START and each of its knight's\n"
+     "neighbours, until one is solved; with --all from every square",
+     [](TOptionReader& AReader, TOptions& AOptions) {
+         const TProblem problem = AReader.Flag(AOptions.Closed);
+         if (!problem)
+             AOptions.ClosedStart = AReader.TakeValue();
+         return problem;
      }},
     {"--board", "", "after a single tour, write the board as it is shown",
      [](TOptionReader& AReader, TOptions& AOptions) { return AReader.Flag(AOptions.Board); }},
@@ -391,6 +400,9 @@ constexpr const char* Synopsis =
     "                 [--format F] [--map FILE] [--jobs K] [--progress]\n"
     "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F] [--jobs K] [--progress]\n"
+    "  quorvane-batch [--size N] [--budget N] --closed START [--board] [--moves]\n"
+    "                 [--format F] [--jobs K]\n"
+    "  quorvane-batch [--size N] [--budget N] --all --closed [--format F] [--jobs K]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
@@ -408,9 +420,10 @@ constexpr const char* Epilogue =
     "An option's value may follow it as the next argument or after '=' (--budget=500);\n"
     "values are read in any case. '--' ends the options.\n"
     "\n"
-    "Exit status: 0 done, 1 no tour found for --pair (or none by colour for --count,\n"
-    "or a tour that --check finds wrong), 2 bad arguments, checkpoint or share files\n"
-    "that cannot be used, or input that --check cannot read,\n"
+    "Exit status: 0 done, 1 no tour found for --pair or --closed START (or none by\n"
+    "colour for --count or --closed, or a tour that --check finds wrong), 2 bad\n"
+    "arguments, checkpoint or share files that cannot be used, or input that\n"
+    "--check cannot read,\n"
     "3 output, a picture or a checkpoint that could not be written, or memory or\n"
     "threads ran out, 129 hung up (SIGHUP), 130 interrupted (SIGINT), 143\n"
     "terminated (SIGTERM); a count with --checkpoint saves before it ends so.\n";
@@ -491,12 +504,19 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     const bool batch = o.Quadrant || o.All;
     if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
                     || o.Signature || o.Merge))
-        return "option --count goes with --size, --format, --jobs, --counter, --memory, --checkpoint, --share and "
-               "--progress only";
+        return "option --count goes with --size, --format, --jobs, --counter, --memory, --checkpoint, --share, "
+               "--closed and --progress only";
     if ((o.Counter || o.Memory) && !o.Count)
         return std::string("option ") + (o.Counter ? "--counter" : "--memory") + " goes with --count";
     if (o.Memory && o.Counter == TCounterKind::Search)
         return "option --memory goes with the frontier count (--counter frontier)";
+    // --count --closed without a square is the count's own (closed tours).
+    if (o.Closed && (o.PairStart || o.Quadrant || o.Prove || o.ProveLimit || o.Map || (o.Progress && !o.Count)
+                     || o.Signature || o.Merge || o.Check || (o.Count && o.ClosedStart)))
+        return "option --closed goes with --size, --budget, --board, --moves, --format, --jobs and --all only";
+    if (o.Closed && !o.Count && o.All == o.ClosedStart.has_value())
+        return o.All ? "option --closed takes no start square with --all"
+                     : "option --closed needs a start square, such as --closed A1, or --all";
     if ((o.Checkpoint || o.Share) && !o.Count)
         return std::string("option ") + (o.Checkpoint ? "--checkpoint" : "--share") + " goes with --count";
     if (o.Merge && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.Signature
@@ -518,10 +538,10 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         return std::string("options --pair and ") + (o.All ? "--all" : "--quadrant") + " cannot be combined";
     if (o.Quadrant && o.All)
         return "options --quadrant and --all cannot be combined";
-    if (o.Board && !o.PairStart)
-        return "option --board goes with --pair";
-    if (o.Moves && !o.PairStart)
-        return "option --moves goes with --pair";
+    if (o.Board && !o.PairStart && !o.ClosedStart)
+        return "option --board goes with --pair or --closed START";
+    if (o.Moves && !o.PairStart && !o.ClosedStart)
+        return "option --moves goes with --pair or --closed START";
     if ((o.Board || o.Moves) && o.Format && *o.Format != TFormat::Text)
         return std::string("option ") + (o.Board ? "--board" : "--moves") + " goes with the text format";
     if (o.Map && o.PairStart)

@@ -40,6 +40,9 @@ struct TOptions {
     std::optional<std::vector<std::string>> Merge;
     // --check's input: a file's name, or "-" (also when none is given) for standard input.
     std::optional<std::string> Check;
+    // --closed [START]: a closed tour from START, or with --all from every square.
+    bool Closed = false;
+    std::optional<std::string> ClosedStart;
     bool Signature = false;
     bool Help = false;
     bool Version = false;

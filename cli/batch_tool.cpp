@@ -5,6 +5,7 @@
 #include "batch_plan.h"
 #include "check_command.h"
 #include "board.h"
+#include "closed_search.h"
 #include "format.h"
 #include "complete_search.h"
 #include "count_command.h"
@@ -83,12 +84,16 @@ private:
     int RunSignature();
     int RunPair();
     int RunBatch();
+    // --closed START, and --all --closed: every square of the board in turn.
+    int RunClosed();
     // Whether a file can be made in AFile's folder, so that a long run does not
     // end in a picture that cannot be written; says why not.
     bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
     void WriteLines(const std::vector<std::string>& ALines);
+    // Says when the budget is too small for any pair to be solved.
+    void SayBudgetBelowTour();
 
     int Size = Options.Size.value_or(DefaultBoardSize);
     int Budget = Options.Budget.value_or(100);
@@ -98,6 +103,14 @@ void TBatchTool::WriteLines(const std::vector<std::string>& ALines)
 {
     for (const std::string& line : ALines)
         Out << line << '\n';
+}
+
+void TBatchTool::SayBudgetBelowTour()
+{
+    // The complete search of --prove needs no budget; the ladder cannot solve
+    // a pair with fewer moves than a tour has.
+    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
+        Err << "quorvane-batch: " << note << '\n';
 }
 
 bool TBatchTool::CanWriteInto(const std::string& AFile)
@@ -155,10 +168,9 @@ int TBatchTool::Run()
         Err << "quorvane-batch: " << problem << '\n';
         return ExitOutputLost;
     }
-    // The complete search of --prove needs no budget; the ladder cannot solve
-    // a pair with fewer moves than a tour has.
-    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
-        Err << "quorvane-batch: " << note << '\n';
+    if (Options.Closed)
+        return RunClosed();
+    SayBudgetBelowTour();
     if (Options.PairStart)
         return RunPair();
     return RunBatch();
@@ -324,6 +336,103 @@ int TBatchTool::RunBatch()
     if (Options.Map && !SaveMap(mapRecords))
         return ExitOutputLost;
     return Finish(ExitDone);
+}
+
+int TBatchTool::RunClosed()
+{
+    std::vector<TPoint> starts;
+    if (Options.ClosedStart) {
+        std::string message;
+        const std::optional<TPoint> start = ReadSquare(*Options.ClosedStart, Size, message);
+        if (!start)
+            return BadUsage(message);
+        starts.push_back(*start);
+    } else {
+        for (int row = 0; row < Size; ++row)
+            for (int col = 0; col < Size; ++col)
+                starts.push_back({col, row});
+    }
+    if (Size % 2 != 0) {
+        Err << Format("quorvane-batch: a %d x %d board has no closed tour: its tours have %d squares, an odd "
+                      "number, so their ends share a colour and are never a knight's move apart\n",
+                      Size, Size, Size * Size);
+        return Finish(ExitNoTour);
+    }
+    SayBudgetBelowTour();
+
+    const TFormat format = Options.Format.value_or(TFormat::Text);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, false);
+    TPairRunner runner;
+    runner.Size = Size;
+    runner.Budget = Budget;
+    runner.Threads = Options.Jobs.value_or(AvailableCpus());
+    runner.Stop = Environment.Stop;
+    runner.Launch = Environment.Launch;
+    runner.OnFewerThreads = [this](int AStarted, int AAsked) { SayFewerThreads(AStarted, AAsked); };
+    runner.LinesAsText = true;
+    std::int64_t done = 0;
+    const auto total = static_cast<std::int64_t>(starts.size());
+    TProgressLine& progress = Progress;
+    runner.OnProgress = [&](std::int64_t, std::int64_t ATries) { progress.Show(done, total, ATries); };
+
+    // Each start's pairs run in order until one is solved; a single start
+    // writes the log lines of the pairs it tried, every start a line of its own.
+    const bool single = Options.ClosedStart.has_value();
+    std::vector<TPoint> tour;
+    int found = 0;
+    if (writer)
+        writer->Begin(Out);
+    for (const TPoint& start : starts) {
+        const std::vector<TPair> pairs = ClosedPairs(Size, start);
+        tour.clear();
+        runner.Run(pairs, [&](TPairResult& AResult) {
+            progress.BeforeOutput();
+            if (writer)
+                writer->Write(Out, AResult.Record);
+            else if (single)
+                Out << AResult.Text;
+            tour = std::move(AResult.Record.Tour);
+            return tour.empty();
+        });
+        if (Stopped())
+            break;
+        progress.BeforeOutput();
+        if (!tour.empty()) {
+            ++found;
+            if (!writer)
+                Out << Format("Closed tour from %s: ends on %s, a knight's move from %s\n", CellName(start).c_str(),
+                              CellName(tour.back()).c_str(), CellName(start).c_str());
+        } else if (!writer) {
+            Out << Format("No closed tour from %s: none of its %zu pairs was solved\n", CellName(start).c_str(),
+                          pairs.size());
+        }
+        ++done;
+        if (!Output.Delivered())
+            break;
+        progress.Show(done, total, runner.Tries());
+    }
+    progress.Clear();
+    if (Output.Lost())
+        return ExitOutputLost;
+    if (writer)
+        writer->End(Out);
+    if (Stopped())
+        return Finish(ExitStopped);
+    if (!single) {
+        if (!writer)
+            Out << Format("Closed tours found from %d of %lld start squares\n", found, static_cast<long long>(total));
+        return Finish(ExitDone);
+    }
+    if (Options.Board && !tour.empty())
+        Out << TourText(tour, Size);
+    if (Options.Moves && !tour.empty())
+        Out << MoveList(tour) << '\n';
+    if (!tour.empty())
+        return Finish(ExitDone);
+    if (!Output.Delivered())
+        return ExitOutputLost;
+    Err << "quorvane-batch: " << NoTourMessage(Budget) << '\n';
+    return ExitNoTour;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # bash completion for quorvane-batch: options, board sizes, budgets' and
-# formats' values, file names, and square names for --pair and --count on the
-# chosen size. A value completes alike after "--size " and "--size=", and in
+# formats' values, file names, and square names for --pair, --count and
+# --closed on the chosen size. A value completes alike after "--size " and "--size=", and in
 # any case, as the tool reads it.
 
 # The words among WORD... that begin with TEXT in any case, one a line.
@@ -61,7 +61,8 @@ _quorvane_batch_files()
 }
 
 # COMPREPLY: the values of OPTION that begin with TEXT, squares of an N x N
-# board for --pair and --count. Fails for an option that takes no value.
+# board for --pair, --count and --closed (every square of an even board, none
+# of an odd one, which has no closed tour). Fails for an option that takes no value.
 _quorvane_batch_values()
 {
     local option=$1 text=$2 size=$3 IFS=$'\n'
@@ -73,6 +74,7 @@ _quorvane_batch_values()
         --counter) COMPREPLY=($(_quorvane_batch_match "$text" search frontier)) ;;
         --budget) COMPREPLY=($(_quorvane_batch_match "$text" 100 1000 5000)) ;;
         --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
+        --closed) ((size % 2 != 0)) || COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
         --jobs | --prove-limit | --share | --memory) ;;
         --checkpoint) _quorvane_batch_files "$text" '*' ;;
         --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;
@@ -101,7 +103,7 @@ _quorvane_batch()
     local cword=$((${#words[@]} - 1))
     local cur=${words[cword]} prev=${words[cword - 1]} before=
     ((cword < 2)) || before=${words[cword - 2]}
-    local options='--size --budget --quadrant --all --pair --board --moves --prove --prove-limit --count
+    local options='--size --budget --quadrant --all --pair --closed --board --moves --prove --prove-limit --count
                    --counter --memory --checkpoint --share --merge --check --format --map --jobs --progress --signature --help --version'
 
     COMPREPLY=()
@@ -124,7 +126,7 @@ _quorvane_batch()
         return 0
     fi
     case $prev in
-        --pair | --count | --merge) [[ $cur == -* ]] || { _quorvane_batch_values "$prev" "$cur" "$size"; return 0; } ;;
+        --pair | --count | --closed | --merge) [[ $cur == -* ]] || { _quorvane_batch_values "$prev" "$cur" "$size"; return 0; } ;;
         --*) _quorvane_batch_values "$prev" "$cur" "$size" && return 0 ;;
     esac
     # --merge takes the shares' CSV files, as many as are given.

@@ -67,6 +67,12 @@ Expect 'quorvane-batch --size 16 --pair A1 P1' P1 P10 P11 P12 P13 P14 P15 P16
 Expect 'quorvane-batch --size 6 --count A1 F' F1 F2 F3 F4 F5 F6
 Expect 'quorvane-batch --size 6 --count --f' --format
 Expect 'quorvane-batch --pair A1 H7 ' $(LongOptions "$tool")
+# --closed takes one start square, every square of an even board, none of an odd one.
+Expect 'quorvane-batch --closed H' H1 H2 H3 H4 H5 H6 H7 H8
+Expect 'quorvane-batch --size 6 --closed=f' f1 f2 f3 f4 f5 f6
+Expect 'quorvane-batch --size 7 --closed A'
+Expect 'quorvane-batch --closed A1 ' $(LongOptions "$tool")
+Expect 'quorvane-batch --all --closed --j' --jobs
 
 # Values after '=' as after a space, whether or not '=' breaks the words.
 Expect 'quorvane-batch --size=' 5 6 7 8 9 10 11 12 13 14 15 16
@@ -83,7 +89,7 @@ Expect 'quorvane-batch --pair=H' H1 H2 H3 H4 H5 H6 H7 H8
 Expect 'quorvane-batch --pair=A1 h' h1 h2 h3 h4 h5 h6 h7 h8
 Expect 'quorvane-batch --size=6 --count=A1 F' F1 F2 F3 F4 F5 F6
 Expect 'quorvane-batch --size=16 --pair A1 P1' P1 P10 P11 P12 P13 P14 P15 P16
-Expect 'quorvane-batch --size=6 --format=csv --c' --check --checkpoint --count --counter
+Expect 'quorvane-batch --size=6 --format=csv --c' --check --checkpoint --closed --count --counter
 ExpectWhole 'quorvane-batch --size=1' --size=10 --size=11 --size=12 --size=13 --size=14 --size=15 --size=16
 ExpectWhole 'quorvane-batch --format=J' --format=json
 ExpectWhole 'quorvane-batch --pair=A1 --size=5 --pair=E' --pair=E1 --pair=E3 --pair=E5
