@@ -77,8 +77,9 @@ struct TSquareTables {
     std::array<TPoint, TBoard::MaxSquareCount> Point{};  // column and row
     std::array<int, TBoard::MaxSquareCount> Offset{};  // of TBoard::Squares[X][Y] in its storage
     // The neighbour in knight direction k, or the square itself where k leaves
-    // the board: the search's own square is never free, so it is never a candidate.
-    std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
+    // the board: the search's own square is never free, so it is never a
+    // candidate. Each square's eight in one word, never across two cache lines.
+    alignas(8) std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
     std::array<std::array<std::uint64_t, 4>, TBoard::MaxSquareCount> Mask{};  // knight neighbours as bits
     std::array<std::uint64_t, 64> Mask1{};  // one-word shapes: the one word of Mask
     // The columns and rows of the eight neighbours, for the distances to move 1.
