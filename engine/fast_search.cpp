@@ -71,7 +71,6 @@ struct TStartTables {
 // The squares of one board shape, numbered column by column: s = col * Rows +
 // row, so that on 8 x 8 a column of the board is a byte of a bit set.
 struct TSquareTables {
-    int Columns = 0;
     int Rows = 0;
     int Count = 0;
     std::array<TPoint, TBoard::MaxSquareCount> Point{};  // column and row
@@ -93,6 +92,8 @@ struct TSquareTables {
     const TStartTables* Start = nullptr;  // one-word shapes
     // One-word shapes: the direction from s to its neighbour t, at t - s + 2 * Rows + 1.
     std::array<std::uint8_t, 4 * MaxBoardSide + 3> Direction{};
+    // Last, so that the fields the search reads keep their places.
+    int Columns = 0;
 };
 
 void Fill(TSquareTables& T, int AColumns, int ARows)
