@@ -46,7 +46,7 @@ TSearchCore SearchCore();
 // it has. Returns the core now in use.
 TSearchCore SetSearchCore(TSearchCore ACore);
 
-// The decimal text of ANumber, 1 <= ANumber <= MaxBoardSize * MaxBoardSize.
+// The decimal text of ANumber, 1 <= ANumber <= MaxBoardSide * MaxBoardSide.
 std::string_view NumberText(int ANumber);
 
 // The board of one search attempt: occupancy, path, constraints, the move rule,
@@ -106,8 +106,8 @@ public:
 
     // Grid side: the current cell (search orientation) and the cell texts
     // (display orientation, [col][row] of the shown shape) that MakeMove and
-    // UndoMove write. The fast
-    // search writes no cell texts: what a cell shows comes from ShownText.
+    // UndoMove write. The fast search writes no cell texts: what a cell shows
+    // comes from ShownText.
     int Col = 0;
     int Row = 0;
     const std::string& Cells(int ACol, int ARow) const { return FCells[ACol][ARow]; }

@@ -126,14 +126,14 @@ void Fill(TSquareTables& T, int AColumns, int ARows)
         T.Direction[static_cast<std::size_t>(KnightMoves[k].X * ARows + KnightMoves[k].Y + 2 * ARows + 1)]
             = static_cast<std::uint8_t>(k);
     for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s) {
-            T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
-            for (std::size_t k = 0; k < 8; ++k) {
-                const std::uint8_t t = T.Next[s][k];
-                T.NextMask[s][k] = T.Mask[t][0];
-                T.NextByte[s][k] = static_cast<std::uint8_t>(t >> 3);
-                T.NextBit[s][k] = static_cast<std::uint8_t>(1U << (t & 7));
-            }
+        T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::uint8_t t = T.Next[s][k];
+            T.NextMask[s][k] = T.Mask[t][0];
+            T.NextByte[s][k] = static_cast<std::uint8_t>(t >> 3);
+            T.NextBit[s][k] = static_cast<std::uint8_t>(1U << (t & 7));
         }
+    }
 }
 
 void Fill(TStartTables& S, const TSquareTables& T)
