@@ -151,18 +151,25 @@ void Fill(TStartTables& S, const TSquareTables& T)
 }
 
 // Each shape's tables are built when a search first needs them, in static
-// storage, so that no search allocates.
+// storage, so that no search allocates. The square boards from 5 x 5 up keep
+// storage of their own, as it was before there were other shapes: where the
+// tables of 8 x 8 lie against each other, measurably, sets its speed.
 const TSquareTables& TablesFor(int AColumns, int ARows)
 {
+    static std::array<TSquareTables, MaxBoardSize + 1> squares;
+    static std::array<TStartTables, 9 - MinBoardSize> squareStarts;
+    static std::array<std::once_flag, MaxBoardSize + 1> squaresBuilt;
     static std::array<TSquareTables, ShapeCount> all;
     static std::array<TStartTables, OneWordShapes> starts;
     static std::array<std::once_flag, ShapeCount> built;
-    const auto shape = static_cast<std::size_t>(ShapeIndex(AColumns, ARows));
-    TSquareTables& tables = all[shape];
-    std::call_once(built[shape], [&] {
+    const bool square = AColumns == ARows && AColumns >= MinBoardSize;
+    const auto shape = static_cast<std::size_t>(square ? AColumns : ShapeIndex(AColumns, ARows));
+    TSquareTables& tables = square ? squares[shape] : all[shape];
+    std::call_once(square ? squaresBuilt[shape] : built[shape], [&] {
         Fill(tables, AColumns, ARows);
         if (OneWord(AColumns, ARows)) {
-            TStartTables& start = starts[static_cast<std::size_t>(OneWordIndex(AColumns, ARows))];
+            TStartTables& start = square ? squareStarts[static_cast<std::size_t>(AColumns - MinBoardSize)]
+                                         : starts[static_cast<std::size_t>(OneWordIndex(AColumns, ARows))];
             Fill(start, tables);
             tables.Start = &start;
         }
