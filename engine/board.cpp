@@ -35,17 +35,27 @@ TBoard::TBoard(TBoardHost* AHost)
 }
 
 TBoard::TBoard(int ASize, TBoardHost* AHost)
-    : BoardSize(ASize)
-    , SquareCount(ASize * ASize)
-    , FHost(AHost ? AHost : &HeadlessHost)
+    : TBoard(ASize, ASize, AHost)
 {
     if (ASize < MinBoardSize || ASize > MaxBoardSize)
         throw std::invalid_argument("board size " + std::to_string(ASize) + " is not within 5 to 16");
 }
 
+TBoard::TBoard(int AColumns, int ARows, TBoardHost* AHost)
+    : Columns(AColumns)
+    , Rows(ARows)
+    , BoardSize(AColumns == ARows ? AColumns : 0)
+    , SquareCount(AColumns * ARows)
+    , FHost(AHost ? AHost : &HeadlessHost)
+{
+    if (AColumns < MinBoardSide || AColumns > MaxBoardSide || ARows < MinBoardSide || ARows > MaxBoardSide)
+        throw std::invalid_argument("board of " + std::to_string(AColumns) + " x " + std::to_string(ARows)
+                                    + " squares: each side must be within 3 to 16");
+}
+
 std::string_view TBoard::ShownText(int ACol, int ARow) const
 {
-    const TPoint square = RotatePoint(Rotation, BoardSize, ACol, ARow);
+    const TPoint square = RotatePoint(Rotation, ShownColumns(), ShownRows(), ACol, ARow);
     const int move = Squares[square.X][square.Y];
     if (move <= 0)
         return {};
@@ -64,8 +74,8 @@ void TBoard::ClearMoves()
     const int count = MoveCount;
     if (count == SquareCount) {
         // A full board: every square is a move's, so the columns are cleared whole.
-        for (int x = 0; x < BoardSize; ++x)
-            std::fill_n(Squares[x].begin(), BoardSize, 0);
+        for (int x = 0; x < Columns; ++x)
+            std::fill_n(Squares[x].begin(), Rows, 0);
     } else {
         for (int k = 1; k <= count; ++k)
             Squares[Moves[k].X][Moves[k].Y] = 0;
@@ -170,13 +180,13 @@ int TBoard::CountExits(int X, int Y) const
 }
 
 // The display mapping undoes the rotation of the search: it is the inverse of
-// RotatePoint with K = Rotation.
+// RotatePoint with K = Rotation on the shown board.
 int TBoard::DisplayCol() const
 {
     switch (Rotation) {
     case 1: return Row;
-    case 2: return BoardSize - 1 - Col;
-    case 3: return BoardSize - 1 - Row;
+    case 2: return Columns - 1 - Col;
+    case 3: return Rows - 1 - Row;
     default: return Col;
     }
 }
@@ -184,8 +194,8 @@ int TBoard::DisplayCol() const
 int TBoard::DisplayRow() const
 {
     switch (Rotation) {
-    case 1: return BoardSize - 1 - Col;
-    case 2: return BoardSize - 1 - Row;
+    case 1: return Columns - 1 - Col;
+    case 2: return Rows - 1 - Row;
     case 3: return Col;
     default: return Row;
     }

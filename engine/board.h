@@ -52,30 +52,46 @@ TSearchCore SearchCore();
 // it has. Returns the core now in use.
 TSearchCore SetSearchCore(TSearchCore ACore);
 
-// The decimal text of ANumber, 1 <= ANumber <= MaxBoardSize * MaxBoardSize.
+// The decimal text of ANumber, 1 <= ANumber <= MaxBoardSide * MaxBoardSide.
 std::string_view NumberText(int ANumber);
 
 // The board of one search attempt: occupancy, path, constraints, the move rule,
 // the bounded Warnsdorff search, and the grid side the view paints (current cell
-// and cell texts, in display orientation). Its size, 5 to 16, is fixed when it is
-// built; the arrays hold the largest board, so no attempt allocates.
+// and cell texts, in display orientation). Its shape, 3 to 16 columns by 3 to 16
+// rows, is fixed when it is built; the arrays hold the largest board, so no
+// attempt allocates.
+//
+// The search runs on Columns x Rows; the board shown is the same shape while
+// Rotation is even and the transposed one, Rows x Columns, while it is odd. A
+// turned attempt on a rectangle thus runs on a board built transposed.
 class TBoard {
 public:
-    static constexpr int MaxSquareCount = MaxBoardSize * MaxBoardSize;
+    static constexpr int MaxSquareCount = MaxBoardSide * MaxBoardSide;
 
     // Without a host the board runs headless.
     explicit TBoard(TBoardHost* AHost = nullptr);
     // A board of ASize x ASize squares, MinBoardSize <= ASize <= MaxBoardSize;
     // any other size throws std::invalid_argument.
     explicit TBoard(int ASize, TBoardHost* AHost = nullptr);
+    // A board of AColumns x ARows squares, each from MinBoardSide to
+    // MaxBoardSide; any other shape throws std::invalid_argument.
+    TBoard(int AColumns, int ARows, TBoardHost* AHost = nullptr);
 
-    // N and N * N; set by the constructor and never changed afterwards.
+    // The search's shape; set by the constructor and never changed afterwards.
+    int Columns = DefaultBoardSize;
+    int Rows = DefaultBoardSize;
+    // N on a square board of N x N; 0 on any other shape, so that a caller that
+    // knows only squares must not build one.
     int BoardSize = DefaultBoardSize;
-    int SquareCount = DefaultBoardSize * DefaultBoardSize;
+    int SquareCount = DefaultBoardSize * DefaultBoardSize;  // Columns * Rows
+
+    // The shape shown: Columns x Rows, or Rows x Columns while Rotation is odd.
+    int ShownColumns() const { return Rotation % 2 == 0 ? Columns : Rows; }
+    int ShownRows() const { return Rotation % 2 == 0 ? Rows : Columns; }
 
     // Logical state; coordinates are 0-based, Squares is indexed [col][row], and
-    // only its first BoardSize columns and rows are in use (the rest stay 0).
-    std::array<std::array<int, MaxBoardSize>, MaxBoardSize> Squares{};  // move number, 0 = empty
+    // only its first Columns columns and Rows rows are in use (the rest stay 0).
+    std::array<std::array<int, MaxBoardSide>, MaxBoardSide> Squares{};  // move number, 0 = empty
     std::array<TPoint, MaxSquareCount + 1> Moves{};                     // Moves[k] = square of move k; [0] unused
     int MoveCount = 0;
     // Moves placed by the search in this attempt. 64 bits, so that a budget near
@@ -95,8 +111,9 @@ public:
     int MaxMoves = 1000;  // budget of tried moves per attempt
 
     // Grid side: the current cell (search orientation) and the cell texts
-    // (display orientation, [col][row]) that MakeMove and UndoMove write. The fast
-    // search writes no cell texts: what a cell shows comes from ShownText.
+    // (display orientation, [col][row] of the shown shape) that MakeMove and
+    // UndoMove write. The fast search writes no cell texts: what a cell shows
+    // comes from ShownText.
     int Col = 0;
     int Row = 0;
     const std::string& Cells(int ACol, int ARow) const { return FCells[ACol][ARow]; }
@@ -111,10 +128,12 @@ public:
     // attempt leaves it: empties the squares of moves 1..MoveCount alone.
     void ClearMoves();
     bool IsLegalMove(int X, int Y);
-    void MakeMove(int X, int Y);  // 0 <= X, Y < BoardSize; no legality test
+    void MakeMove(int X, int Y);  // 0 <= X < Columns, 0 <= Y < Rows; no legality test
     void UndoMove();
     bool IsFreeSquare(int X, int Y) const;
     int CountExits(int X, int Y) const;
+    // Where the current cell is shown: 0 <= DisplayCol() < ShownColumns(),
+    // 0 <= DisplayRow() < ShownRows().
     int DisplayCol() const;
     int DisplayRow() const;
     int DisplayMoveNumber() const;
@@ -144,9 +163,9 @@ private:
     bool TryCandidates(int X, int Y, const TPoint* AResumeAfter);
     void SetCellText(int ACol, int ARow, std::string_view AText);
     void ReportProgress();
-    bool IsOnBoard(int X, int Y) const { return X >= 0 && X < BoardSize && Y >= 0 && Y < BoardSize; }
+    bool IsOnBoard(int X, int Y) const { return X >= 0 && X < Columns && Y >= 0 && Y < Rows; }
 
     TBoardHost* FHost;
     TSearchCore FLastCore = TSearchCore::Readable;
-    std::array<std::array<std::string, MaxBoardSize>, MaxBoardSize> FCells;
+    std::array<std::array<std::string, MaxBoardSide>, MaxBoardSide> FCells;
 };

@@ -81,13 +81,24 @@ template <int W> int CountIn(const TSet<W>& ASet)
 }  // namespace
 
 TCompleteSearch::TCompleteSearch(int ASize)
-    : N(ASize), SquareCount(ASize * ASize), Words(ASize * ASize <= 64 ? 1 : ASize * ASize <= 128 ? 2 : 4),
-      FastCount(ProcessorCountsBits()), MemoBits(ASize <= 6 ? 14 : 17), MemoSize(std::size_t{1} << MemoBits)
+    : TCompleteSearch(ASize, ASize)
 {
     if (ASize < MinSize || ASize > MaxSize)
         throw std::invalid_argument("the complete search takes boards of " + std::to_string(MinSize) + " to "
                                     + std::to_string(MaxSize) + " squares a side, not " + std::to_string(ASize));
-    // An offset leads to a lower square number exactly when it goes up a row.
+}
+
+TCompleteSearch::TCompleteSearch(int AColumns, int ARows)
+    : FColumns(AColumns), FRows(ARows), SquareCount(AColumns * ARows),
+      Words(AColumns * ARows <= 64 ? 1 : AColumns * ARows <= 128 ? 2 : 4), FastCount(ProcessorCountsBits()),
+      MemoBits(AColumns * ARows <= 36 ? 14 : 17), MemoSize(std::size_t{1} << MemoBits)
+{
+    if (AColumns < MinSide || AColumns > MaxSide || ARows < MinSide || ARows > MaxSide)
+        throw std::invalid_argument("the complete search takes boards of " + std::to_string(MinSide) + " to "
+                                    + std::to_string(MaxSide) + " squares a side, not " + std::to_string(AColumns)
+                                    + " x " + std::to_string(ARows));
+    // An offset leads to a lower square number exactly when it goes up a row
+    // (three columns or more).
     std::array<TPoint, 8> steps;
     int count = 0;
     for (const TPoint step : KnightMoves)
@@ -97,10 +108,10 @@ TCompleteSearch::TCompleteSearch(int ASize)
         if (step.Y > 0)
             steps[count++] = step;
     for (int k = 0; k < 8; ++k)
-        Offset[k] = steps[k].Y * N + steps[k].X;
+        Offset[k] = steps[k].Y * FColumns + steps[k].X;
 
-    for (int row = 0; row < N; ++row)
-        for (int col = 0; col < N; ++col) {
+    for (int row = 0; row < FRows; ++row)
+        for (int col = 0; col < FColumns; ++col) {
             const int square = Index({col, row});
             for (const TPoint step : KnightMoves) {
                 const TPoint next{col + step.X, row + step.Y};
@@ -231,8 +242,8 @@ bool TCompleteSearch::Prepare(int ASquare, int AEnd, TOrder AOrder, TFrame& AFra
         // Warnsdorff's order: fewest onward moves first, ties as AOrder says and
         // then in table order.
         std::array<int, 8> keys;
-        const int endCol = AEnd >= 0 ? AEnd % N : 0;
-        const int endRow = AEnd >= 0 ? AEnd / N : 0;
+        const int endCol = AEnd >= 0 ? AEnd % FColumns : 0;
+        const int endRow = AEnd >= 0 ? AEnd / FColumns : 0;
         const int neighbourCount = NeighbourCount[ASquare];
         for (int i = 0; i < neighbourCount; ++i) {
             const int square = Neighbours[ASquare][i];
@@ -243,8 +254,8 @@ bool TCompleteSearch::Prepare(int ASquare, int AEnd, TOrder AOrder, TFrame& AFra
                 onward[w] = NeighbourSet[square][w] & Free[w];
             // Squared distances to the end are below 1024 on every size.
             int key = CountIn<W>(onward) * 1024;
-            const int dx = square % N - endCol;
-            const int dy = square / N - endRow;
+            const int dx = square % FColumns - endCol;
+            const int dy = square / FColumns - endRow;
             if (AOrder == TOrder::AwayFromEnd)
                 key += 1023 - (dx * dx + dy * dy);
             else if (AOrder == TOrder::TowardEnd)
@@ -361,7 +372,7 @@ template <int W> TVerdict TCompleteSearch::Run(int APrefixLength, int AEnd, TOrd
             const int square = Path[depth];
             if (!counting) {
                 for (int i = 0; i < SquareCount; ++i)
-                    TourSquares[i] = {Path[i] % N, Path[i] / N};
+                    TourSquares[i] = {Path[i] % FColumns, Path[i] / FColumns};
                 HasTour = true;
                 return TVerdict::Found;
             }
@@ -446,7 +457,7 @@ TVerdict TCompleteSearch::Search(TPoint AStart, TPoint AEnd, std::int64_t ANodeL
 {
     NodeCount = 0;
     HasTour = false;
-    if (!OnBoard(AStart) || !OnBoard(AEnd) || !ColoursAllowTour(N, AStart, AEnd))
+    if (!OnBoard(AStart) || !OnBoard(AEnd) || !ColoursAllowTour(FColumns, FRows, AStart, AEnd))
         return TVerdict::NoTour;
     Stop = AStop;
     Path[0] = static_cast<std::uint8_t>(Index(AStart));
@@ -492,21 +503,37 @@ TVerdict TCompleteSearch::CountTours(std::span<const TPoint> APrefix, std::optio
         used[Index(square)] = true;
         Path[i] = static_cast<std::uint8_t>(Index(square));
     }
-    if (AEnd && !ColoursAllowTour(N, APrefix.front(), *AEnd))
+    if (AEnd && !ColoursAllowTour(FColumns, FRows, APrefix.front(), *AEnd))
         return TVerdict::NoTour;
     Stop = AStop;
     return Dispatch(static_cast<int>(APrefix.size()), AEnd ? Index(*AEnd) : -1, TOrder::Count, ANodeLimit);
 }
 
-TCompleteResult CompleteSearch(int ASize, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit,
-                               const std::atomic<bool>* AStop)
+namespace {
+
+TCompleteResult SearchWith(TCompleteSearch& ASearch, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit,
+                           const std::atomic<bool>* AStop)
 {
-    TCompleteSearch search(ASize);
     TCompleteResult result;
-    result.Verdict = search.Search(AStart, AEnd, ANodeLimit, AStop);
-    result.Nodes = search.Nodes();
-    const auto tour = search.Tour();
+    result.Verdict = ASearch.Search(AStart, AEnd, ANodeLimit, AStop);
+    result.Nodes = ASearch.Nodes();
+    const auto tour = ASearch.Tour();
     result.Tour.assign(tour.begin(), tour.end());
     return result;
 }
 
+}  // namespace
+
+TCompleteResult CompleteSearch(int ASize, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit,
+                               const std::atomic<bool>* AStop)
+{
+    TCompleteSearch search(ASize);
+    return SearchWith(search, AStart, AEnd, ANodeLimit, AStop);
+}
+
+TCompleteResult CompleteSearch(int AColumns, int ARows, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit,
+                               const std::atomic<bool>* AStop)
+{
+    TCompleteSearch search(AColumns, ARows);
+    return SearchWith(search, AStart, AEnd, ANodeLimit, AStop);
+}

@@ -31,21 +31,31 @@ enum TPruneRule : unsigned {
     PruneAll = PruneDegree | PruneConnected,
 };
 
-// Exhaustive depth-first search for open knight's tours on an N x N board,
-// 5 <= N <= 16: find one tour between two fixed squares, or count every tour
-// that begins with a given path. Squares are (col, row), 0-based, row 0 at the
-// top. The state has a fixed size: nothing is allocated while a search runs.
+// Exhaustive depth-first search for open knight's tours on a board of C columns
+// x R rows, 3 <= C, R <= 16: find one tour between two fixed squares, or count
+// every tour that begins with a given path. Squares are (col, row), 0-based,
+// row 0 at the top. The state has a fixed size: nothing is allocated while a
+// search runs.
 class TCompleteSearch {
 public:
+    // The square boards' sizes; rectangles take MinSide to MaxSide a side.
     static constexpr int MinSize = MinBoardSize;
     static constexpr int MaxSize = MaxBoardSize;
-    static constexpr int MaxSquares = MaxSize * MaxSize;
+    static constexpr int MinSide = MinBoardSide;
+    static constexpr int MaxSide = MaxBoardSide;
+    static constexpr int MaxSquares = MaxSide * MaxSide;
 
-    // Builds the neighbour tables of the size; any other size than MinSize to
-    // MaxSize throws std::invalid_argument.
+    // Builds the neighbour tables of an ASize x ASize board; any other size
+    // than MinSize to MaxSize throws std::invalid_argument.
     explicit TCompleteSearch(int ASize);
+    // The same for AColumns x ARows; a side outside MinSide to MaxSide throws
+    // std::invalid_argument.
+    TCompleteSearch(int AColumns, int ARows);
 
-    int Size() const { return N; }
+    // N on an N x N board, 0 on any other shape.
+    int Size() const { return FColumns == FRows ? FColumns : 0; }
+    int Columns() const { return FColumns; }
+    int Rows() const { return FRows; }
 
     // The rules in force (default PruneAll) and whether a search tries its
     // candidates in Warnsdorff's order (fewest onward moves first), which finds
@@ -61,7 +71,7 @@ public:
     static constexpr int MaxMemoSquares = 14;
     int MemoSquares = 0;
 
-    // Searches a tour from AStart (move 1) to AEnd (move N*N). ANodeLimit 0 means
+    // Searches a tour from AStart (move 1) to AEnd (the last move). ANodeLimit 0 means
     // none, otherwise the search is Undecided once it has entered that many
     // squares; AStop, when given, is polled every 4096 nodes and is Stopped when
     // set. A pair that breaks the colour rule, a square given twice or one off
@@ -90,7 +100,7 @@ public:
     // Squares entered by the last search (every run of it) or count, the prefix
     // not included.
     std::int64_t Nodes() const { return NodeCount; }
-    // The tour of the last search that was Found: N*N squares, move 1 first.
+    // The tour of the last search that was Found: every square, move 1 first.
     std::span<const TPoint> Tour() const;
     std::int64_t Count() const { return TotalCount; }
     std::int64_t EndCount(TPoint ASquare) const { return EndCounts[Index(ASquare)]; }  // ASquare on the board
@@ -116,8 +126,9 @@ private:
         std::array<std::uint32_t, MaxMemoSquares> Tours{};
     };
 
-    int Index(TPoint P) const { return P.Y * N + P.X; }
-    bool OnBoard(TPoint P) const { return P.X >= 0 && P.X < N && P.Y >= 0 && P.Y < N; }
+    // Squares are numbered row by row.
+    int Index(TPoint P) const { return P.Y * FColumns + P.X; }
+    bool OnBoard(TPoint P) const { return P.X >= 0 && P.X < FColumns && P.Y >= 0 && P.Y < FRows; }
 
     // What a run does: count every tour, or search one with its candidates in
     // square-number order (Plain) or by fewest onward moves with ties in table
@@ -134,17 +145,18 @@ private:
     bool Recall(int ASquare);
     void Keep(int ASquare);
 
-    int N;
+    int FColumns;
+    int FRows;
     int SquareCount;
     int Words;  // 64-bit words that hold one set of squares
 
     bool FastCount;  // the processor counts bits in one instruction
-    // Remembered positions: 2^17 on 7 x 7 and up, where it halves the nodes
-    // against 2^15; 2^14 on 6 x 6 and less, which need no more.
+    // Remembered positions: 2^17 above 36 squares (7 x 7 and up), where it
+    // halves the nodes against 2^15; 2^14 on 6 x 6 and less, which need no more.
     int MemoBits;
     std::size_t MemoSize;
 
-    // Neighbour tables of this size, in KnightMoves order, and for each knight
+    // Neighbour tables of this shape, in KnightMoves order, and for each knight
     // offset the distance in square numbers and the squares from which it stays
     // on the board; the four offsets that lead to lower numbers come first.
     std::array<std::array<std::uint8_t, 8>, MaxSquares> Neighbours{};
@@ -179,7 +191,7 @@ private:
 };
 
 // One complete search with its own state: the verdict, its nodes and, when
-// Found, the tour (N*N squares, move 1 on AStart, the last on AEnd).
+// Found, the tour (every square, move 1 on AStart, the last on AEnd).
 struct TCompleteResult {
     TVerdict Verdict = TVerdict::NoTour;
     std::int64_t Nodes = 0;
@@ -187,4 +199,7 @@ struct TCompleteResult {
 };
 
 TCompleteResult CompleteSearch(int ASize, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit = 0,
+                               const std::atomic<bool>* AStop = nullptr);
+// The same on a board of AColumns x ARows.
+TCompleteResult CompleteSearch(int AColumns, int ARows, TPoint AStart, TPoint AEnd, std::int64_t ANodeLimit = 0,
                                const std::atomic<bool>* AStop = nullptr);

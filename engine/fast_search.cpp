@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -26,77 +27,114 @@ constexpr unsigned NoExitsKey = 9U << 9;      // a square without onward exits s
 constexpr int EntryCell = TBoard::MaxSquareCount;  // codes for the cells current on entry
 constexpr int EntryPrev = TBoard::MaxSquareCount + 1;
 
-// Up to 8 x 8, for each square of move 1 (the first index): each square's
-// squared distance to it, and for each square the eight directions' distance
-// << 6 | the square in that direction.
+// Whether the one-word core takes a board of AColumns x ARows: its squares fit
+// one word, a key names a candidate's square in 6 bits above a distance of 7
+// bits, and the difference of two square numbers tells a knight direction,
+// which needs four rows or more (on three rows one column on and two rows down
+// is the same difference as two columns on and one row up).
+constexpr bool OneWord(int AColumns, int ARows)
+{
+    const int widest = (AColumns - 1) * (AColumns - 1) + (ARows - 1) * (ARows - 1);
+    return AColumns * ARows <= 64 && ARows >= 4 && widest < 127;
+}
+
+constexpr int ShapeCount = (MaxBoardSide - MinBoardSide + 1) * (MaxBoardSide - MinBoardSide + 1);
+
+constexpr int ShapeIndex(int AColumns, int ARows)
+{
+    return (AColumns - MinBoardSide) * (MaxBoardSide - MinBoardSide + 1) + ARows - MinBoardSide;
+}
+
+// The one-word shapes before AColumns x ARows in shape order; with the largest
+// shape, how many there are.
+constexpr int OneWordIndex(int AColumns, int ARows)
+{
+    int index = 0;
+    for (int c = MinBoardSide; c <= MaxBoardSide; ++c)
+        for (int r = MinBoardSide; r <= MaxBoardSide; ++r) {
+            if (ShapeIndex(c, r) >= ShapeIndex(AColumns, ARows))
+                return index;
+            index += OneWord(c, r);
+        }
+    return index;
+}
+
+constexpr int OneWordShapes = OneWordIndex(MaxBoardSide, MaxBoardSide) + OneWord(MaxBoardSide, MaxBoardSide);
+
+// For the one-word shapes, for each square of move 1 (the first index): each
+// square's squared distance to it, and for each square the eight directions'
+// distance << 6 | the square in that direction.
 struct TStartTables {
     std::array<std::array<std::uint8_t, 64>, 64> Distance{};
     alignas(16) std::array<std::array<std::array<std::uint16_t, 8>, 64>, 64> KeyBase{};
 };
 
-// The squares of one board size, numbered column by column: s = col * N + row,
-// so that on 8 x 8 a column of the board is a byte of a bit set.
+// The squares of one board shape, numbered column by column: s = col * Rows +
+// row, so that on 8 x 8 a column of the board is a byte of a bit set.
 struct TSquareTables {
-    int Size = 0;
+    int Rows = 0;
     int Count = 0;
     std::array<TPoint, TBoard::MaxSquareCount> Point{};  // column and row
     std::array<int, TBoard::MaxSquareCount> Offset{};  // of TBoard::Squares[X][Y] in its storage
     // The neighbour in knight direction k, or the square itself where k leaves
-    // the board: the search's own square is never free, so it is never a candidate.
-    std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
+    // the board: the search's own square is never free, so it is never a
+    // candidate. Each square's eight in one word, never across two cache lines.
+    alignas(8) std::array<std::array<std::uint8_t, 8>, TBoard::MaxSquareCount> Next{};
     std::array<std::array<std::uint64_t, 4>, TBoard::MaxSquareCount> Mask{};  // knight neighbours as bits
-    std::array<std::uint64_t, 64> Mask1{};  // up to 8 x 8: the one word of Mask
+    std::array<std::uint64_t, 64> Mask1{};  // one-word shapes: the one word of Mask
     // The columns and rows of the eight neighbours, for the distances to move 1.
     alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextX{};
     alignas(16) std::array<std::array<std::int16_t, 8>, TBoard::MaxSquareCount> NextY{};
-    // Up to 8 x 8: the neighbours' masks in direction order, one cache line a
+    // One-word shapes: the neighbours' masks in direction order, one cache line a
     // square, and each neighbour's byte of the bit set and its bit in that byte.
     alignas(64) std::array<std::array<std::uint64_t, 8>, 64> NextMask{};
     alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextByte{};
     alignas(16) std::array<std::array<std::uint8_t, 16>, 64> NextBit{};
-    const TStartTables* Start = nullptr;  // up to 8 x 8
-    // Up to 8 x 8: the direction from s to its neighbour t, at t - s + 2 * N + 1.
-    std::array<std::uint8_t, 2 * 8 * 2 + 3> Direction{};
+    const TStartTables* Start = nullptr;  // one-word shapes
+    // One-word shapes: the direction from s to its neighbour t, at t - s + 2 * Rows + 1.
+    std::array<std::uint8_t, 4 * MaxBoardSide + 3> Direction{};
+    // Last, so that the fields the search reads keep their places.
+    int Columns = 0;
 };
 
-void Fill(TSquareTables& T, int N)
+void Fill(TSquareTables& T, int AColumns, int ARows)
 {
-    T.Size = N;
-    T.Count = N * N;
+    T.Columns = AColumns;
+    T.Rows = ARows;
+    T.Count = AColumns * ARows;
     for (int s = 0; s < T.Count; ++s) {
-        const int x = s / N;
-        const int y = s % N;
+        const int x = s / ARows;
+        const int y = s % ARows;
         T.Point[s] = {x, y};
-        T.Offset[s] = x * MaxBoardSize + y;
+        T.Offset[s] = x * MaxBoardSide + y;
         for (std::size_t k = 0; k < KnightMoves.size(); ++k) {
             const int nx = x + KnightMoves[k].X;
             const int ny = y + KnightMoves[k].Y;
-            const bool on = nx >= 0 && nx < N && ny >= 0 && ny < N;
-            const int t = on ? nx * N + ny : s;
+            const bool on = nx >= 0 && nx < AColumns && ny >= 0 && ny < ARows;
+            const int t = on ? nx * ARows + ny : s;
             T.Next[s][k] = static_cast<std::uint8_t>(t);
-            T.NextX[s][k] = static_cast<std::int16_t>(t / N);
-            T.NextY[s][k] = static_cast<std::int16_t>(t % N);
+            T.NextX[s][k] = static_cast<std::int16_t>(t / ARows);
+            T.NextY[s][k] = static_cast<std::int16_t>(t % ARows);
             if (on)
                 T.Mask[s][static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
         }
     }
-    if (N <= 8)
-        for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s)
-            T.Mask1[s] = T.Mask[s][0];
-    if (N <= 8)
-        for (std::size_t k = 0; k < KnightMoves.size(); ++k)
-            T.Direction[static_cast<std::size_t>(KnightMoves[k].X * N + KnightMoves[k].Y + 2 * N + 1)]
-                = static_cast<std::uint8_t>(k);
-    if (N <= 8)
-        for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s) {
-            T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
-            for (std::size_t k = 0; k < 8; ++k) {
-                const std::uint8_t t = T.Next[s][k];
-                T.NextMask[s][k] = T.Mask[t][0];
-                T.NextByte[s][k] = static_cast<std::uint8_t>(t >> 3);
-                T.NextBit[s][k] = static_cast<std::uint8_t>(1U << (t & 7));
-            }
+    if (!OneWord(AColumns, ARows))
+        return;
+    for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s)
+        T.Mask1[s] = T.Mask[s][0];
+    for (std::size_t k = 0; k < KnightMoves.size(); ++k)
+        T.Direction[static_cast<std::size_t>(KnightMoves[k].X * ARows + KnightMoves[k].Y + 2 * ARows + 1)]
+            = static_cast<std::uint8_t>(k);
+    for (std::size_t s = 0; s < static_cast<std::size_t>(T.Count); ++s) {
+        T.NextByte[s].fill(0x80);  // pshufb gives 0 for these lanes
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::uint8_t t = T.Next[s][k];
+            T.NextMask[s][k] = T.Mask[t][0];
+            T.NextByte[s][k] = static_cast<std::uint8_t>(t >> 3);
+            T.NextBit[s][k] = static_cast<std::uint8_t>(1U << (t & 7));
         }
+    }
 }
 
 void Fill(TStartTables& S, const TSquareTables& T)
@@ -113,22 +151,41 @@ void Fill(TStartTables& S, const TSquareTables& T)
     }
 }
 
-// Each size's tables are built when a search first needs them.
-const TSquareTables& TablesFor(int N)
+// Each shape's tables are built when a search first needs them. The square
+// boards from 5 x 5 up keep them in static storage, as it was before there were
+// other shapes: where the tables of 8 x 8 lie against each other, measurably,
+// sets its speed. The other shapes' tables are allocated once, at their first
+// search, so that the program's address space does not hold all of them from
+// its start (a process under a tight memory limit must still load).
+const TSquareTables& TablesFor(int AColumns, int ARows)
 {
-    static std::array<TSquareTables, MaxBoardSize + 1> all;
-    static std::array<TStartTables, 9 - MinBoardSize> starts;
-    static std::array<std::once_flag, MaxBoardSize + 1> built;
-    TSquareTables& tables = all[static_cast<std::size_t>(N)];
-    std::call_once(built[static_cast<std::size_t>(N)], [&] {
-        Fill(tables, N);
-        if (N <= 8) {
-            TStartTables& start = starts[static_cast<std::size_t>(N - MinBoardSize)];
-            Fill(start, tables);
-            tables.Start = &start;
+    static std::array<TSquareTables, MaxBoardSize + 1> squares;
+    static std::array<TStartTables, 9 - MinBoardSize> squareStarts;
+    static std::array<std::once_flag, MaxBoardSize + 1> squaresBuilt;
+    static std::array<std::unique_ptr<TSquareTables>, ShapeCount> all;
+    static std::array<std::unique_ptr<TStartTables>, OneWordShapes> starts;
+    static std::array<std::once_flag, ShapeCount> built;
+    const bool square = AColumns == ARows && AColumns >= MinBoardSize;
+    const auto shape = static_cast<std::size_t>(square ? AColumns : ShapeIndex(AColumns, ARows));
+    std::call_once(square ? squaresBuilt[shape] : built[shape], [&] {
+        if (!square)
+            all[shape] = std::make_unique<TSquareTables>();
+        TSquareTables& tables = square ? squares[shape] : *all[shape];
+        Fill(tables, AColumns, ARows);
+        if (OneWord(AColumns, ARows)) {
+            TStartTables* start = nullptr;
+            if (square) {
+                start = &squareStarts[static_cast<std::size_t>(AColumns - MinBoardSize)];
+            } else {
+                auto& owned = starts[static_cast<std::size_t>(OneWordIndex(AColumns, ARows))];
+                owned = std::make_unique<TStartTables>();
+                start = owned.get();
+            }
+            Fill(*start, tables);
+            tables.Start = start;
         }
     });
-    return tables;
+    return square ? squares[shape] : *all[shape];
 }
 
 // The current cell and the one before, as squares or as the cells of entry.
@@ -197,13 +254,14 @@ std::atomic<TSearchCore>& CoreInUse()
 }
 
 // The end square of the one pin still to come, when the constraints are those
-// of an attempt (move N * N pinned to an on-board square, every other pin
+// of an attempt (the last move pinned to an on-board square, every other pin
 // already placed or not in force) and (X, Y) is the last move; otherwise -1.
 int FastEndSquare(const TBoard& B, int X, int Y)
 {
-    const int n = B.BoardSize;
+    const int columns = B.Columns;
+    const int rows = B.Rows;
     if (B.MoveCount < 1 || B.MoveCount > B.SquareCount || B.Moves[static_cast<std::size_t>(B.MoveCount)] != TPoint{X, Y}
-        || X < 0 || X >= n || Y < 0 || Y >= n)
+        || X < 0 || X >= columns || Y < 0 || Y >= rows)
         return -1;
     int end = -1;
     for (int i = 1; i <= B.ConstraintCount; ++i) {
@@ -212,9 +270,9 @@ int FastEndSquare(const TBoard& B, int X, int Y)
             continue;
         const int col = pin.Col - 1;
         const int row = pin.Row - 1;
-        if (end >= 0 || pin.Move != B.SquareCount || col < 0 || col >= n || row < 0 || row >= n)
+        if (end >= 0 || pin.Move != B.SquareCount || col < 0 || col >= columns || row < 0 || row >= rows)
             return -1;
-        end = col * n + row;
+        end = col * rows + row;
     }
     return end;
 }
@@ -249,13 +307,14 @@ public:
     template <template <int> class ACore>
     static bool Run(TBoard& B, int X, int Y, int AEnd)
     {
-        const TSquareTables& T = TablesFor(B.BoardSize);
+        const TSquareTables& T = TablesFor(B.Columns, B.Rows);
         TCellCodes cells{{B.Col, B.Row}, {B.PrevCol, B.PrevRow}};
-        const int start = X * B.BoardSize + Y;
+        const int start = X * B.Rows + Y;
         B.FLastCore = ACore<1>::Kind;
-        if (B.BoardSize <= 8)
+        // A board that fits one word but not the one-word keys takes two words.
+        if (OneWord(B.Columns, B.Rows))
             return ACore<1>::Search(B, *B.FHost, T, start, AEnd, cells);
-        if (B.BoardSize <= 11)
+        if (B.SquareCount <= 128)
             return ACore<2>::Search(B, *B.FHost, T, start, AEnd, cells);
         return ACore<4>::Search(B, *B.FHost, T, start, AEnd, cells);
     }

@@ -1,6 +1,7 @@
 #include "board.h"
 #include "search.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void OrderCandidates(TCandidates& ACandidates)
@@ -42,7 +43,9 @@ bool TBoard::SolveAfterPacing(int X, int Y)
 
 bool TBoard::TryCandidates(int X, int Y, const TPoint* AResumeAfter)
 {
-    // Step 4. Candidates, in knight-table order.
+    // Step 4. Candidates, in knight-table order. A square without onward exits
+    // is keyed by the wider side + 1: N + 1 on a square board.
+    const int noExits = std::max(Columns, Rows) + 1;
     TCandidates cand;
     for (std::size_t k = 0; k < KnightMoves.size(); ++k) {
         TCandidate& c = cand[k];
@@ -50,7 +53,7 @@ bool TBoard::TryCandidates(int X, int Y, const TPoint* AResumeAfter)
         c.Y = Y + KnightMoves[k].Y;
         c.Exits = CountExits(c.X, c.Y);
         if (c.Exits == 0) {
-            c.Exits = BoardSize + 1;
+            c.Exits = noExits;
         } else {
             const int dx = Moves[1].X - c.X;
             const int dy = Moves[1].Y - c.Y;

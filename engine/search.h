@@ -6,7 +6,7 @@
 struct TCandidate {
     int X = 0;
     int Y = 0;
-    int Exits = 0;     // onward exits; BoardSize + 1 when it has none
+    int Exits = 0;     // onward exits; the wider side + 1 when it has none
     float Dist = 0.F;  // squared distance to the square of move 1
 };
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,189 @@ TEST(Board, ShownTextFollowsTheRotation)
     EXPECT_EQ(board.ShownText(7, 7), "");
     board.Rotation = 0;
     EXPECT_EQ(board.ShownText(0, 0), "") << "square A1 itself is empty";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Board, TakesEveryRectangleAndRefusesOtherShapes)
+{
+    for (int columns = 0; columns <= MaxBoardSide + 1; ++columns)
+        for (int rows = 0; rows <= MaxBoardSide + 1; ++rows) {
+            const bool fits = columns >= MinBoardSide && columns <= MaxBoardSide && rows >= MinBoardSide
+                              && rows <= MaxBoardSide;
+            if (!fits) {
+                EXPECT_THROW((TBoard{columns, rows}), std::invalid_argument) << columns << " x " << rows;
+                continue;
+            }
+            const TBoard board(columns, rows);
+            EXPECT_EQ(board.Columns, columns);
+            EXPECT_EQ(board.Rows, rows);
+            EXPECT_EQ(board.SquareCount, columns * rows);
+            EXPECT_EQ(board.BoardSize, columns == rows ? columns : 0) << columns << " x " << rows;
+            EXPECT_EQ(board.ShownColumns(), columns);
+            EXPECT_EQ(board.ShownRows(), rows);
+        }
+    // The square form keeps the square boards' range.
+    EXPECT_THROW(TBoard{4}, std::invalid_argument);
+    EXPECT_EQ(TBoard(5).BoardSize, 5);
+    EXPECT_EQ(TBoard(5).Columns, 5);
+}
+
+struct TRectangleMoveCase {
+    int Columns;
+    int Rows;
+    TPoint Square;
+    bool OnBoard;
+    int Exits;  // on an empty board
+};
+
+// The move rule on a rectangle reaches to its own edges, the narrow side included.
+TEST(Board, MoveRuleKeepsToTheRectangle)
+{
+    const TRectangleMoveCase cases[] = {
+        {3, 7, {2, 6}, true, 2},  {3, 7, {3, 0}, false, 0}, {3, 7, {0, 7}, false, 0}, {3, 7, {1, 3}, true, 4},
+        {7, 3, {6, 2}, true, 2},  {7, 3, {0, 3}, false, 0}, {7, 3, {7, 0}, false, 0}, {7, 3, {3, 1}, true, 4},
+        {4, 3, {0, 0}, true, 2},  {3, 3, {1, 1}, true, 0},  {16, 9, {15, 8}, true, 2}, {16, 9, {8, 4}, true, 8},
+        {16, 9, {8, 9}, false, 0},
+    };
+    for (const TRectangleMoveCase& c : cases) {
+        TBoard board(c.Columns, c.Rows);
+        EXPECT_EQ(board.IsLegalMove(c.Square.X, c.Square.Y), c.OnBoard)
+            << c.Columns << " x " << c.Rows << ", " << c.Square.X << "," << c.Square.Y;
+        EXPECT_EQ(board.IsFreeSquare(c.Square.X, c.Square.Y), c.OnBoard);
+        EXPECT_EQ(board.CountExits(c.Square.X, c.Square.Y), c.Exits)
+            << c.Columns << " x " << c.Rows << ", " << c.Square.X << "," << c.Square.Y;
+    }
+}
+
+struct TColourCase {
+    int Columns;
+    int Rows;
+    TPoint Start;
+    TPoint End;
+    bool Allowed;
+};
+
+TEST(Board, ColourRuleOfARectangle)
+{
+    const TColourCase cases[] = {
+        {3, 4, {0, 0}, {1, 0}, true},   // 12 squares: the ends differ in colour
+        {3, 4, {0, 0}, {2, 0}, false},
+        {4, 5, {0, 0}, {3, 4}, true},
+        {5, 4, {0, 0}, {4, 3}, true},
+        {6, 5, {1, 0}, {0, 1}, false},
+        {3, 5, {0, 0}, {2, 4}, true},   // 15 squares: both ends of the corners' colour
+        {5, 3, {2, 0}, {0, 2}, true},
+        {3, 5, {0, 0}, {1, 0}, false},  // an end off the corners' colour
+        {3, 5, {1, 0}, {0, 1}, false},  // both off it
+        {7, 9, {3, 3}, {3, 3}, false},  // one square twice
+        {16, 9, {0, 0}, {15, 8}, true},
+        {16, 9, {0, 0}, {15, 7}, false},
+    };
+    for (const TColourCase& c : cases)
+        EXPECT_EQ(ColoursAllowTour(c.Columns, c.Rows, c.Start, c.End), c.Allowed)
+            << c.Columns << " x " << c.Rows << ", " << CellName(c.Start.X, c.Start.Y) << " to "
+            << CellName(c.End.X, c.End.Y);
+}
+
+struct TShapeCase {
+    int Columns;
+    int Rows;
+    friend void PrintTo(const TShapeCase& ACase, std::ostream* AOut) { *AOut << ACase.Columns << " x " << ACase.Rows; }
+};
+
+class RectangleTurnTest : public testing::TestWithParam<TShapeCase> {};
+
+// A quarter turn of a C x R board as shown gives an R x C board: every square
+// lands on it, no two on one, the corners go round clockwise, and four single
+// turns, each on the shape the last one left, are as many turns at once.
+TEST_P(RectangleTurnTest, RotatePointTurnsTheBoardOntoItsTranspose)
+{
+    const int c = GetParam().Columns;
+    const int r = GetParam().Rows;
+    EXPECT_EQ(RotatePoint(1, c, r, 0, 0), (TPoint{r - 1, 0})) << "top left to top right";
+    EXPECT_EQ(RotatePoint(1, c, r, c - 1, 0), (TPoint{r - 1, c - 1})) << "top right to bottom right";
+    EXPECT_EQ(RotatePoint(1, c, r, c - 1, r - 1), (TPoint{0, c - 1})) << "bottom right to bottom left";
+    EXPECT_EQ(RotatePoint(2, c, r, 0, 0), (TPoint{c - 1, r - 1}));
+    EXPECT_EQ(RotatePoint(3, c, r, 0, 0), (TPoint{0, c - 1}));
+    for (int k = 0; k <= 4; ++k) {
+        const int turnedColumns = k % 2 == 0 ? c : r;
+        const int turnedRows = k % 2 == 0 ? r : c;
+        std::vector<bool> hit(static_cast<std::size_t>(c * r), false);
+        for (int x = 0; x < c; ++x)
+            for (int y = 0; y < r; ++y) {
+                TPoint stepwise{x, y};
+                for (int i = 0; i < k; ++i)
+                    stepwise = i % 2 == 0 ? RotatePoint(1, c, r, stepwise.X, stepwise.Y)
+                                          : RotatePoint(1, r, c, stepwise.X, stepwise.Y);
+                const TPoint turned = RotatePoint(k, c, r, x, y);
+                EXPECT_EQ(turned, stepwise) << k << " turns of " << x << "," << y;
+                ASSERT_TRUE(turned.X >= 0 && turned.X < turnedColumns && turned.Y >= 0 && turned.Y < turnedRows)
+                    << k << " turns of " << x << "," << y;
+                const auto index = static_cast<std::size_t>(turned.Y * turnedColumns + turned.X);
+                EXPECT_FALSE(hit[index]) << k << " turns of " << x << "," << y;
+                hit[index] = true;
+            }
+    }
+}
+
+// A board built for the turned search shows the board as chosen: the display
+// mapping takes every searched square back where RotatePoint took it from, and
+// a move is written and shown there.
+TEST_P(RectangleTurnTest, TurnedBoardShowsTheShapeAsChosen)
+{
+    const int c = GetParam().Columns;
+    const int r = GetParam().Rows;
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        const bool odd = rotation % 2 == 1;
+        TBoard board(odd ? r : c, odd ? c : r);
+        board.Rotation = rotation;
+        ASSERT_EQ(board.ShownColumns(), c) << "rotation " << rotation;
+        ASSERT_EQ(board.ShownRows(), r) << "rotation " << rotation;
+        for (int x = 0; x < c; ++x)
+            for (int y = 0; y < r; ++y) {
+                const TPoint searched = RotatePoint(rotation, c, r, x, y);
+                board.MakeMove(searched.X, searched.Y);
+                EXPECT_EQ((TPoint{board.DisplayCol(), board.DisplayRow()}), (TPoint{x, y})) << "rotation " << rotation;
+                EXPECT_EQ(board.Cells(x, y), "1") << "rotation " << rotation << ", " << x << "," << y;
+                EXPECT_EQ(board.ShownText(x, y), "1") << "rotation " << rotation << ", " << x << "," << y;
+                board.UndoMove();
+                EXPECT_EQ(board.Cells(x, y), "");
+                EXPECT_EQ(board.ShownText(x, y), "");
+            }
+        for (int x = 0; x < board.Columns; ++x)
+            for (int y = 0; y < board.Rows; ++y) {
+                board.Col = x;
+                board.Row = y;
+                EXPECT_EQ(RotatePoint(rotation, c, r, board.DisplayCol(), board.DisplayRow()), (TPoint{x, y}))
+                    << "rotation " << rotation;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, RectangleTurnTest,
+                         testing::Values(TShapeCase{3, 4}, TShapeCase{4, 3}, TShapeCase{3, 3}, TShapeCase{3, 16},
+                                         TShapeCase{16, 3}, TShapeCase{5, 6}, TShapeCase{7, 12}, TShapeCase{16, 9},
+                                         TShapeCase{8, 8}),
+                         [](const testing::TestParamInfo<TShapeCase>& info) {
+                             return std::to_string(info.param.Columns) + "x" + std::to_string(info.param.Rows);
+                         });
+
+// The whole numbering of a turned, reversed attempt on the transposed board is
+// shown counted from the other end on the board as chosen.
+TEST(Board, ReversedTurnedPathIsShownFromTheOtherEnd)
+{
+    TBoard board(4, 3);  // searched 4 x 3, shown 3 x 4
+    board.Rotation = 1;
+    board.Reversed = true;
+    board.MakeMove(0, 0);
+    board.MakeMove(1, 2);
+    const TShownBoard shown = ShownBoard(board);
+    EXPECT_EQ(shown[0][3], 12) << "square (0, 0) searched is shown at (0, 3), numbered 12 of 12";
+    EXPECT_EQ(shown[2][2], 11) << "square (1, 2) searched is shown at (2, 2)";
+    EXPECT_EQ(board.Cells(2, 2), "11");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,20 +30,25 @@ TVerdict SearchChecked(TCompleteSearch& ASearch, TPoint AStart, TPoint AEnd)
 {
     const TVerdict verdict = ASearch.Search(AStart, AEnd);
     if (verdict == TVerdict::Found)
-        EXPECT_EQ(ValidatePath(ASearch.Size(), ASearch.Tour(), AStart, AEnd), "")
-            << ASearch.Size() << " x " << ASearch.Size() << ", " << PairText(AStart, AEnd);
+        EXPECT_EQ(ValidatePath(ASearch.Columns(), ASearch.Rows(), ASearch.Tour(), AStart, AEnd), "")
+            << ASearch.Columns() << " x " << ASearch.Rows() << ", " << PairText(AStart, AEnd);
     else
         EXPECT_TRUE(ASearch.Tour().empty());
     return verdict;
 }
 
-std::vector<TPoint> Squares(int N)
+std::vector<TPoint> Squares(int AColumns, int ARows)
 {
     std::vector<TPoint> squares;
-    for (int row = 0; row < N; ++row)
-        for (int col = 0; col < N; ++col)
+    for (int row = 0; row < ARows; ++row)
+        for (int col = 0; col < AColumns; ++col)
             squares.push_back({col, row});
     return squares;
+}
+
+std::vector<TPoint> Squares(int N)
+{
+    return Squares(N, N);
 }
 
 // The 40 pairs of 8 x 8 that the Warnsdorff search with its ladder leaves
@@ -187,6 +194,97 @@ TEST(CompleteSearch, RefusesSizesOutsideItsRange)
         EXPECT_THROW(TCompleteSearch{n}, std::invalid_argument) << n;
     EXPECT_EQ(TCompleteSearch(TCompleteSearch::MinSize).Size(), 5);
     EXPECT_EQ(TCompleteSearch(TCompleteSearch::MaxSize).Size(), 16);
+}
+
+TEST(CompleteSearch, RefusesRectanglesOutsideItsRange)
+{
+    const std::array<std::array<int, 2>, 5> refused{{{2, 5}, {5, 2}, {17, 3}, {3, 17}, {0, 0}}};
+    for (const auto& [columns, rows] : refused)
+        EXPECT_THROW((TCompleteSearch{columns, rows}), std::invalid_argument) << columns << " x " << rows;
+    const TCompleteSearch narrow(3, 16);
+    EXPECT_EQ(narrow.Columns(), 3);
+    EXPECT_EQ(narrow.Rows(), 16);
+    EXPECT_EQ(narrow.Size(), 0) << "not a square";
+    EXPECT_EQ(TCompleteSearch(4, 4).Size(), 4);
+}
+
+struct TRectangleCount {
+    int Columns;
+    int Rows;
+    std::int64_t DirectedTours;  // open tours, each counted from both ends
+};
+
+// Small rectangles, counted in full: every open tour, from every start; and
+// every pair the colour rule allows is found exactly when the count has a tour
+// for it, by the search object and by the one-call form alike.
+TEST(CompleteSearch, CountsAndDecidesSmallRectangles)
+{
+    const TRectangleCount cases[] = {
+        {3, 4, 16}, {4, 3, 16}, {4, 5, 164}, {5, 4, 164}, {3, 3, 0},
+        {4, 4, 0},  {3, 5, 0},  {5, 3, 0},   {3, 6, 0},   {6, 3, 0}, {3, 7, 104}, {7, 3, 104},
+    };
+    for (const TRectangleCount& c : cases) {
+        const std::string shape = std::to_string(c.Columns) + " x " + std::to_string(c.Rows);
+        TCompleteSearch search(c.Columns, c.Rows);
+        TCompleteSearch counter(c.Columns, c.Rows);
+        TCompleteSearch remembering(c.Columns, c.Rows);
+        remembering.MemoSquares = 6;
+        std::int64_t total = 0;
+        for (const TPoint start : Squares(c.Columns, c.Rows)) {
+            const TPoint prefix[] = {start};
+            counter.CountTours(prefix, std::nullopt);
+            remembering.CountTours(prefix, std::nullopt);
+            EXPECT_EQ(remembering.Count(), counter.Count()) << shape << ", from " << CellName(start.X, start.Y);
+            total += counter.Count();
+        }
+        EXPECT_EQ(total, c.DirectedTours) << shape;
+
+        int found = 0;
+        for (const TPoint start : Squares(c.Columns, c.Rows))
+            for (const TPoint end : Squares(c.Columns, c.Rows)) {
+                const bool allowed = ColoursAllowTour(c.Columns, c.Rows, start, end);
+                const TPoint prefix[] = {start};
+                counter.CountTours(prefix, end);
+                const TVerdict verdict = allowed ? SearchChecked(search, start, end) : search.Search(start, end);
+                EXPECT_EQ(verdict, counter.Count() > 0 ? TVerdict::Found : TVerdict::NoTour)
+                    << shape << ", " << PairText(start, end) << (allowed ? "" : ", which the colour rule forbids");
+                if (!allowed) {
+                    EXPECT_EQ(counter.Count(), 0) << shape << ", " << PairText(start, end);
+                }
+                const TCompleteResult result = CompleteSearch(c.Columns, c.Rows, start, end);
+                EXPECT_EQ(result.Verdict, verdict) << shape << ", " << PairText(start, end);
+                if (result.Verdict == TVerdict::Found) {
+                    EXPECT_EQ(ValidatePath(c.Columns, c.Rows, result.Tour, start, end), "")
+                        << shape << ", " << PairText(start, end);
+                    ++found;
+                }
+            }
+        EXPECT_EQ(found > 0, c.DirectedTours > 0) << shape;
+    }
+}
+
+// Larger rectangles, narrow and wide, on one, two and four words: from a corner
+// to the squares of the last row, within a node limit; every tour found is a
+// tour, and some are found.
+TEST(CompleteSearch, FindsToursOnLargerRectangles)
+{
+    const std::array<std::array<int, 2>, 6> shapes{{{3, 16}, {16, 3}, {7, 12}, {12, 7}, {16, 9}, {9, 16}}};
+    for (const auto& [columns, rows] : shapes) {
+        TCompleteSearch search(columns, rows);
+        int found = 0;
+        for (int col = 0; col < columns; ++col) {
+            const TPoint end{col, rows - 1};
+            if (!ColoursAllowTour(columns, rows, {0, 0}, end))
+                continue;
+            const TVerdict verdict = search.Search({0, 0}, end, 200000);
+            if (verdict == TVerdict::Found) {
+                EXPECT_EQ(ValidatePath(columns, rows, search.Tour(), {0, 0}, end), "")
+                    << columns << " x " << rows << ", " << PairText({0, 0}, end);
+                ++found;
+            }
+        }
+        EXPECT_GT(found, 0) << columns << " x " << rows;
+    }
 }
 
 TEST(CompleteSearch, NodeLimitLeavesThePairUndecided)

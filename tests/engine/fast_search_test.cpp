@@ -4,6 +4,7 @@
 #include "batch_plan.h"
 #include "board.h"
 #include "board_text.h"
+#include "tour_validator.h"
 #include "tour_jobs.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -64,8 +66,8 @@ std::string PumpView(const TBoard& ABoard)
         << ", cell " << ABoard.Col << "," << ABoard.Row << " after " << ABoard.PrevCol << "," << ABoard.PrevRow;
     int occupied = 0;
     std::uint64_t hash = 14695981039346656037ULL;
-    for (int col = 0; col < ABoard.BoardSize; ++col)
-        for (int row = 0; row < ABoard.BoardSize; ++row) {
+    for (int col = 0; col < ABoard.Columns; ++col)
+        for (int row = 0; row < ABoard.Rows; ++row) {
             occupied += ABoard.Squares[col][row] != 0;
             hash = (hash ^ static_cast<std::uint64_t>(ABoard.Squares[col][row])) * 1099511628211ULL;
         }
@@ -126,20 +128,21 @@ private:
     bool FChanged = false;
 };
 
-// A board and its tour jobs on one call log.
-struct TRig {
-    TCallLog Host;
-    TBoard Board;
-    TTourJobs Jobs{Board, Host};
-    TRig(int ASize, int ABudget, bool AReadable) : Board(ASize, &Host)
-    {
-        Host.Board = &Board;
-        Board.MaxMoves = ABudget;
-        Jobs.ReadableSearch = AReadable;
-    }
+// A board shape: columns x rows, as the user sees it.
+struct TShape {
+    int Columns;
+    int Rows;
+    bool IsSquare() const { return Columns == Rows; }
+    int Squares() const { return Columns * Rows; }
 };
 
-// The eight rungs of the ladder for a pair: move 1, move N * N, rotation, reversed.
+std::string ShapeName(TShape AShape)
+{
+    return std::to_string(AShape.Columns) + "x" + std::to_string(AShape.Rows);
+}
+
+// The eight rungs of the ladder for a pair: move 1, the last move, rotation,
+// reversed; the turned rungs' squares are on the turned board.
 struct TRung {
     TPoint MoveOne;
     TPoint MoveLast;
@@ -147,17 +150,63 @@ struct TRung {
     bool Reversed;
 };
 
-std::vector<TRung> Ladder(int ASize, TPoint S, TPoint E)
+std::vector<TRung> Ladder(TShape AShape, TPoint S, TPoint E)
 {
-    std::vector<TRung> rungs{{S, E, 0, false}, {E, S, 0, true}};
-    for (int i = 1; i <= 3; ++i) {
-        S = RotatePoint(1, ASize, S.X, S.Y);
-        E = RotatePoint(1, ASize, E.X, E.Y);
-        rungs.push_back({S, E, i, false});
-        rungs.push_back({E, S, i, true});
+    std::vector<TRung> rungs;
+    for (int i = 0; i <= 3; ++i) {
+        const TPoint s = RotatePoint(i, AShape.Columns, AShape.Rows, S.X, S.Y);
+        const TPoint e = RotatePoint(i, AShape.Columns, AShape.Rows, E.X, E.Y);
+        rungs.push_back({s, e, i, false});
+        rungs.push_back({e, s, i, true});
     }
     return rungs;
 }
+
+// The boards of a shape on one call log: a square board runs its attempts
+// through its tour jobs, as the program runs them; a rectangle, which the jobs
+// do not take, runs them here as the launcher would, on the board as chosen
+// and, turned by a quarter or three, on its transpose.
+struct TRig {
+    TCallLog Host;
+    TBoard Board;
+    TBoard Turned;
+    std::optional<TTourJobs> Jobs;
+    bool Readable;
+    TRig(TShape AShape, int ABudget, bool AReadable)
+        : Board(AShape.Columns, AShape.Rows, &Host), Turned(AShape.Rows, AShape.Columns, &Host), Readable(AReadable)
+    {
+        Board.MaxMoves = ABudget;
+        Turned.MaxMoves = ABudget;
+        if (AShape.IsSquare()) {
+            Jobs.emplace(Board, Host);
+            Jobs->ReadableSearch = AReadable;
+        }
+    }
+    // The board that the attempt of ARung ran on.
+    TBoard& BoardOf(const TRung& ARung) { return Jobs || ARung.Rotation % 2 == 0 ? Board : Turned; }
+    bool RunAttempt(const TRung& ARung)
+    {
+        TBoard& board = BoardOf(ARung);
+        Host.Board = &board;
+        Host.Clear();
+        board.Tag = StopNone;
+        if (Jobs) {
+            Jobs->WritePair(ARung.MoveOne.X, ARung.MoveOne.Y, ARung.MoveLast.X, ARung.MoveLast.Y);
+            return Jobs->RunAttempt(ARung.Rotation, ARung.Reversed);
+        }
+        board.ClearMoves();
+        board.MoveCount = 0;
+        board.Tries = 0;
+        board.Rotation = ARung.Rotation;
+        board.Reversed = ARung.Reversed;
+        board.HighestMove = 1;
+        board.ConstraintCount = 2;
+        board.Constraints[1] = {1, ARung.MoveOne.X + 1, ARung.MoveOne.Y + 1};
+        board.Constraints[2] = {board.SquareCount, ARung.MoveLast.X + 1, ARung.MoveLast.Y + 1};
+        board.MakeMove(ARung.MoveOne.X, ARung.MoveOne.Y);
+        return Readable ? board.Solve(board.Col, board.Row) : board.SolveFast(board.Col, board.Row);
+    }
+};
 
 // Restores the core chosen for this processor when a test ends.
 struct TCoreGuard {
@@ -175,42 +224,50 @@ const char* CoreName(TSearchCore ACore)
 }
 
 // Runs the attempts of APairs as the ladder runs them, up to the first success,
-// with both searches; returns what differs, and counts the attempts compared.
-std::vector<std::string> CompareAttempts(int ASize, int ABudget, const std::vector<TPair>& APairs, int& AAttempts)
+// with both searches; returns what differs, and counts the attempts compared
+// and the tours found. A tour found is checked as the user sees it, on the
+// board as chosen, from the pair's start to its end.
+std::vector<std::string> CompareAttempts(TShape AShape, int ABudget, const std::vector<TPair>& APairs, int& AAttempts,
+                                         int& ATours)
 {
     TCoreGuard guard;
     std::vector<std::string> problems;
     // A rig per search, so that each attempt starts where the same search left
     // the board before it.
-    TRig reference(ASize, ABudget, true);
-    TRig portable(ASize, ABudget, false);
-    TRig popcnt(ASize, ABudget, false);
+    TRig reference(AShape, ABudget, true);
+    TRig portable(AShape, ABudget, false);
+    TRig popcnt(AShape, ABudget, false);
     for (const TPair& pair : APairs) {
-        if (!ColoursAllowTour(ASize, pair.Start, pair.End))
+        if (!ColoursAllowTour(AShape.Columns, AShape.Rows, pair.Start, pair.End))
             continue;
-        for (const TRung& rung : Ladder(ASize, pair.Start, pair.End)) {
-            const auto run = [&](TRig& ARig) {
-                ARig.Host.Clear();
-                ARig.Board.Tag = StopNone;
-                ARig.Jobs.WritePair(rung.MoveOne.X, rung.MoveOne.Y, rung.MoveLast.X, rung.MoveLast.Y);
-                return StateOf(ARig.Board, ARig.Jobs.RunAttempt(rung.Rotation, rung.Reversed));
-            };
+        for (const TRung& rung : Ladder(AShape, pair.Start, pair.End)) {
+            const auto run = [&](TRig& ARig) { return StateOf(ARig.BoardOf(rung), ARig.RunAttempt(rung)); };
             const TState expected = run(reference);
             ++AAttempts;
+            const std::string attempt = ShapeName(AShape) + " " + CellName(rung.MoveOne.X, rung.MoveOne.Y) + " to "
+                                        + CellName(rung.MoveLast.X, rung.MoveLast.Y) + " turned "
+                                        + std::to_string(rung.Rotation) + (rung.Reversed ? " reversed" : "") + ", ";
+            if (expected.Solved) {
+                ++ATours;
+                const TBoard& board = reference.BoardOf(rung);
+                if (board.ShownColumns() != AShape.Columns || board.ShownRows() != AShape.Rows)
+                    problems.push_back(attempt + "shown on a board of another shape");
+                const std::string fault
+                    = ValidateTour(ShownBoard(board), AShape.Columns, AShape.Rows, pair.Start, pair.End);
+                if (!fault.empty())
+                    problems.push_back(attempt + "the tour as shown: " + fault);
+            }
             for (const TSearchCore core : Cores) {
                 SetSearchCore(core);
                 TRig& fast = core == TSearchCore::Portable ? portable : popcnt;
                 const TState got = run(fast);
-                const std::string attempt = CellName(rung.MoveOne.X, rung.MoveOne.Y) + " to "
-                                            + CellName(rung.MoveLast.X, rung.MoveLast.Y) + " turned "
-                                            + std::to_string(rung.Rotation) + (rung.Reversed ? " reversed" : "")
-                                            + ", " + CoreName(core) + ": ";
                 if (got != expected)
-                    problems.push_back(attempt + Describe(got) + "\n    readable search: " + Describe(expected));
+                    problems.push_back(attempt + CoreName(core) + ": " + Describe(got) + "\n    readable search: "
+                                       + Describe(expected));
                 else if (fast.Host.Calls != reference.Host.Calls)
-                    problems.push_back(attempt + "the pumps differ");
+                    problems.push_back(attempt + CoreName(core) + ": the pumps differ");
                 else if (fast.Host.PumpsAfterChange != fast.Host.Pumps)
-                    problems.push_back(attempt + "a pump came without BoardChanged before it");
+                    problems.push_back(attempt + CoreName(core) + ": a pump came without BoardChanged before it");
                 if (problems.size() > 5)
                     return problems;
             }
@@ -235,7 +292,9 @@ class FastSearchQuadrantTest : public testing::TestWithParam<TQuadrantCase> {};
 TEST_P(FastSearchQuadrantTest, EveryAttemptMatchesTheReadableSearch)
 {
     int attempts = 0;
-    const auto problems = CompareAttempts(8, GetParam().Budget, QuadrantPairs(8, GetParam().Quadrant), attempts);
+    int tours = 0;
+    const auto problems
+        = CompareAttempts({8, 8}, GetParam().Budget, QuadrantPairs(8, GetParam().Quadrant), attempts, tours);
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_GE(attempts, 512);
 }
@@ -255,25 +314,61 @@ INSTANTIATE_TEST_SUITE_P(FastSearch, FastSearchQuadrantTest, testing::ValuesIn(Q
                                     + std::to_string(info.param.Budget);
                          });
 
-// Every size: two start squares, a corner and one inside, against every end square.
-class FastSearchSizeTest : public testing::TestWithParam<int> {};
+// A shape of the sampled comparison, and whether some sampled pair has a tour.
+struct TShapeCase {
+    TShape Shape;
+    bool HasTours;
+    friend void PrintTo(const TShapeCase& ACase, std::ostream* AOut) { *AOut << ShapeName(ACase.Shape); }
+};
+
+// Every square size; rectangles of every kind: narrow and wide, one word of
+// squares with and without room in a key for a square's name, two words, four
+// words; and the shapes without any tour.
+std::vector<TShapeCase> ShapeCases()
+{
+    std::vector<TShapeCase> cases;
+    for (int n = MinBoardSize; n <= MaxBoardSize; ++n)
+        cases.push_back({{n, n}, true});
+    const TShape withTours[] = {{3, 4}, {4, 3}, {3, 7}, {7, 3}, {5, 6}, {6, 5}, {3, 12}, {12, 3}, {4, 16},
+                                {16, 4}, {7, 9}, {9, 7}, {5, 13}, {3, 16}, {16, 3}, {7, 12}, {12, 7}, {8, 16},
+                                {16, 9}, {9, 16}};
+    for (const TShape shape : withTours)
+        cases.push_back({shape, true});
+    const TShape tourless[] = {{3, 3}, {4, 4}, {3, 5}, {5, 3}, {3, 6}, {6, 3}};
+    for (const TShape shape : tourless)
+        cases.push_back({shape, false});
+    return cases;
+}
+
+// Two start squares, a corner and one inside, against every end square.
+class FastSearchSizeTest : public testing::TestWithParam<TShapeCase> {};
 
 TEST_P(FastSearchSizeTest, SampledAttemptsMatchTheReadableSearch)
 {
-    const int n = GetParam();
+    const TShape shape = GetParam().Shape;
     std::vector<TPair> pairs;
     for (const TPoint start : {TPoint{0, 0}, TPoint{2, 1}})
-        for (int j = 0; j < n * n; ++j)
-            pairs.push_back({start, {j % n, j / n}});
-    for (const int budget : {70, n * n * 3 / 2 + 20}) {
+        for (int j = 0; j < shape.Squares(); ++j)
+            pairs.push_back({start, {j % shape.Columns, j / shape.Columns}});
+    // The narrow rectangles need a longer search than a square to find a tour.
+    std::vector<int> budgets{70, shape.Squares() * 3 / 2 + 20};
+    if (!shape.IsSquare())
+        budgets.push_back(3000);
+    int tours = 0;
+    for (const int budget : budgets) {
         int attempts = 0;
-        EXPECT_EQ(CompareAttempts(n, budget, pairs, attempts), std::vector<std::string>{}) << "budget " << budget;
-        EXPECT_GE(attempts, n * n / 2);
+        EXPECT_EQ(CompareAttempts(shape, budget, pairs, attempts, tours), std::vector<std::string>{})
+            << "budget " << budget;
+        EXPECT_GE(attempts, shape.IsSquare() ? shape.Squares() / 2 : 4);
     }
+    EXPECT_EQ(tours > 0, GetParam().HasTours) << tours << " tours";
 }
 
-INSTANTIATE_TEST_SUITE_P(FastSearch, FastSearchSizeTest, testing::Range(MinBoardSize, MaxBoardSize + 1),
-                         [](const testing::TestParamInfo<int>& info) { return "Size" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(FastSearch, FastSearchSizeTest, testing::ValuesIn(ShapeCases()),
+                         [](const testing::TestParamInfo<TShapeCase>& info) {
+                             return info.param.Shape.IsSquare() ? "Size" + std::to_string(info.param.Shape.Columns)
+                                                                : "Shape" + ShapeName(info.param.Shape);
+                         });
 
 // One attempt as the launcher starts it, move 1 on AStart and move N * N pinned to AEnd.
 void StartAttempt(TBoard& ABoard, TPoint AStart, TPoint AEnd, int AMaxMoves)

@@ -39,8 +39,8 @@ void LoadPath(TBoard& ABoard, std::string_view AText)
 TShownBoard ShownBoard(const TBoard& ABoard)
 {
     TShownBoard shown{};
-    for (int col = 0; col < ABoard.BoardSize; ++col)
-        for (int row = 0; row < ABoard.BoardSize; ++row) {
+    for (int col = 0; col < ABoard.ShownColumns(); ++col)
+        for (int row = 0; row < ABoard.ShownRows(); ++row) {
             const std::string_view text = ABoard.ShownText(col, row);
             shown[col][row] = text.empty() ? 0 : std::stoi(std::string(text));
         }

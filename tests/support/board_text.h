@@ -26,7 +26,7 @@ inline constexpr const char* WorkedTourA1H7 =
 // numbering), as MakeMove would have placed it. The drawing has ABoard's size.
 void LoadPath(TBoard& ABoard, std::string_view AText);
 
-// The numbers a person sees on ABoard, 0 where a cell shows none.
+// The numbers a person sees on ABoard (its shown shape), 0 where a cell shows none.
 TShownBoard ShownBoard(const TBoard& ABoard);
 
 // AText parsed as a drawn board of N x N fields, N from 5 to 16 (8 unless told).

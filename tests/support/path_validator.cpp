@@ -5,15 +5,21 @@
 
 std::string ValidatePath(int N, std::span<const TPoint> APath, TPoint AStart, TPoint AEnd)
 {
-    const std::size_t squares = static_cast<std::size_t>(N) * static_cast<std::size_t>(N);
+    return ValidatePath(N, N, APath, AStart, AEnd);
+}
+
+std::string ValidatePath(int AColumns, int ARows, std::span<const TPoint> APath, TPoint AStart, TPoint AEnd)
+{
+    const std::size_t squares = static_cast<std::size_t>(AColumns) * static_cast<std::size_t>(ARows);
     if (APath.size() != squares)
         return "the path has " + std::to_string(APath.size()) + " squares, not " + std::to_string(squares);
     std::vector<bool> seen(squares, false);
     for (std::size_t i = 0; i < APath.size(); ++i) {
         const TPoint p = APath[i];
-        if (p.X < 0 || p.X >= N || p.Y < 0 || p.Y >= N)
+        if (p.X < 0 || p.X >= AColumns || p.Y < 0 || p.Y >= ARows)
             return "move " + std::to_string(i + 1) + " is off the board";
-        const std::size_t index = static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(N) + static_cast<std::size_t>(p.X);
+        const std::size_t index
+            = static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(AColumns) + static_cast<std::size_t>(p.X);
         if (seen[index])
             return "move " + std::to_string(i + 1) + " enters " + CellName(p.X, p.Y) + " a second time";
         seen[index] = true;

@@ -6,14 +6,18 @@
 
 std::string ValidateTour(const TShownBoard& AShown, int ASize, TPoint AStart, TPoint AEnd)
 {
-    const int n = ASize;
-    const int last = n * n;
+    return ValidateTour(AShown, ASize, ASize, AStart, AEnd);
+}
+
+std::string ValidateTour(const TShownBoard& AShown, int AColumns, int ARows, TPoint AStart, TPoint AEnd)
+{
+    const int last = AColumns * ARows;
     std::vector<int> colOf(last + 1), rowOf(last + 1);
     std::vector<bool> seen(last + 1);
     for (int col = 0; col < MaxBoardSize; ++col)
         for (int row = 0; row < MaxBoardSize; ++row) {
             const int number = AShown[col][row];
-            if (col >= n || row >= n) {
+            if (col >= AColumns || row >= ARows) {
                 if (number != 0)
                     return "square " + std::to_string(col) + "," + std::to_string(row) + " lies off the board";
                 continue;
@@ -30,7 +34,7 @@ std::string ValidateTour(const TShownBoard& AShown, int ASize, TPoint AStart, TP
     std::vector<TPoint> path;
     for (int number = 1; number <= last; ++number)
         path.push_back({colOf[number], rowOf[number]});
-    return ValidatePath(n, path, AStart, AEnd);
+    return ValidatePath(AColumns, ARows, path, AStart, AEnd);
 }
 
 std::string ValidateTour(const TShownBoard& AShown, int AStartCol, int AStartRow, int AEndCol, int AEndRow)

@@ -10,5 +10,7 @@
 // square (0-based columns and rows), nothing outside the N x N board. Returns an
 // empty string for a valid tour, otherwise what is wrong.
 std::string ValidateTour(const TShownBoard& AShown, int ASize, TPoint AStart, TPoint AEnd);
+// The same on a board of AColumns x ARows as shown.
+std::string ValidateTour(const TShownBoard& AShown, int AColumns, int ARows, TPoint AStart, TPoint AEnd);
 // The same on the 8 x 8 board.
 std::string ValidateTour(const TShownBoard& AShown, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
