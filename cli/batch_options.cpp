@@ -266,7 +266,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--count", "",
      "count every open tour exactly: of the whole board, from START\nto every end square, or from START to END "
-     "(boards up to 7 x 7)",
+     "(boards up to 7 x 7);\nwith --closed the board's closed tours, each once",
      [](TOptionReader& AReader, TOptions& AOptions) {
          const TProblem problem = AReader.Flag(AOptions.Count);
          // Up to two squares may follow: a start, and its end.
@@ -405,6 +405,7 @@ constexpr const char* Synopsis =
     "  quorvane-batch [--size N] [--budget N] --all --closed [--format F] [--jobs K]\n"
     "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
+    "  quorvane-batch --size N --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
     "  quorvane-batch --signature\n"

@@ -138,6 +138,12 @@ private:
     // The same count by the frontier counter: refused before it starts when its
     // states would not fit the memory it may hold.
     int CountByFrontier(const TCountRequest& ARequest);
+    // The board's closed tours, each once whatever its start and direction.
+    int CountClosed(int ASize, bool AFrontier);
+    // Refuses a frontier count whose estimated states would not fit; true when it may run.
+    bool FrontierFits(const TFrontierRequest& ARequest, int ASize);
+    // What a frontier count's progress line says.
+    TFrontierHooks FrontierHooks();
 };
 
 // "1.5 GB" and the like, for the frontier count's messages.
@@ -149,6 +155,88 @@ std::string MemoryText(std::uint64_t ABytes)
     return ::Format("%.0f MB", std::max(1.0, bytes / 1e6));
 }
 
+bool TCountCommand::FrontierFits(const TFrontierRequest& ARequest, int ASize)
+{
+    const TFrontierEstimate estimate = EstimateFrontier(ARequest);
+    if (!estimate.InReach)
+        return Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do "
+                               "not fit its keys",
+                               ASize, ASize));
+    if (estimate.Bytes > ARequest.MemoryLimit)
+        return Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more "
+                               "than the %s it may hold (--memory)",
+                               ASize, ASize, MemoryText(estimate.Bytes).c_str(),
+                               static_cast<unsigned long long>(estimate.States),
+                               MemoryText(ARequest.MemoryLimit).c_str()));
+    return true;
+}
+
+TFrontierHooks TCountCommand::FrontierHooks()
+{
+    TFrontierHooks hooks;
+    hooks.OnProgress = [this](const TFrontierProgress& AProgress) {
+        Progress.ShowText(::Format("%d of %d squares, %llu states, %s, %.0f s", AProgress.StepsDone, AProgress.Steps,
+                                   static_cast<unsigned long long>(AProgress.States),
+                                   MemoryText(AProgress.Bytes).c_str(), AProgress.Seconds));
+    };
+    return hooks;
+}
+
+int TCountCommand::CountClosed(int ASize, bool AFrontier)
+{
+    // A tour of an odd board ends on a square of its start's colour, never a
+    // knight's move away.
+    TExactCount closed = 0;
+    if (ASize % 2 == 0 && AFrontier) {
+        TFrontierRequest request;
+        request.Columns = request.Rows = ASize;
+        request.Closed = true;
+        request.Threads = Options.Jobs.value_or(0);
+        request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
+        request.Stop = Environment.Stop;
+        if (!FrontierFits(request, ASize))
+            return ExitOutputLost;
+        TFrontierCount count;
+        try {
+            count = CountFrontier(request, FrontierHooks());
+        } catch (const TFrontierMemoryError& error) {
+            Progress.Clear();
+            Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
+                            MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
+            return ExitOutputLost;
+        }
+        if (count.Stopped)
+            return Finish(ExitStopped);
+        closed = count.Total;
+    } else if (ASize % 2 == 0) {
+        // Every closed tour passes A1 once, between two of its knight's
+        // neighbours, and so gives two open tours from A1 that end next to it.
+        TExactCount ending = 0;
+        TSteadyEstimate estimate;
+        for (const TPoint move : KnightMoves) {
+            const TPoint end{move.X, move.Y};
+            if (end.X < 0 || end.Y < 0)
+                continue;
+            const TTourCount count = CountPairTours(ASize, {0, 0}, end, Options.Jobs.value_or(0), Environment.Stop,
+                                                    [&](const TCountProgress& AProgress) {
+                                                        Progress.ShowText(ProgressText(AProgress, estimate));
+                                                    });
+            if (count.Stopped)
+                return Finish(ExitStopped);
+            ending += static_cast<TExactCount>(count.Total);
+        }
+        closed = ending / 2;
+    }
+    Progress.BeforeOutput();
+    const std::string figure = ExactCountText(closed);
+    switch (Options.Format.value_or(TFormat::Text)) {
+    case TFormat::Text: Out << "Total: " << figure << " closed tours\n"; break;
+    case TFormat::Csv: Out << "closed_tours\n" << figure << '\n'; break;
+    case TFormat::Json: Out << "{\"size\":" << ASize << ",\"closed_tours\":" << figure << "}\n"; break;
+    }
+    return Finish(ExitDone);
+}
+
 int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
 {
     TFrontierRequest request;
@@ -158,26 +246,9 @@ int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
     request.Threads = Options.Jobs.value_or(0);
     request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
     request.Stop = Environment.Stop;
-    const TFrontierEstimate estimate = EstimateFrontier(request);
-    if (!estimate.InReach) {
-        Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do not fit "
-                        "its keys",
-                        ARequest.Size, ARequest.Size));
+    if (!FrontierFits(request, ARequest.Size))
         return ExitOutputLost;
-    }
-    if (estimate.Bytes > request.MemoryLimit) {
-        Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more than the %s "
-                        "it may hold (--memory)",
-                        ARequest.Size, ARequest.Size, MemoryText(estimate.Bytes).c_str(),
-                        static_cast<unsigned long long>(estimate.States), MemoryText(request.MemoryLimit).c_str()));
-        return ExitOutputLost;
-    }
-    TFrontierHooks hooks;
-    hooks.OnProgress = [this](const TFrontierProgress& AProgress) {
-        Progress.ShowText(::Format("%d of %d squares, %llu states, %s, %.0f s", AProgress.StepsDone, AProgress.Steps,
-                                   static_cast<unsigned long long>(AProgress.States),
-                                   MemoryText(AProgress.Bytes).c_str(), AProgress.Seconds));
-    };
+    const TFrontierHooks hooks = FrontierHooks();
     TFrontierCount count;
     try {
         count = CountFrontier(request, hooks);
@@ -259,6 +330,14 @@ int TCountCommand::Count()
                                  "has 165,575,218,320 tours and takes hours on many cores, and each larger board "
                                  "has vastly more",
                                  MaxCountSize, MaxCountSize));
+    }
+    if (Options.Closed) {
+        if (Options.CountStart)
+            return BadUsage("option --count --closed counts the closed tours of the whole board: it takes no square");
+        if (Options.Checkpoint || Options.Share)
+            return BadUsage(std::string("option ") + (Options.Checkpoint ? "--checkpoint" : "--share")
+                            + " goes with a count of open tours");
+        return CountClosed(size, frontier);
     }
     TCountRequest request;
     request.Size = size;

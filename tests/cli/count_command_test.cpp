@@ -581,3 +581,49 @@ TEST(CountCounters, RefusesWhatTheFrontierCountCannotHold)
 }
 
 }  // namespace
+
+namespace {
+
+// The closed tours of a board, each once: by the enumeration of the open tours
+// from A1 to its neighbours, and by the frontier count of cycles.
+TEST(CountClosed, BothCountersGiveThePublishedFigures)
+{
+    const struct {
+        const char* Size;
+        const char* Format;
+        const char* Out;
+    } cases[] = {
+        {"6", "text", "Total: 9862 closed tours\n"},
+        {"6", "csv", "closed_tours\n9862\n"},
+        {"6", "json", "{\"size\":6,\"closed_tours\":9862}\n"},
+        {"5", "text", "Total: 0 closed tours\n"},
+        {"7", "json", "{\"size\":7,\"closed_tours\":0}\n"},
+    };
+    for (const auto& c : cases)
+        for (const char* counter : {"search", "frontier"}) {
+            const TRun run = RunTool({"--size", c.Size, "--count", "--closed", "--counter", counter, "--format", c.Format});
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            EXPECT_EQ(run.Out, c.Out) << c.Size << " " << counter << " " << c.Format;
+        }
+    EXPECT_EQ(RunTool({"--size", "6", "--count", "--closed"}).Out, "Total: 9862 closed tours\n");
+}
+
+TEST(CountClosed, RefusesASquareAndTheFilesOfOpenCounts)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Err;
+    } cases[] = {
+        {{"--size", "6", "--count", "A1", "--closed"},
+         "quorvane-batch: option --count --closed counts the closed tours of the whole board: it takes no square\n"},
+        {{"--size", "6", "--count", "--closed", "--share", "1/2"},
+         "quorvane-batch: option --share goes with a count of open tours\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, std::string(c.Err) + "Try 'quorvane-batch --help'.\n");
+    }
+}
+
+}  // namespace
