@@ -13,6 +13,16 @@ struct TRun {
     std::string Err;
 };
 
+// AText's lines, without their line feeds.
+inline std::vector<std::string> SplitLines(const std::string& AText)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(AText);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 inline TRun RunTool(std::vector<std::string> AArgs)
 {
     std::ostringstream out, err;

@@ -21,15 +21,6 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& AText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(AText);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 const std::string TryHelp = "Try 'quorvane-batch --help'.\n";
 
 std::string Quoted(const std::string& AText)

@@ -35,15 +35,6 @@ TCheckRun Check(const std::string& AInput, TCheckOptions AOptions = {})
     return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> LinesOf(const std::string& AText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(AText);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(CheckCommand, ValidToursExitZero)
 {
     const TCheckRun run = Check(std::string(TourA1H7) + "\n\n# and a closed 6 x 6 tour\n"
@@ -55,7 +46,7 @@ TEST(CheckCommand, ValidToursExitZero)
                                                         "12 25  4 27 14 19\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(LinesOf(run.Out),
+    EXPECT_EQ(SplitLines(run.Out),
               (std::vector<std::string>{
                   "tours.txt:1: valid open tour from A1 to H7; symmetries: none; not magic",
                   "tours.txt:4: valid closed tour from A1 to C2; symmetries: rotate-180; not magic",
@@ -71,7 +62,7 @@ TEST(CheckCommand, ATourThatIsNotValidExitsOne)
                                 "A1,G6,solved,plain,63,63," + std::string(TourA1H7) + "\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(LinesOf(run.Out),
+    EXPECT_EQ(SplitLines(run.Out),
               (std::vector<std::string>{
                   "tours.txt:2: valid open tour from A1 to H7; symmetries: none; not magic",
                   "tours.txt:4: not a tour: ends on H7, where the record says G6",
@@ -103,7 +94,7 @@ TEST(CheckCommand, JsonHasOneObjectATour)
 {
     const TCheckRun run = Check(std::string(TourA1H7) + "\nA1 B3 D5\n", {TTourShape{8, 8}, TCheckFormat::Json});
     EXPECT_EQ(run.Status, 1);
-    const std::vector<std::string> lines = LinesOf(run.Out);
+    const std::vector<std::string> lines = SplitLines(run.Out);
     ASSERT_EQ(lines.size(), 2U) << run.Out;
     const nlohmann::json valid = nlohmann::json::parse(lines[0]);
     EXPECT_EQ(valid.at("line"), 1);
@@ -137,7 +128,7 @@ TEST(CheckCommand, TheBatchToolsRecordsAreValidTours)
         ASSERT_EQ(batch.Status, 0) << batch.Err;
         const TCheckRun run = Check(batch.Out);
         EXPECT_EQ(run.Status, 0) << run.Err << run.Out;
-        const std::vector<std::string> lines = LinesOf(run.Out);
+        const std::vector<std::string> lines = SplitLines(run.Out);
         const auto tours = std::count_if(lines.begin(), lines.end(), [](const std::string& ALine) {
             return ALine.find(": valid open tour from ") != std::string::npos
                    || ALine.find(": valid closed tour from ") != std::string::npos;
@@ -255,7 +246,7 @@ TEST(CheckOption, ReadsStandardInputWithoutAFileOrWithADash)
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--check"}, {"--check", "-"}, {"--check=-"}}) {
         const TRun run = RunWithInput(args, std::string(TourA1H7) + "\n");
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(LinesOf(run.Out), (std::vector<std::string>{
+        EXPECT_EQ(SplitLines(run.Out), (std::vector<std::string>{
                                         "-:1: valid open tour from A1 to H7; symmetries: none; not magic",
                                         "1 tour checked: 1 valid (0 closed), 0 not tours; 0 records without a tour",
                                     }));

@@ -14,15 +14,6 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& AText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(AText);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 bool KnightApart(TPoint A, TPoint B)
 {
     const int dx = std::abs(A.X - B.X), dy = std::abs(A.Y - B.Y);

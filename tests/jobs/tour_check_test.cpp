@@ -3,6 +3,7 @@
 // checked; closed tours found by the ladder.
 #include "board_text.h"
 #include "closed_search.h"
+#include "read_tours.h"
 #include "record_writers.h"
 #include "tour_check.h"
 #include "tour_jobs.h"
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<TReadTour> ReadAll(const std::string& AText, std::optional<TTourShape> AShape = std::nullopt)
-{
-    std::istringstream in(AText);
-    TTourReader reader(in, AShape);
-    std::vector<TReadTour> tours;
-    while (std::optional<TReadTour> tour = reader.Next())
-        tours.push_back(std::move(*tour));
-    return tours;
-}
 
 TTourCheck CheckOne(const std::string& AText, std::optional<TTourShape> AShape = std::nullopt)
 {

@@ -1,5 +1,6 @@
 // The tour reader: the forms the program writes, where a tour's board comes
 // from, and the line and reason of input it cannot read.
+#include "read_tours.h"
 #include "tour_reader.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<TReadTour> ReadAll(const std::string& AText, std::optional<TTourShape> AShape = std::nullopt)
-{
-    std::istringstream in(AText);
-    TTourReader reader(in, AShape);
-    std::vector<TReadTour> tours;
-    while (std::optional<TReadTour> tour = reader.Next())
-        tours.push_back(std::move(*tour));
-    return tours;
-}
 
 std::string Names(const std::vector<TPoint>& ASquares)
 {
