@@ -1,6 +1,7 @@
 #include "tour_jobs.h"
 
 #include "format.h"
+#include "tour_check.h"
 
 #include <cstdio>
 
@@ -205,6 +206,35 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
     FSingleTour = true;
     const bool solved = FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
     FSingleTour = false;
+    return solved;
+}
+
+bool TTourJobs::FindClosedTour(int AStartCol, int AStartRow)
+{
+    Host.ClearMemo();
+    Records.clear();
+    Board.Tag = StopNone;
+    if (Board.BoardSize % 2 != 0)
+        return false;
+    FSingleTour = true;
+    bool solved = false;
+    for (const TPoint& move : KnightMoves) {
+        const int endCol = AStartCol + move.X;
+        const int endRow = AStartRow + move.Y;
+        if (endCol < 0 || endCol >= Board.BoardSize || endRow < 0 || endRow >= Board.BoardSize)
+            continue;
+        WritePair(AStartCol, AStartRow, endCol, endRow);
+        solved = FindTour(AStartCol, AStartRow, endCol, endRow, Stats);
+        if (solved || Board.Tag != StopNone)
+            break;
+    }
+    FSingleTour = false;
+    if (solved) {
+        TReadTour tour;
+        tour.Shape = {Board.BoardSize, Board.BoardSize};
+        tour.Moves = Records.back().Tour;
+        Host.AppendMemo(CheckText(tour, CheckTour(tour)));
+    }
     return solved;
 }
 
