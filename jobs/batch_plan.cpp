@@ -90,6 +90,19 @@ TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize)
     return {s, e};
 }
 
+std::vector<TPair> ClosedPairs(int ASize, TPoint AStart)
+{
+    std::vector<TPair> pairs;
+    if (ASize % 2 != 0)
+        return pairs;
+    for (const TPoint& move : KnightMoves) {
+        const TPoint end{AStart.X + move.X, AStart.Y + move.Y};
+        if (end.X >= 0 && end.X < ASize && end.Y >= 0 && end.Y < ASize)
+            pairs.push_back({AStart, end});
+    }
+    return pairs;
+}
+
 std::string BatchSummary(const TStatsrec& AStats)
 {
     return Format("Tried %d, Solved %d, Not solved %d", AStats.Tried, AStats.Solved, AStats.Unsolved);

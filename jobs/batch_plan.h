@@ -61,6 +61,12 @@ constexpr bool AttemptReversed(TAttempt AAttempt) { return static_cast<int>(AAtt
 // of pair APair on an ASize board, in the turned board's orientation.
 TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize);
 
+// The pairs a closed tour from AStart (0-based) may be found as on the ASize x
+// ASize board: (AStart, N) for each knight's neighbour N of AStart on the
+// board, in the order of KnightMoves. None on an odd board, whose tours have an
+// odd number of squares: their ends share a colour, never a knight's move apart.
+std::vector<TPair> ClosedPairs(int ASize, TPoint AStart);
+
 // "Tried %d, Solved %d, Not solved %d": the last line of a batch.
 std::string BatchSummary(const TStatsrec& AStats);
 // "Board: Tried %d, Solved %d, Not solved %d": the last line of a whole board.

@@ -3,29 +3,13 @@
 #include "board.h"
 #include "tour_jobs.h"
 
-std::vector<TPair> ClosedPairs(int ASize, TPoint AStart)
-{
-    std::vector<TPair> pairs;
-    if (ASize % 2 != 0)
-        return pairs;
-    for (const TPoint& move : KnightMoves) {
-        const TPoint end{AStart.X + move.X, AStart.Y + move.Y};
-        if (end.X >= 0 && end.X < ASize && end.Y >= 0 && end.Y < ASize)
-            pairs.push_back({AStart, end});
-    }
-    return pairs;
-}
-
 std::vector<TPoint> FindClosedTour(int ASize, TPoint AStart, int ABudget)
 {
     TTourHost host;
     TBoard board(ASize);
     board.MaxMoves = ABudget;
     TTourJobs jobs(board, host);
-    for (const TPair& pair : ClosedPairs(ASize, AStart)) {
-        jobs.WritePair(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y);
-        if (jobs.FindTour(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y, jobs.Stats))
-            return jobs.Records.back().Tour;
-    }
-    return {};
+    if (!jobs.FindClosedTour(AStart.X, AStart.Y))
+        return {};
+    return jobs.Records.back().Tour;
 }

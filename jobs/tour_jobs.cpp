@@ -1,6 +1,7 @@
 #include "tour_jobs.h"
 
 #include "format.h"
+#include "tour_check.h"
 
 #include <cstdio>
 
@@ -205,6 +206,31 @@ bool TTourJobs::FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AE
     FSingleTour = true;
     const bool solved = FindTour(AStartCol, AStartRow, AEndCol, AEndRow, Stats);
     FSingleTour = false;
+    return solved;
+}
+
+bool TTourJobs::FindClosedTour(int AStartCol, int AStartRow)
+{
+    Host.ClearMemo();
+    Records.clear();
+    Board.Tag = StopNone;
+    if (Board.BoardSize % 2 != 0)
+        return false;
+    FSingleTour = true;
+    bool solved = false;
+    for (const TPair& pair : ClosedPairs(Board.BoardSize, {AStartCol, AStartRow})) {
+        WritePair(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y);
+        solved = FindTour(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y, Stats);
+        if (solved || Board.Tag != StopNone)
+            break;
+    }
+    FSingleTour = false;
+    if (solved) {
+        TReadTour tour;
+        tour.Shape = {Board.BoardSize, Board.BoardSize};
+        tour.Moves = Records.back().Tour;
+        Host.AppendMemo(CheckText(tour, CheckTour(tour)));
+    }
     return solved;
 }
 

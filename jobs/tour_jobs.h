@@ -41,6 +41,12 @@ public:
     // the table and runs the driver on Stats. A stopped search is logged as
     // "Stopped" instead of "Unsolved".
     bool FindSingleTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+    // The closed-tour command from the start square (0-based): the pairs
+    // (start, N) for each knight's neighbour N in the order of KnightMoves, each
+    // run as the single tour is and numbered through, until one is solved or a
+    // stop is requested; the tour found gets its CheckText line. False at once
+    // on an odd board, which has no closed tour.
+    bool FindClosedTour(int AStartCol, int AStartRow);
     // The quadrant batch on this one board, which the threaded runs of the
     // window and the batch tool give the same results as: counters reset, log
     // cleared, the pairs of quadrant 1..4 (QuadrantPairs) in order until a

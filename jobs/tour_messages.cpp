@@ -8,6 +8,16 @@ std::string NoTourMessage(int AMaxMoves)
     return Format("No solution found after %d move attempts", AMaxMoves);
 }
 
+std::string NoClosedTourMessage(TPoint AStart, int AMaxMoves)
+{
+    return Format("No closed tour from %s found after %d move attempts", CellName(AStart).c_str(), AMaxMoves);
+}
+
+std::string OddBoardClosedMessage(int ASize)
+{
+    return Format("A %d x %d board has no closed tour: its squares' count is odd", ASize, ASize);
+}
+
 std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries)
 {
     return Format("Search from %s to %s stopped after %lld move attempts", CellName(AStart).c_str(),

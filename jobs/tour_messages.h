@@ -15,6 +15,14 @@ std::string NoTourMessage(int AMaxMoves);
 // user stopped, with the tries of every attempt it ran.
 std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries);
 
+// "No closed tour from %s found after %d move attempts": no pair of the start
+// square (0-based) and a neighbour was solved within the budget.
+std::string NoClosedTourMessage(TPoint AStart, int AMaxMoves);
+// "A %d x %d board has no closed tour: its squares' count is odd": a knight
+// changes colour at every move, so a cycle through every square has an even
+// count of them.
+std::string OddBoardClosedMessage(int ASize);
+
 // Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
 // ASize board was not searched: a square paired with itself on every board; on
 // an even board both are of the same colour, and an open tour needs squares of

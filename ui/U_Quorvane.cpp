@@ -178,6 +178,8 @@ void Tf::BuildSingleTourBox()
         edit->setValidator(upperCase);
         edit->setTextMargins(0, 0, 0, 0);
     }
+    ClosedBox = new QCheckBox(QStringLiteral("Closed tour"), GroupBox1);
+    ClosedBox->setToolTip(QStringLiteral("A tour from the start cell whose last square is a knight's move from it"));
     Find1Btn = new QPushButton(QStringLiteral("Find 1 tour"), GroupBox1);
 }
 
@@ -269,6 +271,7 @@ void Tf::BuildPlacements()
         {Label4, {27, 52, 0, 0}, topLeft},
         {StartEdt, {88, 18, SquareBoxWidth, 21}, topLeft},
         {EndEdt, {88, 50, SquareBoxWidth, 21}, topLeft},
+        {ClosedBox, {27, 72, 112, 16}, topLeft},
         {Find1Btn, {32, 88, 75, 25}, topLeft},
         {GroupBox2, {176, 64, 145, 121}, topLeft},
         {StringGrid1, {64, 24, 53, 53}, topLeft},
@@ -331,8 +334,8 @@ void Tf::NameControls()
         {StopBtn, "StopBtn"},         {stopallBtn, "stopallBtn"}, {Memo1, "Memo1"},
         {Panel1, "Panel1"},           {RadioGroup1, "RadioGroup1"}, {GroupBox1, "GroupBox1"},
         {Label2, "Label2"},           {StartEdt, "StartEdt"},     {Label4, "Label4"},
-        {EndEdt, "EndEdt"},           {Find1Btn, "Find1Btn"},     {GroupBox2, "GroupBox2"},
-        {StringGrid1, "StringGrid1"}, {FindAllBtn, "FindAllBtn"},
+        {EndEdt, "EndEdt"},           {ClosedBox, "ClosedBox"},   {Find1Btn, "Find1Btn"},
+        {GroupBox2, "GroupBox2"},     {StringGrid1, "StringGrid1"}, {FindAllBtn, "FindAllBtn"},
         {BoardLbl, "BoardLbl"},       {BoardSizeEdt, "BoardSizeEdt"}, {FindBoardBtn, "FindBoardBtn"},
     };
     for (const auto& [control, name] : names)
@@ -346,7 +349,8 @@ void Tf::SetTabOrder()
     setTabOrder(StopBtn, stopallBtn);
     setTabOrder(stopallBtn, StartEdt);
     setTabOrder(StartEdt, EndEdt);
-    setTabOrder(EndEdt, Find1Btn);
+    setTabOrder(EndEdt, ClosedBox);
+    setTabOrder(ClosedBox, Find1Btn);
     setTabOrder(Find1Btn, StringGrid1);
     setTabOrder(StringGrid1, FindAllBtn);
     setTabOrder(FindAllBtn, FindBoardBtn);
@@ -386,6 +390,8 @@ void Tf::BindHandlers()
     }
     for (QLineEdit* edit : {StartEdt, EndEdt})
         connect(edit, &QLineEdit::returnPressed, this, &Tf::Find1BtnClick);
+    // A closed tour ends beside its start: the end square is not asked for.
+    connect(ClosedBox, &QCheckBox::toggled, EndEdt, [this](bool AChecked) { EndEdt->setEnabled(!AChecked); });
 }
 
 // What the model writes reaches the controls at its pumps.
@@ -440,7 +446,8 @@ void Tf::FormCreate()
     Answers->CountBtn->installEventFilter(this);  // Enter and Return click it
     Commands = std::make_unique<TWindowCommands>(
         Model, *Runner, *Answers,
-        TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
+        TCommandWidgets{StartEdt, EndEdt, ClosedBox, StopBtn, stopallBtn, Speedbar, BoardView,
+                        {RadioItems[0], RadioItems[1], RadioItems[2]}});
 
     UpdateCommandControls();
     FitSquareBoxes();
@@ -458,6 +465,7 @@ void Tf::FormCreate()
     connect(Speedbar, &QSlider::valueChanged, this, &Tf::ScheduleSave);
     connect(BoardSizeEdt, &QSpinBox::valueChanged, this, &Tf::ScheduleSave);
     connect(Results->ShowPathAction, &QAction::toggled, this, &Tf::ScheduleSave);
+    connect(ClosedBox, &QCheckBox::toggled, this, &Tf::ScheduleSave);
 }
 
 // A change is written a moment after it is made, with whatever else changed
@@ -487,6 +495,7 @@ void Tf::LoadSettings()
         if (item->text().toInt() == Settings.Int(TSetting::Budget))
             item->setChecked(true);
     Results->ShowPathAction->setChecked(Settings.Bool(TSetting::ShowPath));
+    ClosedBox->setChecked(Settings.Bool(TSetting::ClosedTour));
 }
 
 void Tf::SaveSettings()
@@ -500,6 +509,7 @@ void Tf::SaveSettings()
     // A batch runs with the slider at its maximum: the speed kept is the user's.
     Settings.SetValue(TSetting::Speed, Model.IsRunning() ? FUserSpeed : Speedbar->value());
     Settings.SetValue(TSetting::ShowPath, Results->ShowPathAction->isChecked());
+    Settings.SetValue(TSetting::ClosedTour, ClosedBox->isChecked());
     Settings.SetValue(TSetting::WindowGeometry, saveGeometry());
 }
 
@@ -656,6 +666,7 @@ void Tf::ShowMessageBox(const QString& AText)
 void Tf::RunningChanged(bool ARunning)
 {
     if (ARunning) {
+        BoardView->SetClosedPath(false);
         FUserSpeed = Speedbar->value();
         FFocused = focusWidget();
         UpdateCommandControls();
@@ -673,6 +684,7 @@ void Tf::UpdateCommandControls()
     const bool running = Model.IsRunning();
     const bool quarters = Model.Board.BoardSize % 2 == 0;
     Find1Btn->setEnabled(!running);
+    ClosedBox->setEnabled(!running);
     FindAllBtn->setEnabled(!running && quarters);
     FindBoardBtn->setEnabled(!running);
     FindBoardBtn->setVisible(!running);
@@ -694,6 +706,7 @@ void Tf::BoardSizeChange(int ASize)
         return;
     }
     Model.ResizeBoard(ASize);
+    BoardView->SetClosedPath(false);
     Model.TourHost().SetGamelevel(GamelevelText);
     Model.TourHost().SetMoveslbl(MoveslblText);
     Model.Flush();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -63,6 +64,7 @@ public:
     QLineEdit* StartEdt;
     QLabel* Label4;  // "End cell"
     QLineEdit* EndEdt;
+    QCheckBox* ClosedBox;  // "Closed tour": the start square's closed tour, no end square
     QPushButton* Find1Btn;
     QGroupBox* GroupBox2;       // the "All in Quadrant" box
     QTableWidget* StringGrid1;  // the quadrant picker, 2 x 2

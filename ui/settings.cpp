@@ -66,7 +66,7 @@ bool IsSquare(const QVariant& AValue, const TSettings& ASettings)
                      ASettings.Int(TSetting::BoardSize), col, row, message);
 }
 
-const std::array<TEntry, 9> Entries{{
+const std::array<TEntry, 10> Entries{{
     {TSetting::Budget, "search/budget", 100,
      [](const QVariant& AValue, const TSettings&) {
          const int budget = AValue.toInt();
@@ -79,6 +79,7 @@ const std::array<TEntry, 9> Entries{{
     {TSetting::Speed, "search/speed", 900,
      [](const QVariant& AValue, const TSettings&) { return AValue.toInt() >= 0 && AValue.toInt() <= 1000; }},
     {TSetting::ShowPath, "board/showPath", false, AnyValue},
+    {TSetting::ClosedTour, "search/closedTour", false, AnyValue},
     {TSetting::WindowGeometry, "window/geometry", QByteArray(), IsGeometry},
     {TSetting::MapGeometry, "resultsMap/geometry", QByteArray(), IsGeometry},
     {TSetting::LastFolder, "files/lastFolder", QString(),

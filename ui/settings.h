@@ -15,6 +15,7 @@ enum class TSetting {
     EndSquare,
     Speed,           // the slider's position, 0..1000
     ShowPath,        // the board's "Show path"
+    ClosedTour,      // the "Closed tour" box of "Single tour"
     WindowGeometry,  // QWidget::saveGeometry of the main window
     MapGeometry,     // and of the results map window
     LastFolder,      // the folder of the last file saved; an existing folder

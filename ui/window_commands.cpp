@@ -1,10 +1,12 @@
 #include "window_commands.h"
 
 #include "answer_controls.h"
+#include "board_view.h"
 #include "command_runner.h"
 #include "utf8_text.h"
 #include "window_model.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,10 @@ void TWindowCommands::TakeBudget()
 
 void TWindowCommands::FindSingleTour()
 {
+    if (Widgets.ClosedBox->isChecked()) {
+        FindClosedTour();
+        return;
+    }
     Model.RunCommand([this] {
         TBoard& board = Model.Board;
         int startCol = 0, startRow = 0, endCol = 0, endRow = 0;
@@ -58,6 +64,38 @@ void TWindowCommands::FindSingleTour()
             }
             if (!message.empty())
                 Model.Message(FromUtf8(message));
+        }
+        Widgets.StopBtn->hide();
+        Widgets.stopallBtn->hide();
+    });
+}
+
+void TWindowCommands::FindClosedTour()
+{
+    Model.RunCommand([this] {
+        TBoard& board = Model.Board;
+        int startCol = 0, startRow = 0;
+        if (!Model.ParseCell(Widgets.StartEdt->text(), startCol, startRow))
+            return;
+        if (board.BoardSize % 2 != 0) {
+            Model.Message(FromUtf8(OddBoardClosedMessage(board.BoardSize)));
+            return;
+        }
+        Widgets.StopBtn->show();
+        Widgets.stopallBtn->show();
+        if (Model.Jobs.FindClosedTour(startCol, startRow)) {
+            Widgets.BoardView->SetClosedPath(true);
+        } else {
+            const TPairRecord& record = Model.Jobs.Records.back();
+            std::string message = board.Tag != StopNone
+                                      ? StoppedMessage(record.Start, record.End, record.TotalTries)
+                                      : NoClosedTourMessage({startCol, startRow}, board.MaxMoves);
+            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.BoardSize);
+                !below.empty() && board.Tag == StopNone) {
+                Model.TourHost().SetGamelevel(below);
+                message += "\r" + below;
+            }
+            Model.Message(FromUtf8(message));
         }
         Widgets.StopBtn->hide();
         Widgets.stopallBtn->hide();

@@ -7,9 +7,18 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
+
+bool IsKnightStep(TPoint A, TPoint B)
+{
+    const int dx = std::abs(A.X - B.X);
+    const int dy = std::abs(A.Y - B.Y);
+    return (dx == 1 && dy == 2) || (dx == 2 && dy == 1);
+}
 
 constexpr int FrameWidth = 2;
 constexpr QColor Silver{192, 192, 192};
@@ -172,6 +181,9 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
     steps.reserve(static_cast<qsizetype>(path.size()));
     for (std::size_t i = 1; i < path.size(); ++i)
         steps.append(QLineF(centre(path[i - 1]), centre(path[i])));
+    if (AStyle.ClosedPath && std::cmp_equal(path.size(), ABoard.SquareCount)
+        && IsKnightStep(path.back(), path.front()))
+        steps.append(QLineF(centre(path.back()), centre(path.front())));
     APainter.drawLines(steps);
     APainter.setPen(Qt::NoPen);
     APainter.setBrush(PathColour);

@@ -20,6 +20,9 @@ struct TBoardStyle {
     // Names and numbers at this many times their designed heights: a board
     // grown past its designed cells scales them with its cells.
     qreal TextScale = 1.0;
+    // The path of a closed tour: a whole tour is drawn with the step from its
+    // last square back to its first, when that is a knight's move.
+    bool ClosedPath = false;
 };
 
 // The face of every text in the program's windows and pictures.

@@ -72,7 +72,16 @@ QRect TBoardView::CellRect(int ACol, int ARow) const
 
 TBoardStyle TBoardView::Style() const
 {
-    return {FSide, font(), palette(), FShowPath, FTextScale};
+    return {FSide, font(), palette(), FShowPath, FTextScale, FClosedPath};
+}
+
+void TBoardView::SetClosedPath(bool AClosed)
+{
+    if (AClosed == FClosedPath)
+        return;
+    FClosedPath = AClosed;
+    if (FShowPath)
+        update();
 }
 
 void TBoardView::SetShowPath(bool AShow)

@@ -44,6 +44,9 @@ public:
     // The line of the path through the numbered squares; off at start.
     bool ShowPath() const { return FShowPath; }
     void SetShowPath(bool AShow);
+    // The shown tour is closed: its path joins the last square to the first.
+    bool ClosedPath() const { return FClosedPath; }
+    void SetClosedPath(bool AClosed);
     // What PaintBoard needs to draw this board as it is shown.
     TBoardStyle Style() const;
 
@@ -66,4 +69,5 @@ private:
     std::bitset<TBoard::MaxSquareCount> FMarks;  // bit row * N + col
     bool FAllMarked = false;
     bool FShowPath = false;
+    bool FClosedPath = false;
 };

@@ -1,4 +1,5 @@
 #include "batch_options.h"
+#include "batch_plan.h"
 #include "batch_run.h"
 #include "closed_search.h"
 #include "knight.h"

@@ -53,10 +53,10 @@ QStringList Reversed(QStringList AList)
 QStringList IdleChain(const QString& ABudgetItem)
 {
     return {QStringLiteral("Speedbar"),     QStringLiteral("StartEdt"),    QStringLiteral("EndEdt"),
-            QStringLiteral("Find1Btn"),     QStringLiteral("StringGrid1"), QStringLiteral("FindAllBtn"),
-            QStringLiteral("FindBoardBtn"), QStringLiteral("ProveBox"),    QStringLiteral("Memo1"),
-            ABudgetItem,                    QStringLiteral("BoardSizeEdt"), QStringLiteral("Board"),
-            QStringLiteral("Speedbar")};
+            QStringLiteral("ClosedBox"),    QStringLiteral("Find1Btn"),    QStringLiteral("StringGrid1"),
+            QStringLiteral("FindAllBtn"),   QStringLiteral("FindBoardBtn"), QStringLiteral("ProveBox"),
+            QStringLiteral("Memo1"),        ABudgetItem,                    QStringLiteral("BoardSizeEdt"),
+            QStringLiteral("Board"),        QStringLiteral("Speedbar")};
 }
 
 // The tour from A1 to H7 at full speed, for the next command.

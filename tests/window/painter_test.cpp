@@ -172,6 +172,37 @@ private slots:
         QCOMPARE(PathPixels(Grab(view)), 0);
     }
 
+    // A closed tour's path joins its last square to its first; an open tour has
+    // no such step to draw, and "Show path" off draws none at all.
+    void closedPathJoinsTheEnds()
+    {
+        TTourHost host;
+        TTourJobs jobs(Board, host);
+        QVERIFY(jobs.FindClosedTour(0, 0));
+        const std::vector<TPoint> tour = jobs.Records.back().Tour;
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        const QImage open = Grab(view);
+
+        view.SetClosedPath(true);
+        const QImage closed = Grab(view);
+        QCOMPARE(Midway(closed, view, tour.back(), tour.front()), Path);
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            QVERIFY2(Midway(closed, view, tour[i], tour[i + 1]) == Path, qPrintable(QString::number(i + 1)));
+        QVERIFY(PathPixels(closed) > PathPixels(open));
+
+        view.SetShowPath(false);
+        QCOMPARE(PathPixels(Grab(view)), 0);
+
+        Board = TBoard();
+        LoadPath(Board, WorkedTourA1H7);
+        view.SetShowPath(true);
+        view.SetClosedPath(false);
+        const QImage workedOpen = Grab(view);
+        view.SetClosedPath(true);
+        QVERIFY(Grab(view) == workedOpen);
+    }
+
     // The path follows the search as it stands: a move taken back takes its
     // step with it; a turned search is drawn in the cells the user sees.
     void pathFollowsTheLiveBoard_data()

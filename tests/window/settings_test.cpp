@@ -11,6 +11,7 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDataStream>
 #include <QFile>
 #include <QFileDialog>
@@ -40,17 +41,19 @@ struct TStartState {
     QString Start;
     QString End;
     bool ShowPath;
+    bool Closed;
     QRect Geometry;
     friend bool operator==(const TStartState&, const TStartState&) = default;
 };
 
 char* toString(const TStartState& AState)
 {
-    return qstrdup(QStringLiteral("speed %1, budget %2, %3 to %4, path %5, at %6,%7 %8 x %9")
+    return qstrdup(QStringLiteral("speed %1, budget %2, %3 to %4, path %5, closed %6, at %7,%8 %9 x %10")
                        .arg(AState.Speed)
                        .arg(AState.Budget)
                        .arg(AState.Start, AState.End)
                        .arg(AState.ShowPath)
+                       .arg(AState.Closed)
                        .arg(AState.Geometry.x())
                        .arg(AState.Geometry.y())
                        .arg(AState.Geometry.width())
@@ -61,7 +64,7 @@ char* toString(const TStartState& AState)
 TStartState StateOf(const Tf& AForm)
 {
     return {AForm.Speedbar->value(), AForm.Model.Board.MaxMoves, AForm.StartEdt->text(), AForm.EndEdt->text(),
-            AForm.BoardView->ShowPath(), AForm.geometry()};
+            AForm.BoardView->ShowPath(), AForm.ClosedBox->isChecked(), AForm.geometry()};
 }
 
 void WriteFile(const QString& AFile, const QByteArray& ABytes)
@@ -135,6 +138,7 @@ private slots:
         Fresh = StateOf(*F);
         F.reset();
         QCOMPARE(Fresh.Speed, 900);
+        QVERIFY(!Fresh.Closed);
         QApplication::setOrganizationName(QStringLiteral("Quorvane"));
         QApplication::setApplicationName(QStringLiteral("quorvane"));
     }
@@ -191,6 +195,7 @@ private slots:
         QTest::newRow("start empty") << "search/start" << QVariant("") << TSetting::StartSquare;
         QTest::newRow("end off the board") << "search/end" << QVariant("H9") << TSetting::EndSquare;
         QTest::newRow("path neither true nor false") << "board/showPath" << QVariant("yes") << TSetting::ShowPath;
+        QTest::newRow("closed neither true nor false") << "search/closedTour" << QVariant("yes") << TSetting::ClosedTour;
         QTest::newRow("geometry of the wrong type") << "window/geometry" << QVariant("1,2,3,4") << TSetting::WindowGeometry;
         QTest::newRow("geometry that is none") << "window/geometry" << QVariant(QByteArray("\x01\xd9\xd0\xcb junk"))
                                                << TSetting::WindowGeometry;
@@ -246,6 +251,7 @@ private slots:
         F->EndEdt->setText(QStringLiteral("F6"));
         F->Speedbar->setValue(250);
         F->Results->ShowPathAction->trigger();
+        F->ClosedBox->click();
         F->setGeometry(QRect(QPoint(30, 40), F->size() + QSize(60, 50)));
         F->Results->ResultsMapAction->trigger();
         TResultsMapWindow* map = F->Results->MapWindow();
@@ -255,11 +261,13 @@ private slots:
         map->close();
         const TStartState chosen = StateOf(*F);
         QCOMPARE(chosen.Speed, 250);
+        QVERIFY(chosen.Closed);
         F->close();
         F.reset();
 
         Open();
         QCOMPARE(StateOf(*F), chosen);
+        QVERIFY(!F->EndEdt->isEnabled());  // a closed tour asks for no end square
         QVERIFY(F->RadioItems[1]->isChecked());
         QCOMPARE(F->Model.Board.MaxMoves, 1000);
         QCOMPARE(F->Model.Board.Delay, 750);
