@@ -9,6 +9,7 @@
 #include "main_menu.h"
 #include "results_actions.h"
 #include "theme.h"
+#include "tour_import.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -468,6 +470,8 @@ void Tf::FormCreate()
     Commands = std::make_unique<TWindowCommands>(
         Model, *Runner, *Answers,
         TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
+    Import = std::make_unique<TTourImport>(Model, TImportWidgets{this, BoardView, BoardSizeEdt});
+    Menu->EditMenu->insertAction(Menu->SelectAllAction, Import->PasteAction);
 
     UpdateCommandControls();
     FitSquareBoxes();

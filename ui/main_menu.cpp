@@ -26,6 +26,7 @@ const char* const Keys[][2] = {
     {"Space", "click the focused button or choose the focused budget"},
     {"Escape", "stop everything while a command runs; close the results map"},
     {"Ctrl+C", "copy the tour while the board has the focus; elsewhere the control's own copy"},
+    {"Ctrl+V", "paste a tour while the board has the focus; elsewhere the control's own paste"},
     {"Ctrl+S", "save the board's picture (in the results map: the map's picture)"},
     {"Ctrl+Shift+S", "save the log"},
     {"Ctrl+M", "show the results map of the last batch"},
