@@ -470,8 +470,9 @@ void Tf::FormCreate()
     Commands = std::make_unique<TWindowCommands>(
         Model, *Runner, *Answers,
         TCommandWidgets{StartEdt, EndEdt, StopBtn, stopallBtn, Speedbar, {RadioItems[0], RadioItems[1], RadioItems[2]}});
-    Import = std::make_unique<TTourImport>(Model, TImportWidgets{this, BoardView, BoardSizeEdt});
+    Import = std::make_unique<TTourImport>(Model, *Results, TImportWidgets{this, BoardView, BoardSizeEdt});
     Menu->EditMenu->insertAction(Menu->SelectAllAction, Import->PasteAction);
+    Menu->FileMenu->insertAction(Results->SaveLogAction, Import->OpenResultsAction);
 
     UpdateCommandControls();
     FitSquareBoxes();

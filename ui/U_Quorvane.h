@@ -88,7 +88,7 @@ public:
     std::unique_ptr<TAnswerControls> Answers;
     // "Find 1 tour" and the batches.
     std::unique_ptr<TWindowCommands> Commands;
-    // "Paste tour".
+    // "Paste tour" and "Open results...".
     std::unique_ptr<TTourImport> Import;
 
     void SpeedbarChange();

@@ -1,12 +1,17 @@
-// Tours brought into the window: a move list or a numbered grid pasted onto the
-// board, and what a refused paste leaves alone, in the real window on Qt's
-// offscreen platform.
+// Tours and results brought into the window: a move list or a numbered grid
+// pasted onto the board, the records of a batch opened from the batch tool's
+// files, and what a refusal leaves alone, in the real window on Qt's offscreen
+// platform.
 #include "U_Quorvane.h"
 #include "window_fixture.h"
 #include "board_controls.h"
 #include "board_view.h"
+#include "batch_plan.h"
+#include "pair_runner.h"
+#include "record_writers.h"
 #include "records.h"
 #include "results_actions.h"
+#include "results_map_window.h"
 #include "tour_import.h"
 #include "tour_reader.h"
 
@@ -14,9 +19,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -43,6 +52,35 @@ QString Tour5Changed(int AMove, const char* ASquare)
     return names.join(QLatin1Char(' '));
 }
 
+std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, int ABudget)
+{
+    TPairRunner runner;
+    runner.Size = ASize;
+    runner.Budget = ABudget;
+    std::vector<TPairRecord> records;
+    runner.Run(APairs, [&](TPairResult& AResult) {
+        records.push_back(std::move(AResult.Record));
+        return true;
+    });
+    return records;
+}
+
+// The records as the batch tool writes them with --format json or csv.
+QByteArray Written(const std::vector<TPairRecord>& ARecords, bool AJson, int ASize, int ABudget)
+{
+    std::unique_ptr<TRecordWriter> writer;
+    if (AJson)
+        writer = std::make_unique<TJsonWriter>(ASize, ABudget, false);
+    else
+        writer = std::make_unique<TCsvWriter>(false);
+    std::ostringstream out;
+    writer->Begin(out);
+    for (const TPairRecord& record : ARecords)
+        writer->Write(out, record);
+    writer->End(out);
+    return QByteArray::fromStdString(out.str());
+}
+
 }  // namespace
 
 class TTourImportTest : public QObject, public TWindowFixture {
@@ -53,6 +91,17 @@ class TTourImportTest : public QObject, public TWindowFixture {
         QApplication::clipboard()->setText(AText);
         F->BoardView->setFocus();
         QTest::keyClick(F->BoardView, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QTemporaryDir Dir;
+
+    QString WriteFile(const QString& AName, const QByteArray& AText)
+    {
+        const QString name = Dir.filePath(AName);
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(AText) != AText.size())
+            return {};
+        return name;
     }
 
     QString LastLogLine() const { return F->Memo1->toPlainText().split(QLatin1Char('\n')).constLast(); }
@@ -75,7 +124,8 @@ private slots:
                                      << QString::fromLatin1(Tour6)
                                      << QStringLiteral("Pasted tour: valid open tour from A1 to D3; ");
         QTest::newRow("as Copy tour writes it")
-            << QString::fromLatin1(Tour5) + QLatin1Char('\n') + QString::fromStdString(TourText(Squares(QString::fromLatin1(Tour5)), 5))
+            << QString::fromLatin1(Tour5) + QLatin1Char('\n')
+                   + QString::fromStdString(TourText(Squares(QString::fromLatin1(Tour5)), 5))
             << 5 << QString::fromLatin1(Tour5) << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
     }
     void pastesATourOfAnyForm()
@@ -122,7 +172,8 @@ private slots:
         QTest::newRow("a square twice") << Tour5Changed(25, "A1") << QStringLiteral("Cannot paste the tour: not a tour: ");
         QTest::newRow("no square names") << QStringLiteral("A1 B3 knight")
                                          << QStringLiteral("Cannot paste the tour: line 1: ");
-        QTest::newRow("nothing") << QString() << QStringLiteral("Cannot paste the tour: the clipboard holds no move list or numbered grid");
+        QTest::newRow("nothing")
+            << QString() << QStringLiteral("Cannot paste the tour: the clipboard holds no move list or numbered grid");
         QTest::newRow("4 x 3") << QString::fromLatin1(Tour4x3)
                                << QStringLiteral("Cannot paste the tour: it is a tour of a 4 x 3 board; the window has square "
                                                  "boards of 5 x 5 to 16 x 16");
@@ -161,6 +212,129 @@ private slots:
         QCOMPARE(F->StartEdt->text(), QStringLiteral("C3"));
         QCOMPARE(Boxes, QStringList{});
         QVERIFY(ShownTour(F->Model.Board).empty());
+    }
+
+    // The batch tool's files of a whole 5 x 5 board and of an 8 x 8 quadrant:
+    // the map shows the batch, the log lists its pairs, and a double-click on
+    // a solved pair shows its tour on the board of the results.
+    void opensResults_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("quadrant");
+        QTest::addColumn<bool>("json");
+        for (const bool json : {false, true}) {
+            const char* format = json ? "JSON" : "CSV";
+            QTest::addRow("5 x 5 whole board, %s", format) << 5 << 0 << json;
+            QTest::addRow("8 x 8 quadrant 3, %s", format) << 8 << 3 << json;
+        }
+    }
+    void opensResults()
+    {
+        QFETCH(int, size);
+        QFETCH(int, quadrant);
+        QFETCH(bool, json);
+        const int budget = 100;
+        const std::vector<TPairRecord> records =
+            RunPairs(size, quadrant ? QuadrantPairs(size, quadrant) : BoardPairs(size), budget);
+        Answer = WriteFile(json ? QStringLiteral("results.json") : QStringLiteral("results.csv"),
+                           Written(records, json, size, budget));
+        QVERIFY(!Answer.isEmpty());
+        F->Import->OpenResultsAction->trigger();
+
+        QCOMPARE(Asked, QStringList{QStringLiteral("Open results")});
+        QCOMPARE(Boxes, QStringList{});
+        const std::size_t pairs = records.size();
+        QCOMPARE(F->Model.LastBatch().size(), pairs);
+        const TBatchInfo& batch = F->Model.LastBatchKind();
+        QCOMPARE(batch.Size, size);
+        QCOMPARE(batch.Quadrant, quadrant);
+        QCOMPARE(batch.Budget, json ? budget : 0);
+        QVERIFY(F->Results->SaveResultsAction->isEnabled());
+        TResultsMapWindow* map = F->Results->MapWindow();
+        QVERIFY(map && map->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(map->View->Map().Records().size(), pairs);
+        QCOMPARE(map->View->Map().Batch().Quadrant, quadrant);
+
+        // A header line, a line a pair, the summary.
+        const QStringList log = F->Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(log.size(), qsizetype(pairs) + 4);
+        QVERIFY2(log[0].startsWith(QStringLiteral("Results of results.")), qPrintable(log[0]));
+        TStatsrec stats;
+        // A batch's summary counts the pairs searched: not those of one colour.
+        for (const TPairRecord& record : records) {
+            stats.Tried += record.Outcome != TOutcome::SameColour;
+            stats.Solved += record.Outcome == TOutcome::Solved;
+            stats.Unsolved += record.Outcome == TOutcome::Unsolved;
+            stats.SameColor += record.Outcome == TOutcome::SameColour;
+        }
+        const std::string summary = quadrant || size % 2 != 0 ? BatchSummary(stats) : BoardSummary(stats);
+        QCOMPARE(log.constLast(), QString::fromStdString(summary));
+        QCOMPARE(F->Model.BatchLog(), F->Memo1->toPlainText());
+
+        const auto solved = std::find_if(records.begin(), records.end(),
+                                         [](const TPairRecord& ARecord) { return ARecord.Outcome == TOutcome::Solved; });
+        QVERIFY(solved != records.end());
+        QVERIFY(log.contains(QStringLiteral("#%1: From %2 to %3 Solved in %4 move attempts")
+                                 .arg(solved - records.begin() + 1)
+                                 .arg(QString::fromStdString(CellName(solved->Start)),
+                                      QString::fromStdString(CellName(solved->End)))
+                                 .arg(solved->Tries)
+                             + (solved->Attempt == TAttempt::Plain
+                                    ? QString()
+                                    : QStringLiteral(" (%1)").arg(QString::fromLatin1(AttemptName(solved->Attempt))))));
+        const QRectF cell = map->View->Map().CellRect(solved->Start, solved->End);
+        const QPoint at = map->View->MapToWidget().map(cell.center()).toPoint();
+        QTest::mouseDClick(map->View, Qt::LeftButton, {}, at);
+        QCOMPARE(F->Model.Board.BoardSize, size);
+        QCOMPARE(ShownTour(F->Model.Board), solved->Tour);
+        QVERIFY2(LastLogLine().startsWith(QStringLiteral("Tour from %1 to %2 of the results: valid open tour from %1 to %2; ")
+                                              .arg(QString::fromStdString(CellName(solved->Start)),
+                                                   QString::fromStdString(CellName(solved->End)))),
+                 qPrintable(LastLogLine()));
+        QCOMPARE(Boxes, QStringList{});
+    }
+
+    // A damaged file, or none, is refused with its line and the reason; the
+    // board, the log and the last batch stay as they were.
+    void refusesDamagedResults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QByteArray csv = Written(RunPairs(5, {{{0, 0}, {2, 0}}, {{0, 0}, {1, 0}}}, 100), false, 5, 100);
+        QTest::newRow("a field short")
+            << QByteArray(csv).replace(",same-colour,", ",") << QStringLiteral("line 3: 6 fields where the header has 7");
+        QTest::newRow("not results") << QByteArray("A1 B3 C1\n") << QStringLiteral("line 1: not a table of results");
+        QByteArray json = Written(RunPairs(5, {{{0, 0}, {2, 0}}}, 100), true, 5, 100);
+        QTest::newRow("cut short") << json.left(json.indexOf("\n]") + 1)
+                                   << QStringLiteral("line 3: the document ends before its summary");
+    }
+    void refusesDamagedResults()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        Paste(QString::fromLatin1(Tour6));
+        const QString log = F->Memo1->toPlainText();
+        const auto squares = F->Model.Board.Squares;
+        Answer = WriteFile(QStringLiteral("damaged.csv"), text);
+        F->Import->OpenResultsAction->trigger();
+        QCOMPARE(Boxes.size(), 1);
+        QVERIFY2(Boxes.constFirst().startsWith(QStringLiteral("Cannot open the results \"%1\": %2").arg(Answer, message)),
+                 qPrintable(Boxes.constFirst()));
+        QCOMPARE(F->Model.Board.BoardSize, 6);
+        QVERIFY(F->Model.Board.Squares == squares);
+        QCOMPARE(F->Memo1->toPlainText(), log);
+        QVERIFY(F->Model.LastBatch().empty());
+        QVERIFY(!F->Results->SaveResultsAction->isEnabled());
+        QCOMPARE(F->Results->MapWindow(), nullptr);
+
+        Boxes.clear();
+        Answer = Dir.filePath(QStringLiteral("none.csv"));
+        F->Import->OpenResultsAction->trigger();
+        QCOMPARE(Boxes.size(), 1);
+        QVERIFY2(Boxes.constFirst().startsWith(QStringLiteral("Cannot open \"%1\": ").arg(Answer)),
+                 qPrintable(Boxes.constFirst()));
+        QVERIFY(F->Model.LastBatch().empty());
     }
 };
 
