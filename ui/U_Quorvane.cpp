@@ -9,6 +9,7 @@
 #include "main_menu.h"
 #include "results_actions.h"
 #include "theme.h"
+#include "tour_import.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -448,6 +450,9 @@ void Tf::FormCreate()
         Model, *Runner, *Answers,
         TCommandWidgets{StartEdt, EndEdt, ClosedBox, StopBtn, stopallBtn, Speedbar, BoardView,
                         {RadioItems[0], RadioItems[1], RadioItems[2]}});
+    Import = std::make_unique<TTourImport>(Model, *Results, TImportWidgets{this, BoardView, BoardSizeEdt});
+    Menu->EditMenu->insertAction(Menu->SelectAllAction, Import->PasteAction);
+    Menu->FileMenu->insertAction(Results->SaveLogAction, Import->OpenResultsAction);
 
     UpdateCommandControls();
     FitSquareBoxes();

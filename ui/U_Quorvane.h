@@ -29,6 +29,7 @@ class TBoardView;
 class TCommandRunner;
 class TMainMenu;
 class TResultsActions;
+class TTourImport;
 class TWindowCommands;
 
 // The one window of the program: the board, the log, the speed slider, the
@@ -89,6 +90,8 @@ public:
     std::unique_ptr<TAnswerControls> Answers;
     // "Find 1 tour" and the batches.
     std::unique_ptr<TWindowCommands> Commands;
+    // "Paste tour" and "Open results...".
+    std::unique_ptr<TTourImport> Import;
 
     void SpeedbarChange();
     void StopBtnClick();

@@ -33,6 +33,7 @@ const char* const Keys[][2] = {
     {"Ctrl+Z, Ctrl+Shift+Z", "in the log, undo or redo your own edits (the program's lines stay); in a box, "
                              "its own"},
     {"Ctrl+C", "copy the tour while the board has the focus; elsewhere the control's own copy"},
+    {"Ctrl+V", "paste a tour while the board has the focus; elsewhere the control's own paste"},
     {"Ctrl+S", "save the board's picture (in the results map: the map's picture)"},
     {"Ctrl+Shift+S", "save the log"},
     {"Ctrl+M", "show the results map of the last batch"},

@@ -47,10 +47,13 @@ QString SuffixOf(const QString& AFilter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString DialogFileName(QWidget* AParent, const QString& ACaption, const QStringList& AFilters, const QString& AProposed)
+QString DialogFileName(QWidget* AParent, const QString& ACaption, const QStringList& AFilters, const QString& AProposed,
+                       bool AOpen)
 {
     QFileDialog dialog(AParent, ACaption);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setAcceptMode(AOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (AOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(AFilters);
     dialog.setDefaultSuffix(SuffixOf(AFilters.value(0)));
     dialog.selectFile(AProposed);
@@ -94,7 +97,7 @@ TResultsActions::TResultsActions(TWindowModel& AModel, const TResultsWidgets& AW
     , SaveResultsAction(MakeAction(this, QStringLiteral("Save &results...")))
     , AskFileName([this](const QString& ACaption, const QStringList& AFilters) {
         QWidget* parent = QApplication::activeWindow();
-        return DialogFileName(parent ? parent : Widgets.Window, ACaption, AFilters, FSuggested);
+        return DialogFileName(parent ? parent : Widgets.Window, ACaption, AFilters, FSuggested, FOpening);
     })
     , Model(AModel)
     , Widgets(AWidgets)
@@ -182,6 +185,14 @@ QString TResultsActions::Ask(const QString& ACaption, const QStringList& AFilter
     const QString folder = Widgets.Settings->String(TSetting::LastFolder);
     FSuggested = folder.isEmpty() ? AName : QDir(folder).filePath(AName);
     return AskFileName ? AskFileName(ACaption, AFilters) : QString();
+}
+
+QString TResultsActions::AskToOpen(const QString& ACaption, const QStringList& AFilters)
+{
+    FOpening = true;
+    const QString file = Ask(ACaption, AFilters, QString());
+    FOpening = false;
+    return file;
 }
 
 void TResultsActions::Saved(bool AOk, const QString& AFile, const QString& AError)
@@ -285,7 +296,10 @@ void TResultsActions::ShowResultsMap()
     if (!FMapWindow) {
         FMapWindow = new TResultsMapWindow(Widgets.Window);
         FMapWindow->SetRecords(Model.LastBatch(), Model.LastBatchKind());
-        FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) { RunPair(ARecord); };
+        FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) {
+            if (!ShowPairTour || !ShowPairTour(ARecord))
+                RunPair(ARecord);
+        };
         FMapWindow->SaveAction->setEnabled(!Model.LastBatch().empty());
         FMapWindow->SaveLogAction->setEnabled(!Model.BatchLog().isEmpty());
         connect(FMapWindow->SaveAction, &QAction::triggered, this, &TResultsActions::SaveMap);

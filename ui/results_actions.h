@@ -63,6 +63,12 @@ public:
     // ("tour-A1-H7.png", "quadrant-1-budget-100.csv", "quorvane-log.txt") in
     // the folder last saved to.
     const QString& SuggestedFile() const { return FSuggested; }
+    // Asks, as AskFileName does, which existing file to open, in the folder
+    // last saved to; an empty answer cancels.
+    QString AskToOpen(const QString& ACaption, const QStringList& AFilters);
+    // Shows the tour of a pair chosen on the map instead of running it, when it
+    // returns true.
+    std::function<bool(const TPairRecord& ARecord)> ShowPairTour;
 
     QMenu* BoardMenu() const { return FBoardMenu; }
     // The log's menu for a click at APosition of its viewport: Qt's standard
@@ -107,4 +113,5 @@ private:
     QMenu* FBoardMenu;
     TResultsMapWindow* FMapWindow = nullptr;
     QString FSuggested;
+    bool FOpening = false;  // the question asks for a file to open
 };

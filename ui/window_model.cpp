@@ -257,6 +257,13 @@ void TWindowModel::EndBatch()
     emit BatchEnded();
 }
 
+void TWindowModel::OpenBatch(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch)
+{
+    FBatchKind = ABatch;
+    Jobs.Records = std::move(ARecords);
+    EndBatch();
+}
+
 void TWindowModel::KeepBatchLog()
 {
     FBatchLog = FWritten;

@@ -112,6 +112,9 @@ public:
     void StartBatch(const TBatchInfo& ABatch) { FBatchKind = ABatch; }
     // The batch under way has written its summary lines: its log is kept.
     void KeepBatchLog();
+    // Records of a batch that ran before, read back: they become the last
+    // batch's, announced by BatchEnded as a batch's are.
+    void OpenBatch(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch);
     // The records of a batch that a newer one replaced, for the taker to free.
     TRecordList TakeReplaced() { return std::move(FReplaced); }
 

@@ -123,12 +123,12 @@ private slots:
         QTest::addColumn<QList<QKeySequence>>("keys");
         const QKeySequence none;
         QTest::newRow("File") << QStringLiteral("&File")
-                              << QStringList{"Save &log...", "Save &picture...", "Save &results...", "&Quit"}
-                              << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                              << QStringList{"&Open results...", "Save &log...", "Save &picture...", "Save &results...", "&Quit"}
+                              << QList<QKeySequence>{none, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                                                      QKeySequence(Qt::CTRL | Qt::Key_S), none,
                                                      QKeySequence(Qt::CTRL | Qt::Key_Q)};
-        QTest::newRow("Edit") << QStringLiteral("&Edit") << QStringList{"&Copy tour", "Select &all in the log"}
-                              << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), none};
+        QTest::newRow("Edit") << QStringLiteral("&Edit") << QStringList{"&Copy tour", "&Paste tour", "Select &all in the log"}
+                              << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V), none};
         QTest::newRow("View") << QStringLiteral("&View") << QStringList{"Show &path", "Results &map..."}
                               << QList<QKeySequence>{none, QKeySequence(Qt::CTRL | Qt::Key_M)};
         QTest::newRow("Help") << QStringLiteral("&Help") << QStringList{"&Keyboard", "&About Quorvane"}
