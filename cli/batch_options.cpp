@@ -183,6 +183,24 @@ public:
         AText = *taken;
         return std::nullopt;
     }
+    // An option's value, once, as one of the named choices (in any case);
+    // otherwise "invalid AWhat 'text': must be AList".
+    template <typename TValue, std::size_t N>
+    std::optional<std::string> OneOf(std::optional<TValue>& AValue,
+                                     const std::array<std::pair<const char*, TValue>, N>& AChoices, const char* AWhat,
+                                     const char* AList)
+    {
+        std::string text;
+        if (auto problem = NeedValue(AValue.has_value(), text))
+            return problem;
+        const std::string name = Lowercase(text);
+        for (const auto& [choice, value] : AChoices)
+            if (name == choice) {
+                AValue = value;
+                return std::nullopt;
+            }
+        return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + AList;
+    }
     // An option's whole-number value within [AMin, AMax].
     template <typename TNumber>
     std::optional<std::string> WholeNumber(std::optional<TNumber>& AValue, TNumber AMin, TNumber AMax,
@@ -279,17 +297,10 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      "count by search (the enumeration of tours) or frontier (a\ncount of the states where the counted part meets the rest);\n"
      "by default the enumeration, which is faster up to 7 x 7",
      [](TOptionReader& AReader, TOptions& AOptions) {
-         std::string text;
-         if (TProblem problem = AReader.NeedValue(AOptions.Counter.has_value(), text))
-             return problem;
-         const std::string name = Lowercase(text);
-         if (name == "search")
-             AOptions.Counter = TCounterKind::Search;
-         else if (name == "frontier")
-             AOptions.Counter = TCounterKind::Frontier;
-         else
-             return TProblem("invalid counter " + Quoted(text) + ": must be search or frontier");
-         return TProblem();
+         return AReader.OneOf(AOptions.Counter,
+                              std::array{std::pair{"search", TCounterKind::Search},
+                                         std::pair{"frontier", TCounterKind::Frontier}},
+                              "counter", "search or frontier");
      }},
     {"--memory", "SIZE",
      "the memory the frontier count may hold, such as 512M or 8G\n(default: three quarters of the memory free)",
@@ -349,19 +360,10 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--format", "F", "text (the log, default), csv or json: one record per pair",
      [](TOptionReader& AReader, TOptions& AOptions) {
-         std::string text;
-         if (TProblem problem = AReader.NeedValue(AOptions.Format.has_value(), text))
-             return problem;
-         const std::string name = Lowercase(text);
-         if (name == "text")
-             AOptions.Format = TFormat::Text;
-         else if (name == "csv")
-             AOptions.Format = TFormat::Csv;
-         else if (name == "json")
-             AOptions.Format = TFormat::Json;
-         else
-             return TProblem("invalid format " + Quoted(text) + ": must be text, csv or json");
-         return TProblem();
+         return AReader.OneOf(AOptions.Format,
+                              std::array{std::pair{"text", TFormat::Text}, std::pair{"csv", TFormat::Csv},
+                                         std::pair{"json", TFormat::Json}},
+                              "format", "text, csv or json");
      }},
     {"--map", "FILE", "draw the results map of the batch into FILE.svg or FILE.png",
      [](TOptionReader& AReader, TOptions& AOptions) {
