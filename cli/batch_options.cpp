@@ -290,7 +290,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--count", "",
      "count every open tour exactly: of the whole board, from START\nto every end square, or from START to END "
-     "(boards up to 7 x 7);\nwith --closed the board's closed tours, each once",
+     "(every board\na counter reaches);\nwith --closed the board's closed tours, each once",
      [](TOptionReader& AReader, TOptions& AOptions) {
          const TProblem problem = AReader.Flag(AOptions.Count);
          // Up to two squares may follow: a start, and its end.
@@ -301,7 +301,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--counter", "C",
      "count by search (the enumeration of tours) or frontier (a\ncount of the states where the counted part meets the rest);\n"
-     "by default the enumeration, which is faster up to 7 x 7",
+     "by default the enumeration on the squares 5 x 5 to 7 x 7, the\nfrontier count on every other board",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
          if (TProblem problem = AReader.NeedValue(AOptions.Counter.has_value(), text))
@@ -420,18 +420,18 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
 
 constexpr const char* Synopsis =
     "Usage:\n"
-    "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
     "                 [--format F] [--map FILE] [--jobs K] [--progress]\n"
-    "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F] [--jobs K] [--progress]\n"
-    "  quorvane-batch [--size N] [--budget N] --closed START [--board] [--moves]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --closed START [--board] [--moves]\n"
     "                 [--format F] [--jobs K]\n"
-    "  quorvane-batch [--size N] [--budget N] --all --closed [--format F] [--jobs K]\n"
-    "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --all --closed [--format F] [--jobs K]\n"
+    "  quorvane-batch --size N|CxR --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
-    "  quorvane-batch --size N --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
+    "  quorvane-batch --size N|CxR --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
-    "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
+    "  quorvane-batch --check [FILE|-] [--size N|CxR] [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help | -h\n"
     "  quorvane-batch --version\n"
