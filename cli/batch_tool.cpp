@@ -169,8 +169,6 @@ int TBatchTool::Run()
                                Columns, Rows));
     if (Options.Map && Options.IsRectangle())
         return BadUsage(Format("option --map draws square boards only, not %d x %d", Columns, Rows));
-    if (Options.Closed && Options.IsRectangle())
-        return BadUsage(Format("option --closed searches square boards only, not %d x %d", Columns, Rows));
     if (Options.Map && !Environment.SaveMap)
         return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))
@@ -356,32 +354,31 @@ int TBatchTool::RunBatch()
 
 int TBatchTool::RunClosed()
 {
-    // Run refuses a board that is not square.
-    const int size = Columns;
     std::vector<TPoint> starts;
     if (Options.ClosedStart) {
         std::string message;
-        const std::optional<TPoint> start = ReadSquare(*Options.ClosedStart, size, message);
+        const std::optional<TPoint> start = ReadSquare(*Options.ClosedStart, Columns, Rows, message);
         if (!start)
             return BadUsage(message);
         starts.push_back(*start);
     } else {
-        for (int row = 0; row < size; ++row)
-            for (int col = 0; col < size; ++col)
+        for (int row = 0; row < Rows; ++row)
+            for (int col = 0; col < Columns; ++col)
                 starts.push_back({col, row});
     }
-    if (size % 2 != 0) {
+    if (Columns * Rows % 2 != 0) {
         Err << Format("quorvane-batch: a %d x %d board has no closed tour: its tours have %d squares, an odd "
                       "number, so their ends share a colour and are never a knight's move apart\n",
-                      size, size, size * size);
+                      Columns, Rows, Columns * Rows);
         return Finish(ExitNoTour);
     }
     SayBudgetBelowTour();
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, size, size, Budget, false);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Columns, Rows, Budget, false);
     TPairRunner runner;
-    runner.Columns = runner.Rows = size;
+    runner.Columns = Columns;
+    runner.Rows = Rows;
     runner.Budget = Budget;
     runner.Threads = Options.Jobs.value_or(AvailableCpus());
     runner.Stop = Environment.Stop;
@@ -401,7 +398,7 @@ int TBatchTool::RunClosed()
     if (writer)
         writer->Begin(Out);
     for (const TPoint& start : starts) {
-        const std::vector<TPair> pairs = ClosedPairs(size, start);
+        const std::vector<TPair> pairs = ClosedPairs(Columns, Rows, start);
         tour.clear();
         runner.Run(pairs, [&](TPairResult& AResult) {
             progress.BeforeOutput();
@@ -442,7 +439,7 @@ int TBatchTool::RunClosed()
         return Finish(ExitDone);
     }
     if (Options.Board && !tour.empty())
-        Out << TourText(tour, size);
+        Out << TourText(tour, Columns, Rows);
     if (Options.Moves && !tour.empty())
         Out << MoveList(tour) << '\n';
     if (!tour.empty())

@@ -62,9 +62,9 @@ _quorvane_batch_files()
 }
 
 # COMPREPLY: the values of OPTION that begin with TEXT, squares of a board of
-# COLUMNS x ROWS for --pair, --count and --closed (every square of an even
-# square board, none of any other, which --closed does not take). Fails for an
-# option that takes no value.
+# COLUMNS x ROWS for --pair, --count and --closed (every square of a board of an
+# even number of squares, none of any other, which has no closed tour). Fails
+# for an option that takes no value.
 _quorvane_batch_values()
 {
     local option=$1 text=$2 columns=$3 rows=$4 IFS=$'\n' sides=(3 4 5 6 7 8 9 10 11 12 13 14 15 16)
@@ -81,7 +81,7 @@ _quorvane_batch_values()
         --counter) COMPREPLY=($(_quorvane_batch_match "$text" search frontier)) ;;
         --budget) COMPREPLY=($(_quorvane_batch_match "$text" 100 1000 5000)) ;;
         --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$columns" "$rows" "$text"))) ;;
-        --closed) ((columns != rows || columns % 2 != 0)) || COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$columns" "$rows" "$text"))) ;;
+        --closed) ((columns * rows % 2 != 0)) || COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$columns" "$rows" "$text"))) ;;
         --jobs | --prove-limit | --share | --memory) ;;
         --checkpoint) _quorvane_batch_files "$text" '*' ;;
         --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;

@@ -114,13 +114,16 @@ TEST(RectangleCommands, APairOnARectangleNamesItsSquaresAndShowsItsBoard)
     EXPECT_TRUE(Contains(off.Err, "must be column 'A' to 'P' followed by row '1' to '3'")) << off.Err;
     const TRun budget = RunTool({"--size", "16x3", "--pair", "A1", "P3", "--budget", "10"});
     EXPECT_TRUE(Contains(budget.Err, "budget 10 is below the 47 moves a tour of 16 x 3 needs")) << budget.Err;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--size", "6x4", "--all", "--map", "map.svg"},
-          std::vector<std::string>{"--size", "6x4", "--closed", "A1"}}) {
-        const TRun refused = RunTool(args);
-        EXPECT_EQ(refused.Status, 2) << args[2];
-        EXPECT_TRUE(Contains(refused.Err, "square boards only, not 6 x 4")) << refused.Err;
-    }
+    const TRun map = RunTool({"--size", "6x4", "--all", "--map", "map.svg"});
+    EXPECT_EQ(map.Status, 2);
+    EXPECT_TRUE(Contains(map.Err, "option --map draws square boards only, not 6 x 4")) << map.Err;
+
+    const TRun closed = RunTool({"--size", "6x5", "--closed", "A1", "--budget", "100000"});
+    EXPECT_EQ(closed.Status, 0) << closed.Err;
+    EXPECT_EQ(LinesOf(closed.Out).back(), "Closed tour from A1: ends on B3, a knight's move from A1");
+    const TRun odd = RunTool({"--size", "5x7", "--closed", "A1"});
+    EXPECT_EQ(odd.Status, 1);
+    EXPECT_TRUE(Contains(odd.Err, "a 5 x 7 board has no closed tour: its tours have 35 squares")) << odd.Err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "batch_plan.h"
 #include "board_text.h"
 #include "cell_input.h"
+#include "closed_search.h"
 #include "record_writers.h"
 #include "recording_host.h"
 #include "tour_validator.h"
@@ -178,6 +179,49 @@ TEST(TourlessBoards, EveryPairIsAnsweredWithoutASearch)
     for (const TShapeCase& c : {TShapeCase{3, 4}, TShapeCase{4, 3}, TShapeCase{3, 7}, TShapeCase{4, 5},
                                 TShapeCase{5, 5}, TShapeCase{16, 16}})
         EXPECT_TRUE(HasOpenTour(c.Columns, c.Rows)) << ShapeName(c.Columns, c.Rows);
+}
+
+// Every step a knight's move, every square once, the last a knight's move from the first.
+std::string ClosedTourFault(const std::vector<TPoint>& ATour, int AColumns, int ARows)
+{
+    if (ATour.size() != static_cast<std::size_t>(AColumns * ARows))
+        return "a tour of " + std::to_string(ATour.size()) + " squares";
+    std::vector<bool> seen(ATour.size());
+    for (std::size_t k = 0; k < ATour.size(); ++k) {
+        const TPoint a = ATour[k];
+        const TPoint b = ATour[(k + 1) % ATour.size()];
+        if (a.X < 0 || a.X >= AColumns || a.Y < 0 || a.Y >= ARows)
+            return CellName(a) + " is off the board";
+        const std::size_t index = static_cast<std::size_t>(a.Y * AColumns + a.X);
+        if (seen[index])
+            return CellName(a) + " twice";
+        seen[index] = true;
+        const int dx = a.X > b.X ? a.X - b.X : b.X - a.X;
+        const int dy = a.Y > b.Y ? a.Y - b.Y : b.Y - a.Y;
+        if (dx * dy != 2)
+            return CellName(a) + " to " + CellName(b) + " is no knight's move";
+    }
+    return {};
+}
+
+TEST(RectangleTours, ClosedToursOfRectangles)
+{
+    struct TClosedCase {
+        int Columns;
+        int Rows;
+        int Budget;
+    };
+    for (const TClosedCase& c : {TClosedCase{6, 5, 100000}, TClosedCase{5, 6, 100000}, TClosedCase{3, 10, 1000},
+                                 TClosedCase{10, 3, 1000}, TClosedCase{8, 6, 1000}}) {
+        const std::vector<TPoint> tour = FindClosedTour(c.Columns, c.Rows, {0, 0}, c.Budget);
+        EXPECT_EQ(ClosedTourFault(tour, c.Columns, c.Rows), "") << ShapeName(c.Columns, c.Rows);
+    }
+    // A board of four rows has no closed tour, and one of an odd number of
+    // squares has no pair to try.
+    for (int col = 0; col < 6; ++col)
+        EXPECT_TRUE(FindClosedTour(6, 4, {col, 0}, 1000).empty()) << col;
+    EXPECT_TRUE(ClosedPairs(5, 7, {0, 0}).empty());
+    EXPECT_EQ(ClosedPairs(10, 3, {9, 2}), (std::vector<TPair>{{{9, 2}, {7, 1}}, {{9, 2}, {8, 0}}}));
 }
 
 TEST(RectanglePlan, AnEvenByEvenBoardHasQuadrantsOfHalfItsColumnsAndRows)

@@ -122,7 +122,8 @@ Expect 'quorvane-batch --size 16x3 --pair P' P1 P2 P3
 Expect 'quorvane-batch --size 3X16 --pair D'
 Expect 'quorvane-batch --size=3x16 --count C1' C1 C10 C11 C12 C13 C14 C15 C16
 Expect 'quorvane-batch --size 5x3 --pair B' B2
-Expect 'quorvane-batch --size 6x4 --closed A'
+Expect 'quorvane-batch --size 6x3 --closed A' A1 A2 A3
+Expect 'quorvane-batch --size 5x3 --closed A'
 Expect 'quorvane-batch --size=16 --count P' P{1..16}
 Expect 'quorvane-batch --pair A1 H7 --size 7 --count ' {A,C,E,G}{1,3,5,7} {B,D,F}{2,4,6}
 
