@@ -44,6 +44,7 @@ public:
     TStreamHost(const std::atomic<bool>* AStop, TProgressLine& AProgress) : Stop(AStop), Progress(AProgress) {}
     TBoard* Board = nullptr;
     TBoard* Turned = nullptr;  // the jobs' transposed board, if any
+    const TTourJobs* Jobs = nullptr;  // whose searched board the progress shows
     const std::int64_t* EarlierTries = nullptr;  // of the attempts before this one
     std::vector<std::string> Lines;
 
@@ -56,7 +57,7 @@ public:
             if (Turned)
                 Turned->Tag = StopEverything;
         }
-        Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
+        Progress.Show(0, 1, (Jobs ? Jobs->SearchedBoard().Tries : Board->Tries) + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
 
@@ -213,6 +214,7 @@ int TBatchTool::RunPair()
     board.MaxMoves = Budget;
     TTourJobs jobs(board, host, &host);
     host.Turned = jobs.TurnedBoard();
+    host.Jobs = &jobs;
     host.EarlierTries = &jobs.TotalTries;
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
     TPairRecord& record = jobs.Records.back();

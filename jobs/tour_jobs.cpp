@@ -86,6 +86,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
     if (Board.Tag >= StopEverything)
         return false;
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
+    FSearched = &board;
     Host.SetMoveslbl({});
     board.MakeMove(StartCol - 1, StartRow - 1);
     const bool solved = ReadableSearch ? board.Solve(board.Col, board.Row) : board.SolveFast(board.Col, board.Row);

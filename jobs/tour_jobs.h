@@ -39,6 +39,9 @@ public:
     void ResetBoard(int ARotation, bool AReversed);
     // The transposed board of the turned rungs; null on a square board.
     TBoard* TurnedBoard() const { return FTurned.get(); }
+    // The board the latest attempt ran on, or runs on: the transposed one
+    // during a turned rung of a rectangle.
+    const TBoard& SearchedBoard() const { return *FSearched; }
     bool RunAttempt(int ARotation, bool AReversed);
     // Writes move 1 on the start and the last move on the end square (0-based) into the table.
     void WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
@@ -75,6 +78,7 @@ private:
     TBoard& Board;
     TTourHost& Host;
     std::unique_ptr<TBoard> FTurned;         // Rows x Columns; none on a square board
+    const TBoard* FSearched = &Board;
     TAttempt FLastAttempt = TAttempt::Plain;  // the rung RunAttempt ran last
     bool FSingleTour = false;                 // FindSingleTour is running
 };
