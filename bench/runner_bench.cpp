@@ -27,7 +27,7 @@ void BM_WholeBoardByQuadrants(benchmark::State& AState)
     std::int64_t tries = 0;
     for (auto _ : AState) {
         TPairRunner runner;
-        runner.Size = size;
+        runner.Columns = runner.Rows = size;
         runner.Budget = 1000;
         runner.Threads = threads;
         runner.LinesAsText = true;

@@ -165,7 +165,7 @@ void BM_WholeBoard(benchmark::State& AState)
     for (auto _ : AState) {
         watch.Start();
         TPairRunner runner;
-        runner.Size = size;
+        runner.Columns = runner.Rows = size;
         runner.Budget = 1000;
         runner.Threads = threads;
         runner.Run(pairs, [](const TPairResult&) { return true; });

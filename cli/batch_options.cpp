@@ -123,12 +123,17 @@ std::string ShownArgument(const std::string& AText)
 
 std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage)
 {
+    return ReadSquare(AText, ASize, ASize, AMessage);
+}
+
+std::optional<TPoint> ReadSquare(const std::string& AText, int AColumns, int ARows, std::string& AMessage)
+{
     std::string capitals = AText;
     for (char& c : capitals)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     TPoint square;
-    const bool read = ParseCell(capitals, ASize, square.X, square.Y, AMessage, ShownArgument(AText));
+    const bool read = ParseCell(capitals, AColumns, ARows, square.X, square.Y, AMessage, ShownArgument(AText));
     // The window breaks its box's text at the carriage return; a message of
     // the tool is one line.
     std::erase(AMessage, '\r');
@@ -201,6 +206,25 @@ public:
             }
         return std::string("invalid ") + AWhat + " " + Quoted(text) + ": must be " + AList;
     }
+    // A board's shape: N for N x N, or COLUMNSxROWS (x or X), each side from
+    // MinBoardSide to MaxBoardSide.
+    std::optional<std::string> BoardShape(std::optional<int>& AColumns, std::optional<int>& ARows)
+    {
+        std::string text;
+        if (const auto missing = NeedValue(AColumns.has_value(), text))
+            return missing;
+        const std::size_t cross = text.find_first_of("xX");
+        const std::string columnsText = text.substr(0, cross);
+        const std::string rowsText = cross == std::string::npos ? columnsText : text.substr(cross + 1);
+        const auto columns = ParseWholeNumber(columnsText, MinBoardSide, MaxBoardSide);
+        const auto rows = ParseWholeNumber(rowsText, MinBoardSide, MaxBoardSide);
+        if (!columns || !rows)
+            return "invalid board size " + Quoted(text)
+                   + ": must be N or COLUMNSxROWS, each a whole number from 3 to 16";
+        AColumns = static_cast<int>(*columns);
+        ARows = static_cast<int>(*rows);
+        return std::nullopt;
+    }
     // An option's whole-number value within [AMin, AMax].
     template <typename TNumber>
     std::optional<std::string> WholeNumber(std::optional<TNumber>& AValue, TNumber AMin, TNumber AMax,
@@ -235,10 +259,10 @@ struct TOptionSpec {
 
 // The options in the order --help lists them.
 constexpr std::array<TOptionSpec, 24> OptionTable{{
-    {"--size", "N", "the board: N x N squares, 5 to 16 (default 8); squares are\nnamed A1 to P16",
-     [](TOptionReader& AReader, TOptions& AOptions) {
-         return AReader.WholeNumber(AOptions.Size, 5, 16, "board size", "a whole number from 5 to 16");
-     }},
+    {"--size", "N|CxR",
+     "the board: N x N squares, or C columns by R rows (such as\n16x3), each side 3 to 16 (default 8); squares are "
+     "named\nA1 to P16, a column letter, then a row number",
+     [](TOptionReader& AReader, TOptions& AOptions) { return AReader.BoardShape(AOptions.Size, AOptions.Rows); }},
     {"--budget", "N", "move attempts per search attempt, 1 to 2147483647 (default 100)",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.WholeNumber(AOptions.Budget, 1, INT_MAX, "budget", "a whole number from 1 to 2147483647");
@@ -284,7 +308,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--count", "",
      "count every open tour exactly: of the whole board, from START\nto every end square, or from START to END "
-     "(boards up to 7 x 7);\nwith --closed the board's closed tours, each once",
+     "(every board\na counter reaches);\nwith --closed the board's closed tours, each once",
      [](TOptionReader& AReader, TOptions& AOptions) {
          const TProblem problem = AReader.Flag(AOptions.Count);
          // Up to two squares may follow: a start, and its end.
@@ -295,7 +319,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--counter", "C",
      "count by search (the enumeration of tours) or frontier (a\ncount of the states where the counted part meets the rest);\n"
-     "by default the enumeration, which is faster up to 7 x 7",
+     "by default the enumeration on the squares 5 x 5 to 7 x 7, the\nfrontier count on every other board",
      [](TOptionReader& AReader, TOptions& AOptions) {
          return AReader.OneOf(AOptions.Counter,
                               std::array{std::pair{"search", TCounterKind::Search},
@@ -398,18 +422,18 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
 
 constexpr const char* Synopsis =
     "Usage:\n"
-    "  quorvane-batch [--size N] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] [--quadrant Q | --all] [--prove [--prove-limit N]]\n"
     "                 [--format F] [--map FILE] [--jobs K] [--progress]\n"
-    "  quorvane-batch [--size N] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --pair START END [--prove [--prove-limit N]]\n"
     "                 [--board] [--moves] [--format F] [--jobs K] [--progress]\n"
-    "  quorvane-batch [--size N] [--budget N] --closed START [--board] [--moves]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --closed START [--board] [--moves]\n"
     "                 [--format F] [--jobs K]\n"
-    "  quorvane-batch [--size N] [--budget N] --all --closed [--format F] [--jobs K]\n"
-    "  quorvane-batch --size N --count [START [END]] [--format F] [--jobs K]\n"
+    "  quorvane-batch [--size N|CxR] [--budget N] --all --closed [--format F] [--jobs K]\n"
+    "  quorvane-batch --size N|CxR --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
-    "  quorvane-batch --size N --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
+    "  quorvane-batch --size N|CxR --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
-    "  quorvane-batch --check [FILE|-] [--size N] [--format F]\n"
+    "  quorvane-batch --check [FILE|-] [--size N|CxR] [--format F]\n"
     "  quorvane-batch --signature\n"
     "  quorvane-batch --help | -h\n"
     "  quorvane-batch --version\n"

@@ -26,7 +26,10 @@ struct TOptions {
     std::optional<std::string> Map;
     std::optional<int> Jobs;
     bool Progress = false;  // progress lines for a log, when standard error is no terminal
+    // --size: the board's columns, and its rows (as many for N x N).
     std::optional<int> Size;
+    std::optional<int> Rows;
+    bool IsRectangle() const { return Size && Rows && *Size != *Rows; }
     bool Prove = false;
     std::optional<std::int64_t> ProveLimit;
     bool Count = false;
@@ -59,6 +62,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
 // capitals; nullopt with the window's message for the user, on one line, when
 // it is no square.
 std::optional<TPoint> ReadSquare(const std::string& AText, int ASize, std::string& AMessage);
+// The same on a board of AColumns x ARows.
+std::optional<TPoint> ReadSquare(const std::string& AText, int AColumns, int ARows, std::string& AMessage);
 
 // An argument as a message names it: control characters escaped (\n, \t, \x01,
 // \u0085), so are bytes that are not UTF-8 (\xFF), and anything past 40

@@ -43,6 +43,8 @@ class TStreamHost : public TBoardHost, public TTourHost {
 public:
     TStreamHost(const std::atomic<bool>* AStop, TProgressLine& AProgress) : Stop(AStop), Progress(AProgress) {}
     TBoard* Board = nullptr;
+    TBoard* Turned = nullptr;  // the jobs' transposed board, if any
+    const TTourJobs* Jobs = nullptr;  // whose searched board the progress shows
     const std::int64_t* EarlierTries = nullptr;  // of the attempts before this one
     std::vector<std::string> Lines;
 
@@ -50,9 +52,12 @@ public:
     {
         if (!Board)
             return;
-        if (Stop && Stop->load())
+        if (Stop && Stop->load()) {
             Board->Tag = StopEverything;
-        Progress.Show(0, 1, Board->Tries + (EarlierTries ? *EarlierTries : 0));
+            if (Turned)
+                Turned->Tag = StopEverything;
+        }
+        Progress.Show(0, 1, (Jobs ? Jobs->SearchedBoard().Tries : Board->Tries) + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
 
@@ -61,11 +66,11 @@ private:
     TProgressLine& Progress;
 };
 
-std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int ASize, int ABudget, bool AProving)
+std::unique_ptr<TRecordWriter> MakeWriter(TFormat AFormat, int AColumns, int ARows, int ABudget, bool AProving)
 {
     switch (AFormat) {
     case TFormat::Csv: return std::make_unique<TCsvWriter>(AProving);
-    case TFormat::Json: return std::make_unique<TJsonWriter>(ASize, ABudget, AProving);
+    case TFormat::Json: return std::make_unique<TJsonWriter>(AColumns, ARows, ABudget, AProving);
     case TFormat::Text: break;
     }
     return nullptr;
@@ -95,7 +100,8 @@ private:
     // Says when the budget is too small for any pair to be solved.
     void SayBudgetBelowTour();
 
-    int Size = Options.Size.value_or(DefaultBoardSize);
+    int Columns = Options.Size.value_or(DefaultBoardSize);
+    int Rows = Options.Rows.value_or(Columns);
     int Budget = Options.Budget.value_or(100);
 };
 
@@ -109,7 +115,7 @@ void TBatchTool::SayBudgetBelowTour()
 {
     // The complete search of --prove needs no budget; the ladder cannot solve
     // a pair with fewer moves than a tour has.
-    if (const std::string note = BudgetBelowTourMessage(Budget, Size); !note.empty() && !Options.Prove)
+    if (const std::string note = BudgetBelowTourMessage(Budget, Columns, Rows); !note.empty() && !Options.Prove)
         Err << "quorvane-batch: " << note << '\n';
 }
 
@@ -130,7 +136,7 @@ bool TBatchTool::CanWriteInto(const std::string& AFile)
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    const TBatchInfo batch{Size, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    const TBatchInfo batch{Columns, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
     if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
@@ -158,8 +164,12 @@ int TBatchTool::Run()
         const int status = RunCheckCommand(Options, Environment.In ? *Environment.In : std::cin, Out, Err);
         return status == ExitOutputLost ? status : Finish(status);
     }
-    if (Options.Quadrant && Size % 2 != 0)
-        return BadUsage(Format("a %d x %d board has no quadrants: an odd board runs whole, with --all", Size, Size));
+    if (Options.Quadrant && !HasQuadrants(Columns, Rows))
+        return BadUsage(Format("a %d x %d board has no quadrants: only a board with an even number of columns and "
+                               "of rows has them; this one runs whole, with --all",
+                               Columns, Rows));
+    if (Options.Map && Options.IsRectangle())
+        return BadUsage(Format("option --map draws square boards only, not %d x %d", Columns, Rows));
     if (Options.Map && !Environment.SaveMap)
         return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))
@@ -190,8 +200,8 @@ int TBatchTool::RunSignature()
 int TBatchTool::RunPair()
 {
     std::string message;
-    std::optional<TPoint> start = ReadSquare(*Options.PairStart, Size, message);
-    std::optional<TPoint> end = start ? ReadSquare(*Options.PairEnd, Size, message) : std::nullopt;
+    std::optional<TPoint> start = ReadSquare(*Options.PairStart, Columns, Rows, message);
+    std::optional<TPoint> end = start ? ReadSquare(*Options.PairEnd, Columns, Rows, message) : std::nullopt;
     if (!end)
         return BadUsage(message);
     const auto [startCol, startRow] = *start;
@@ -199,19 +209,21 @@ int TBatchTool::RunPair()
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
     TStreamHost host(Environment.Stop, Progress);
-    TBoard board(Size, &host);
+    TBoard board(Columns, Rows, &host);
     host.Board = &board;
     board.MaxMoves = Budget;
-    TTourJobs jobs(board, host);
+    TTourJobs jobs(board, host, &host);
+    host.Turned = jobs.TurnedBoard();
+    host.Jobs = &jobs;
     host.EarlierTries = &jobs.TotalTries;
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);
     TPairRecord& record = jobs.Records.back();
-    TCompleteSearch search(Size);
+    TCompleteSearch search(Columns, Rows);
     const bool decided = !Stopped()
                          && (!Options.Prove
                              || ProveRecord(record, search, Options.ProveLimit.value_or(0), Environment.Stop));
     Progress.Clear();
-    const auto writer = MakeWriter(format, Size, Budget, Options.Prove);
+    const auto writer = MakeWriter(format, Columns, Rows, Budget, Options.Prove);
     // A pair cut short has no outcome to write; a record format still opens and
     // closes, so that what is written can be read.
     if (!decided) {
@@ -234,7 +246,7 @@ int TBatchTool::RunPair()
             Out << *line << '\n';
     }
     if (Options.Board)
-        Out << (solved || !found ? BoardText(board) : TourText(record.Tour, Size));
+        Out << (solved || !found ? BoardText(board) : TourText(record.Tour, Columns, Rows));
     if (Options.Moves && found)
         Out << MoveList(record.Tour) << '\n';
     if (!Output.Delivered())
@@ -243,7 +255,9 @@ int TBatchTool::RunPair()
         return ExitDone;
     Err << "quorvane-batch: ";
     if (record.Outcome == TOutcome::SameColour)
-        Err << SameColourMessage(Size, startCol, startRow, endCol, endRow) << '\n';
+        Err << SameColourMessage(Columns, Rows, startCol, startRow, endCol, endRow) << '\n';
+    else if (!HasOpenTour(Columns, Rows))
+        Err << "No tour exists: " << NoOpenTourReason(Columns, Rows) << '\n';
     else if (record.Verdict == TPairVerdict::NoTour)
         Err << NoTourProvedMessage(record.Start, record.End) << '\n';
     else if (record.Verdict == TPairVerdict::Undecided)
@@ -257,15 +271,17 @@ int TBatchTool::RunBatch()
 {
     // A whole even board runs as its four quadrants, each with its own numbering
     // and summary; an odd board has no quadrants and runs as one batch.
-    const TBatchPlan plan = Options.All ? BoardPlan(Size) : QuadrantPlan(Size, Options.Quadrant.value_or(1));
+    const TBatchPlan plan
+        = Options.All ? BoardPlan(Columns, Rows) : QuadrantPlan(Columns, Rows, Options.Quadrant.value_or(1));
     const std::vector<std::vector<TPair>>& batches = plan.Batches;
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, Options.Prove);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Columns, Rows, Budget, Options.Prove);
     std::vector<TPairRecord> mapRecords;
 
     TPairRunner runner;
-    runner.Size = Size;
+    runner.Columns = Columns;
+    runner.Rows = Rows;
     runner.Budget = Budget;
     runner.Prove = Options.Prove;
     runner.NodeLimit = Options.ProveLimit.value_or(0);
@@ -343,27 +359,28 @@ int TBatchTool::RunClosed()
     std::vector<TPoint> starts;
     if (Options.ClosedStart) {
         std::string message;
-        const std::optional<TPoint> start = ReadSquare(*Options.ClosedStart, Size, message);
+        const std::optional<TPoint> start = ReadSquare(*Options.ClosedStart, Columns, Rows, message);
         if (!start)
             return BadUsage(message);
         starts.push_back(*start);
     } else {
-        for (int row = 0; row < Size; ++row)
-            for (int col = 0; col < Size; ++col)
+        for (int row = 0; row < Rows; ++row)
+            for (int col = 0; col < Columns; ++col)
                 starts.push_back({col, row});
     }
-    if (Size % 2 != 0) {
+    if (Columns * Rows % 2 != 0) {
         Err << Format("quorvane-batch: a %d x %d board has no closed tour: its tours have %d squares, an odd "
                       "number, so their ends share a colour and are never a knight's move apart\n",
-                      Size, Size, Size * Size);
+                      Columns, Rows, Columns * Rows);
         return Finish(ExitNoTour);
     }
     SayBudgetBelowTour();
 
     const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Size, Budget, false);
+    const std::unique_ptr<TRecordWriter> writer = MakeWriter(format, Columns, Rows, Budget, false);
     TPairRunner runner;
-    runner.Size = Size;
+    runner.Columns = Columns;
+    runner.Rows = Rows;
     runner.Budget = Budget;
     runner.Threads = Options.Jobs.value_or(AvailableCpus());
     runner.Stop = Environment.Stop;
@@ -383,7 +400,7 @@ int TBatchTool::RunClosed()
     if (writer)
         writer->Begin(Out);
     for (const TPoint& start : starts) {
-        const std::vector<TPair> pairs = ClosedPairs(Size, start);
+        const std::vector<TPair> pairs = ClosedPairs(Columns, Rows, start);
         tour.clear();
         runner.Run(pairs, [&](TPairResult& AResult) {
             progress.BeforeOutput();
@@ -424,7 +441,7 @@ int TBatchTool::RunClosed()
         return Finish(ExitDone);
     }
     if (Options.Board && !tour.empty())
-        Out << TourText(tour, Size);
+        Out << TourText(tour, Columns, Rows);
     if (Options.Moves && !tour.empty())
         Out << MoveList(tour) << '\n';
     if (!tour.empty())

@@ -62,7 +62,7 @@ int RunCheckCommand(const TOptions& AOptions, std::istream& AStandardInput, std:
 {
     TCheckOptions check;
     if (AOptions.Size)
-        check.Shape = TTourShape{*AOptions.Size, *AOptions.Size};
+        check.Shape = TTourShape{*AOptions.Size, AOptions.Rows.value_or(*AOptions.Size)};
     check.Format = AOptions.Format == TFormat::Json ? TCheckFormat::Json : TCheckFormat::Text;
     const std::string& file = *AOptions.Check;
     if (file == "-")

@@ -29,18 +29,18 @@ std::string CountArguments(const TCountRequest& ARequest)
     return text;
 }
 
-// The pairs a count lists, in its order: each start, then each end that the
-// colour rule allows.
-std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& ARequest)
+// The pairs a count of a board of AColumns x ARows lists, in its order: each
+// start, then each end that the colour rule allows.
+std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& ARequest, int AColumns, int ARows)
 {
-    const int n = ARequest.Size;
+    const int squares = AColumns * ARows;
     std::vector<std::pair<TPoint, TPoint>> pairs;
-    for (int s = 0; s < n * n; ++s)
-        for (int e = 0; e < n * n; ++e) {
-            const TPoint start{s % n, s / n};
-            const TPoint end{e % n, e / n};
+    for (int s = 0; s < squares; ++s)
+        for (int e = 0; e < squares; ++e) {
+            const TPoint start{s % AColumns, s / AColumns};
+            const TPoint end{e % AColumns, e / AColumns};
             if ((!ARequest.Start || start == *ARequest.Start) && (!ARequest.End || end == *ARequest.End)
-                && ColoursAllowTour(n, start, end))
+                && ColoursAllowTour(AColumns, ARows, start, end))
                 pairs.push_back({start, end});
         }
     return pairs;
@@ -139,9 +139,16 @@ private:
     // states would not fit the memory it may hold.
     int CountByFrontier(const TCountRequest& ARequest);
     // The board's closed tours, each once whatever its start and direction.
-    int CountClosed(int ASize, bool AFrontier);
+    int CountClosed(bool AFrontier);
     // Refuses a frontier count whose estimated states would not fit; true when it may run.
-    bool FrontierFits(const TFrontierRequest& ARequest, int ASize);
+    bool FrontierFits(const TFrontierRequest& ARequest);
+    // "\"size\":6" on a square board, "\"columns\":16,\"rows\":3" on any other:
+    // the board's fields of a count's JSON.
+    std::string BoardFields() const;
+
+    // The board counted: its columns and rows.
+    int Columns = Options.Size.value_or(DefaultBoardSize);
+    int Rows = Options.Rows.value_or(Columns);
     // What a frontier count's progress line says.
     TFrontierHooks FrontierHooks();
 };
@@ -155,17 +162,24 @@ std::string MemoryText(std::uint64_t ABytes)
     return ::Format("%.0f MB", std::max(1.0, bytes / 1e6));
 }
 
-bool TCountCommand::FrontierFits(const TFrontierRequest& ARequest, int ASize)
+std::string TCountCommand::BoardFields() const
+{
+    if (Columns == Rows)
+        return "\"size\":" + std::to_string(Columns);
+    return "\"columns\":" + std::to_string(Columns) + ",\"rows\":" + std::to_string(Rows);
+}
+
+bool TCountCommand::FrontierFits(const TFrontierRequest& ARequest)
 {
     const TFrontierEstimate estimate = EstimateFrontier(ARequest);
     if (!estimate.InReach)
         return Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do "
                                "not fit its keys",
-                               ASize, ASize));
+                               ARequest.Columns, ARequest.Rows));
     if (estimate.Bytes > ARequest.MemoryLimit)
         return Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more "
                                "than the %s it may hold (--memory)",
-                               ASize, ASize, MemoryText(estimate.Bytes).c_str(),
+                               ARequest.Columns, ARequest.Rows, MemoryText(estimate.Bytes).c_str(),
                                static_cast<unsigned long long>(estimate.States),
                                MemoryText(ARequest.MemoryLimit).c_str()));
     return true;
@@ -182,19 +196,21 @@ TFrontierHooks TCountCommand::FrontierHooks()
     return hooks;
 }
 
-int TCountCommand::CountClosed(int ASize, bool AFrontier)
+int TCountCommand::CountClosed(bool AFrontier)
 {
-    // A tour of an odd board ends on a square of its start's colour, never a
-    // knight's move away.
+    // A tour of a board of an odd number of squares ends on a square of its
+    // start's colour, never a knight's move away.
+    const bool even = Columns * Rows % 2 == 0;
     TExactCount closed = 0;
-    if (ASize % 2 == 0 && AFrontier) {
+    if (even && AFrontier) {
         TFrontierRequest request;
-        request.Columns = request.Rows = ASize;
+        request.Columns = Columns;
+        request.Rows = Rows;
         request.Closed = true;
         request.Threads = Options.Jobs.value_or(0);
         request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
         request.Stop = Environment.Stop;
-        if (!FrontierFits(request, ASize))
+        if (!FrontierFits(request))
             return ExitOutputLost;
         TFrontierCount count;
         try {
@@ -208,7 +224,7 @@ int TCountCommand::CountClosed(int ASize, bool AFrontier)
         if (count.Stopped)
             return Finish(ExitStopped);
         closed = count.Total;
-    } else if (ASize % 2 == 0) {
+    } else if (even) {
         // Every closed tour passes A1 once, between two of its knight's
         // neighbours, and so gives two open tours from A1 that end next to it.
         TExactCount ending = 0;
@@ -217,7 +233,7 @@ int TCountCommand::CountClosed(int ASize, bool AFrontier)
             const TPoint end{move.X, move.Y};
             if (end.X < 0 || end.Y < 0)
                 continue;
-            const TTourCount count = CountPairTours(ASize, {0, 0}, end, Options.Jobs.value_or(0), Environment.Stop,
+            const TTourCount count = CountPairTours(Columns, {0, 0}, end, Options.Jobs.value_or(0), Environment.Stop,
                                                     [&](const TCountProgress& AProgress) {
                                                         Progress.ShowText(ProgressText(AProgress, estimate));
                                                     });
@@ -232,7 +248,7 @@ int TCountCommand::CountClosed(int ASize, bool AFrontier)
     switch (Options.Format.value_or(TFormat::Text)) {
     case TFormat::Text: Out << "Total: " << figure << " closed tours\n"; break;
     case TFormat::Csv: Out << "closed_tours\n" << figure << '\n'; break;
-    case TFormat::Json: Out << "{\"size\":" << ASize << ",\"closed_tours\":" << figure << "}\n"; break;
+    case TFormat::Json: Out << '{' << BoardFields() << ",\"closed_tours\":" << figure << "}\n"; break;
     }
     return Finish(ExitDone);
 }
@@ -240,13 +256,14 @@ int TCountCommand::CountClosed(int ASize, bool AFrontier)
 int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
 {
     TFrontierRequest request;
-    request.Columns = request.Rows = ARequest.Size;
+    request.Columns = Columns;
+    request.Rows = Rows;
     request.Start = ARequest.Start;
     request.End = ARequest.End;
     request.Threads = Options.Jobs.value_or(0);
     request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
     request.Stop = Environment.Stop;
-    if (!FrontierFits(request, ARequest.Size))
+    if (!FrontierFits(request))
         return ExitOutputLost;
     const TFrontierHooks hooks = FrontierHooks();
     TFrontierCount count;
@@ -268,13 +285,13 @@ int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
     if (ARequest.Start && ARequest.End)
         ends.push_back({*ARequest.End, count.Total});
     for (const TFrontierEnd& end : count.Ends)
-        if (ColoursAllowTour(ARequest.Size, *ARequest.Start, end.End))
+        if (ColoursAllowTour(Columns, Rows, *ARequest.Start, end.End))
             ends.push_back({end.End, end.Tours});
     Progress.BeforeOutput();
     if (format == TFormat::Csv)
         Out << (ARequest.Start ? "start,end,tours\n" : "tours\n");
     if (format == TFormat::Json)
-        Out << "{\"size\":" << ARequest.Size << (ARequest.Start ? ",\"pairs\":[" : "");
+        Out << '{' << BoardFields() << (ARequest.Start ? ",\"pairs\":[" : "");
     bool first = true;
     for (const auto& [end, tours] : ends) {
         const std::string start = CellName(*ARequest.Start), name = CellName(end), figure = ExactCountText(tours);
@@ -302,29 +319,45 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
         return true;
     const TPoint start = *ARequest.Start;
     if (ARequest.End) {
-        if (ColoursAllowTour(ARequest.Size, start, *ARequest.End))
+        if (ColoursAllowTour(Columns, Rows, start, *ARequest.End))
             return true;
-        return Refuse(SameColourMessage(ARequest.Size, start.X, start.Y, ARequest.End->X, ARequest.End->Y));
+        return Refuse(SameColourMessage(Columns, Rows, start.X, start.Y, ARequest.End->X, ARequest.End->Y));
     }
-    if (!CountedPairs(ARequest).empty())
+    if (!CountedPairs(ARequest, Columns, Rows).empty())
         return true;
-    return Refuse(::Format("No tour from %s: on a board of odd size an open tour starts and ends on squares of the "
-                           "corners' colour",
+    return Refuse(::Format(Columns == Rows ? "No tour from %s: on a board of odd size an open tour starts and ends on "
+                                             "squares of the corners' colour"
+                                           : "No tour from %s: on a board of an odd number of squares an open tour "
+                                             "starts and ends on squares of the corners' colour",
                            CellName(start).c_str()));
 }
 
 int TCountCommand::Count()
 {
-    const int size = Options.Size.value_or(DefaultBoardSize);
-    // The enumeration counts every square board up to 7 x 7 faster than the
-    // frontier count; the frontier count runs when it is asked for.
-    const bool frontier = Options.Counter == TCounterKind::Frontier;
+    const int size = Columns;
+    // The enumeration counts the square boards from 5 x 5 to 7 x 7 faster than
+    // the frontier count; every other board that the frontier count reaches
+    // goes to it, and --counter forces either.
+    const bool enumerable = Columns == Rows && size >= MinCountSize && size <= MaxCountSize;
+    TFrontierRequest whole;
+    whole.Columns = Columns;
+    whole.Rows = Rows;
+    const bool frontier = Options.Counter == TCounterKind::Frontier
+                          || (!Options.Counter && !enumerable && (Columns != Rows || EstimateFrontier(whole).InReach));
     if (frontier && (Options.Checkpoint || Options.Share))
         return BadUsage(std::string("option ") + (Options.Checkpoint ? "--checkpoint" : "--share")
                         + " goes with the enumeration (--counter search): the frontier count keeps no state between "
                           "its steps that a file could hold, nor splits into shares");
     if (!frontier && Options.Memory)
         return BadUsage("option --memory goes with the frontier count (--counter frontier)");
+    if (!frontier && Columns != Rows)
+        return BadUsage(::Format("the enumeration (--counter search) counts square boards only; %d x %d goes to "
+                                 "the frontier count (--counter frontier)",
+                                 Columns, Rows));
+    if (!frontier && size < MinCountSize)
+        return BadUsage(::Format("the enumeration (--counter search) counts boards from %d x %d on; %d x %d goes to "
+                                 "the frontier count (--counter frontier)",
+                                 MinCountSize, MinCountSize, size, size));
     if (size > MaxCountSize && !frontier) {
         return BadUsage(::Format("option --count counts boards up to %d x %d (--size 5, 6 or 7): 7 x 7 already "
                                  "has 165,575,218,320 tours and takes hours on many cores, and each larger board "
@@ -337,7 +370,7 @@ int TCountCommand::Count()
         if (Options.Checkpoint || Options.Share)
             return BadUsage(std::string("option ") + (Options.Checkpoint ? "--checkpoint" : "--share")
                             + " goes with a count of open tours");
-        return CountClosed(size, frontier);
+        return CountClosed(frontier);
     }
     TCountRequest request;
     request.Size = size;
@@ -346,7 +379,7 @@ int TCountCommand::Count()
         if (!*text)
             continue;
         std::string message;
-        *square = ReadSquare(**text, size, message);
+        *square = ReadSquare(**text, Columns, Rows, message);
         if (!*square)
             return BadUsage(message);
     }

@@ -6,49 +6,76 @@
 
 TPoint QuadrantBase(int AQuadrant, int ASize)
 {
+    return QuadrantBase(AQuadrant, ASize, ASize);
+}
+
+TPoint QuadrantBase(int AQuadrant, int AColumns, int ARows)
+{
     const int index = AQuadrant - 1;
-    const int half = ASize / 2;
-    return {(index % 2) * half, (index / 2) * half};
+    return {(index % 2) * (AColumns / 2), (index / 2) * (ARows / 2)};
+}
+
+bool HasQuadrants(int AColumns, int ARows)
+{
+    return AColumns % 2 == 0 && ARows % 2 == 0;
 }
 
 std::vector<TPair> QuadrantPairs(int ASize, int AQuadrant)
 {
+    return QuadrantPairs(ASize, ASize, AQuadrant);
+}
+
+std::vector<TPair> QuadrantPairs(int AColumns, int ARows, int AQuadrant)
+{
     std::vector<TPair> pairs;
-    if (ASize % 2 != 0 || AQuadrant < 1 || AQuadrant > 4)
+    if (!HasQuadrants(AColumns, ARows) || AQuadrant < 1 || AQuadrant > 4)
         return pairs;
-    const int half = ASize / 2;
-    const TPoint base = QuadrantBase(AQuadrant, ASize);
-    pairs.reserve(static_cast<std::size_t>(half * half * ASize * ASize));
-    for (int i = 0; i < half * half; ++i)
-        for (int j = 0; j < ASize * ASize; ++j)
-            pairs.push_back({{base.X + i % half, base.Y + i / half}, {j % ASize, j / ASize}});
+    const int halfColumns = AColumns / 2;
+    const int quarter = halfColumns * (ARows / 2);
+    const int squares = AColumns * ARows;
+    const TPoint base = QuadrantBase(AQuadrant, AColumns, ARows);
+    pairs.reserve(static_cast<std::size_t>(quarter * squares));
+    for (int i = 0; i < quarter; ++i)
+        for (int j = 0; j < squares; ++j)
+            pairs.push_back({{base.X + i % halfColumns, base.Y + i / halfColumns}, {j % AColumns, j / AColumns}});
     return pairs;
 }
 
 std::vector<TPair> BoardPairs(int ASize)
 {
+    return BoardPairs(ASize, ASize);
+}
+
+std::vector<TPair> BoardPairs(int AColumns, int ARows)
+{
     std::vector<TPair> pairs;
-    if (ASize % 2 == 0) {
+    if (HasQuadrants(AColumns, ARows)) {
         for (int quadrant = 1; quadrant <= 4; ++quadrant) {
-            const std::vector<TPair> quarter = QuadrantPairs(ASize, quadrant);
+            const std::vector<TPair> quarter = QuadrantPairs(AColumns, ARows, quadrant);
             pairs.insert(pairs.end(), quarter.begin(), quarter.end());
         }
         return pairs;
     }
-    pairs.reserve(static_cast<std::size_t>(ASize * ASize * ASize * ASize));
-    for (int i = 0; i < ASize * ASize; ++i)
-        for (int j = 0; j < ASize * ASize; ++j)
-            pairs.push_back({{i % ASize, i / ASize}, {j % ASize, j / ASize}});
+    const int squares = AColumns * ARows;
+    pairs.reserve(static_cast<std::size_t>(squares * squares));
+    for (int i = 0; i < squares; ++i)
+        for (int j = 0; j < squares; ++j)
+            pairs.push_back({{i % AColumns, i / AColumns}, {j % AColumns, j / AColumns}});
     return pairs;
 }
 
 std::vector<std::vector<TPair>> BoardBatches(int ASize)
 {
-    if (ASize % 2 != 0)
-        return {BoardPairs(ASize)};
+    return BoardBatches(ASize, ASize);
+}
+
+std::vector<std::vector<TPair>> BoardBatches(int AColumns, int ARows)
+{
+    if (!HasQuadrants(AColumns, ARows))
+        return {BoardPairs(AColumns, ARows)};
     std::vector<std::vector<TPair>> batches;
     for (int quadrant = 1; quadrant <= 4; ++quadrant)
-        batches.push_back(QuadrantPairs(ASize, quadrant));
+        batches.push_back(QuadrantPairs(AColumns, ARows, quadrant));
     return batches;
 }
 
@@ -61,12 +88,22 @@ TBatchPlan BatchPlan(std::vector<TPair> APairs)
 
 TBatchPlan QuadrantPlan(int ASize, int AQuadrant)
 {
-    return BatchPlan(QuadrantPairs(ASize, AQuadrant));
+    return QuadrantPlan(ASize, ASize, AQuadrant);
+}
+
+TBatchPlan QuadrantPlan(int AColumns, int ARows, int AQuadrant)
+{
+    return BatchPlan(QuadrantPairs(AColumns, ARows, AQuadrant));
 }
 
 TBatchPlan BoardPlan(int ASize)
 {
-    return {BoardBatches(ASize), ASize % 2 == 0, true};
+    return BoardPlan(ASize, ASize);
+}
+
+TBatchPlan BoardPlan(int AColumns, int ARows)
+{
+    return {BoardBatches(AColumns, ARows), HasQuadrants(AColumns, ARows), true};
 }
 
 TPairRecord SameColourRecord(TPair APair, bool AProving)
@@ -82,9 +119,14 @@ TPairRecord SameColourRecord(TPair APair, bool AProving)
 
 TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize)
 {
+    return AttemptEnds(AAttempt, APair, ASize, ASize);
+}
+
+TPair AttemptEnds(TAttempt AAttempt, TPair APair, int AColumns, int ARows)
+{
     const int turns = AttemptRotation(AAttempt);
-    const TPoint s = RotatePoint(turns, ASize, APair.Start.X, APair.Start.Y);
-    const TPoint e = RotatePoint(turns, ASize, APair.End.X, APair.End.Y);
+    const TPoint s = RotatePoint(turns, AColumns, ARows, APair.Start.X, APair.Start.Y);
+    const TPoint e = RotatePoint(turns, AColumns, ARows, APair.End.X, APair.End.Y);
     if (AttemptReversed(AAttempt))
         return {e, s};
     return {s, e};
@@ -92,12 +134,17 @@ TPair AttemptEnds(TAttempt AAttempt, TPair APair, int ASize)
 
 std::vector<TPair> ClosedPairs(int ASize, TPoint AStart)
 {
+    return ClosedPairs(ASize, ASize, AStart);
+}
+
+std::vector<TPair> ClosedPairs(int AColumns, int ARows, TPoint AStart)
+{
     std::vector<TPair> pairs;
-    if (ASize % 2 != 0)
+    if (AColumns * ARows % 2 != 0)
         return pairs;
     for (const TPoint& move : KnightMoves) {
         const TPoint end{AStart.X + move.X, AStart.Y + move.Y};
-        if (end.X >= 0 && end.X < ASize && end.Y >= 0 && end.Y < ASize)
+        if (end.X >= 0 && end.X < AColumns && end.Y >= 0 && end.Y < ARows)
             pairs.push_back({AStart, end});
     }
     return pairs;

@@ -29,7 +29,13 @@ bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::str
 
 bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::string& AMessage, std::string_view AShown)
 {
-    if (ASize == DefaultBoardSize) {
+    return ParseCell(AText, ASize, ASize, ACol, ARow, AMessage, AShown);
+}
+
+bool ParseCell(std::string_view AText, int AColumns, int ARows, int& ACol, int& ARow, std::string& AMessage,
+               std::string_view AShown)
+{
+    if (AColumns == DefaultBoardSize && ARows == DefaultBoardSize) {
         if (CharacterCount(AText) != 2) {
             AMessage = "Invalid location ";
             AMessage += AShown;
@@ -48,11 +54,11 @@ bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::str
         return true;
     }
     const std::string shown(AShown);
-    const char lastLetter = ColLetters[static_cast<std::size_t>(ASize - 1)];
+    const char lastLetter = ColLetters[static_cast<std::size_t>(AColumns - 1)];
     const std::size_t characters = CharacterCount(AText);
-    if (characters < 2 || characters > (ASize >= 10 ? 3U : 2U)) {
+    if (characters < 2 || characters > (ARows >= 10 ? 3U : 2U)) {
         AMessage = Format("Invalid location %s. Must be column 'A' to '%c'\r followed by row '1' to '%d'", shown.c_str(),
-                          lastLetter, ASize);
+                          lastLetter, ARows);
         return false;
     }
     // A letter of the board, then digits without a leading zero naming a row.
@@ -62,9 +68,9 @@ bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::str
         valid = AText[i] >= '0' && AText[i] <= '9';
         row = row * 10 + (AText[i] - '0');
     }
-    if (!valid || row < 1 || row > ASize) {
+    if (!valid || row < 1 || row > ARows) {
         AMessage = Format("Location %s is not valid, must be column 'A' to '%c'\r followed by row '1' to '%d'",
-                          shown.c_str(), lastLetter, ASize);
+                          shown.c_str(), lastLetter, ARows);
         return false;
     }
     ACol = AText[0] - 'A';

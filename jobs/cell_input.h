@@ -14,3 +14,6 @@ bool ParseCell(std::string_view AText, int& ACol, int& ARow, std::string& AMessa
 bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::string& AMessage);
 // The same, with AShown standing for the text in the message.
 bool ParseCell(std::string_view AText, int ASize, int& ACol, int& ARow, std::string& AMessage, std::string_view AShown);
+// The same on a board of AColumns x ARows: a letter up to the last column, then a row.
+bool ParseCell(std::string_view AText, int AColumns, int ARows, int& ACol, int& ARow, std::string& AMessage,
+               std::string_view AShown);

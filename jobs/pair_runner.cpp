@@ -14,7 +14,8 @@ namespace {
 
 // What every thread of a run needs to know of it.
 struct TRunSettings {
-    int Size = DefaultBoardSize;
+    int Columns = DefaultBoardSize;
+    int Rows = DefaultBoardSize;
     int Budget = 100;
     bool Prove = false;
     std::int64_t NodeLimit = 0;
@@ -28,7 +29,8 @@ struct TRunSettings {
 TRunSettings SettingsOf(const TPairRunner& ARunner)
 {
     TRunSettings settings;
-    settings.Size = ARunner.Size;
+    settings.Columns = ARunner.Columns;
+    settings.Rows = ARunner.Rows;
     settings.Budget = ARunner.Budget;
     settings.Prove = ARunner.Prove;
     settings.NodeLimit = ARunner.NodeLimit;
@@ -45,6 +47,7 @@ TRunSettings SettingsOf(const TPairRunner& ARunner)
 class TCaptureHost : public TBoardHost, public TTourHost {
 public:
     TBoard* Board = nullptr;
+    TBoard* Turned = nullptr;  // the jobs' transposed board, if any
     const std::atomic<bool>* Stop = nullptr;
     const std::atomic<bool>* Quit = nullptr;
     std::string* Text = nullptr;
@@ -53,7 +56,11 @@ public:
     void ProcessMessages() override
     {
         if ((Stop && Stop->load(std::memory_order_relaxed)) || (Quit && Quit->load(std::memory_order_relaxed)))
+        {
             Board->Tag = StopEverything;
+            if (Turned)
+                Turned->Tag = StopEverything;
+        }
     }
     void AppendMemo(std::string_view ALine) override
     {
@@ -73,11 +80,16 @@ struct TWorker {
     TRunSettings Settings;
     std::int64_t Nodes = 0;  // of every complete search it ran
 
-    explicit TWorker(int ASize)
-        : Board(ASize, &Host)
-        , Jobs(Board, Host)
+    TWorker(int AColumns, int ARows)
+        : Board(AColumns, ARows, &Host)
+        , Jobs(Board, Host, &Host)
     {
         Host.Board = &Board;
+        Host.Turned = Jobs.TurnedBoard();
+    }
+    bool Fits(const TRunSettings& ASettings) const
+    {
+        return Board.Columns == ASettings.Columns && Board.Rows == ASettings.Rows;
     }
 
     void Prepare(const TRunSettings& ASettings)
@@ -105,7 +117,7 @@ struct TWorker {
         if (!Settings.Prove)
             return true;
         if (!Complete)
-            Complete.emplace(Board.BoardSize);
+            Complete.emplace(Board.Columns, Board.Rows);
         Complete->Rules = Settings.CompleteRules;
         Complete->Ordered = Settings.CompleteOrdered;
         // On the pool's threads the complete search polls the run's own end, which
@@ -164,8 +176,8 @@ struct TPairRunner::TJob {
     void Work(std::unique_ptr<TWorker>& AWorker)
     {
         try {
-            if (!AWorker || AWorker->Board.BoardSize != Settings.Size)
-                AWorker = std::make_unique<TWorker>(Settings.Size);
+            if (!AWorker || !AWorker->Fits(Settings))
+                AWorker = std::make_unique<TWorker>(Settings.Columns, Settings.Rows);
             TWorker& worker = *AWorker;
             worker.Prepare(Settings);
             for (;;) {
@@ -288,6 +300,9 @@ bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t AN
     case TOutcome::SameColour: ARecord.Verdict = TPairVerdict::Colour; return true;
     case TOutcome::Unsolved: break;
     }
+    // A board without any open tour was answered without a search.
+    if (ARecord.Verdict == TPairVerdict::NoTour)
+        return true;
     const TVerdict verdict = ASearch.Search(ARecord.Start, ARecord.End, ANodeLimit, AStop);
     ARecord.Nodes = ASearch.Nodes();
     switch (verdict) {
@@ -311,7 +326,7 @@ bool TPairRunner::Run(const std::vector<TPair>& APairs, const TResultHandler& AO
     std::vector<int> tourNumbers(count);
     int searched = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        if (ColoursAllowTour(Size, APairs[k].Start, APairs[k].End))
+        if (ColoursAllowTour(Columns, Rows, APairs[k].Start, APairs[k].End))
             ++searched;
         tourNumbers[k] = searched;
     }
@@ -335,8 +350,8 @@ bool TPairRunner::RunHere(const std::vector<TPair>& APairs, const std::vector<in
                           const TResultHandler& AOnResult)
 {
     std::unique_ptr<TWorker>& here = FPool->Here;
-    if (!here || here->Board.BoardSize != Size)
-        here = std::make_unique<TWorker>(Size);
+    if (!here || here->Board.Columns != Columns || here->Board.Rows != Rows)
+        here = std::make_unique<TWorker>(Columns, Rows);
     here->Prepare(SettingsOf(*this));
 
     std::string text;

@@ -38,7 +38,7 @@ using TResultHandler = std::function<bool(TPairResult& AResult)>;
 bool ProveRecord(TPairRecord& ARecord, TCompleteSearch& ASearch, std::int64_t ANodeLimit,
                  const std::atomic<bool>* AStop);
 
-// Runs the pairs of a batch on Threads threads, each with a board of Size and
+// Runs the pairs of a batch on Threads threads, each with a board of Columns x Rows and
 // tour jobs of its own, and hands every result to AOnResult on the calling
 // thread, in the order of APairs, whatever the threads' timing: the results are
 // those one board running the pairs in order gives, tour numbers included. The run ends early when
@@ -57,7 +57,9 @@ public:
     TPairRunner();
     ~TPairRunner();
 
-    int Size = DefaultBoardSize;
+    // The board's shape: columns x rows.
+    int Columns = DefaultBoardSize;
+    int Rows = DefaultBoardSize;
     int Budget = 100;
     int Threads = 1;
     const std::atomic<bool>* Stop = nullptr;

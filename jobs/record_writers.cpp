@@ -27,7 +27,11 @@ void TCsvWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)
 
 void TJsonWriter::Begin(std::ostream& AOut)
 {
-    AOut << "{\"size\": " << Size << ", \"budget\": " << Budget << ", \"pairs\": [";
+    if (Columns == Rows)
+        AOut << "{\"size\": " << Columns;
+    else
+        AOut << "{\"columns\": " << Columns << ", \"rows\": " << Rows;
+    AOut << ", \"budget\": " << Budget << ", \"pairs\": [";
 }
 
 void TJsonWriter::Write(std::ostream& AOut, const TPairRecord& ARecord)

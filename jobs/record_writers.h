@@ -29,16 +29,22 @@ private:
 };
 
 // One JSON document: {"size", "budget", "pairs": [...], "summary": {...}}; in a
-// proving run each pair has its verdict and nodes, the summary the verdicts.
+// proving run each pair has its verdict and nodes, the summary the verdicts. A
+// board that is not square names "columns" and "rows" in place of "size".
 class TJsonWriter : public TRecordWriter {
 public:
-    TJsonWriter(int ASize, int ABudget, bool AProving) : Size(ASize), Budget(ABudget), Proving(AProving) {}
+    TJsonWriter(int ASize, int ABudget, bool AProving) : TJsonWriter(ASize, ASize, ABudget, AProving) {}
+    TJsonWriter(int AColumns, int ARows, int ABudget, bool AProving)
+        : Columns(AColumns), Rows(ARows), Budget(ABudget), Proving(AProving)
+    {
+    }
     void Begin(std::ostream& AOut) override;
     void Write(std::ostream& AOut, const TPairRecord& ARecord) override;
     void End(std::ostream& AOut) override;
 
 private:
-    int Size;
+    int Columns;
+    int Rows;
     int Budget;
     bool Proving;
     bool FFirst = true;

@@ -36,15 +36,17 @@ std::string_view VerdictName(TPairVerdict AVerdict)
 
 std::vector<TPoint> ShownTour(const TBoard& ABoard)
 {
-    const int n = ABoard.BoardSize;
-    std::vector<TPoint> tour(static_cast<std::size_t>(n * n));
-    for (int row = 0; row < n; ++row)
-        for (int col = 0; col < n; ++col) {
-            const TPoint square = RotatePoint(ABoard.Rotation, n, col, row);
+    const int columns = ABoard.ShownColumns();
+    const int rows = ABoard.ShownRows();
+    const int count = ABoard.SquareCount;
+    std::vector<TPoint> tour(static_cast<std::size_t>(count));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const TPoint square = RotatePoint(ABoard.Rotation, columns, rows, col, row);
             const int move = ABoard.Squares[square.X][square.Y];
             if (move <= 0)
                 return {};
-            const int shown = ABoard.Reversed ? n * n + 1 - move : move;
+            const int shown = ABoard.Reversed ? count + 1 - move : move;
             tour[static_cast<std::size_t>(shown - 1)] = {col, row};
         }
     return tour;
@@ -66,12 +68,12 @@ namespace {
 // Rows of AShown(col, row) texts, "." for none, each right-aligned to the width
 // of the board's highest number.
 template <typename TShown>
-std::string DrawnBoard(int ASize, const TShown& AShown)
+std::string DrawnBoard(int AColumns, int ARows, const TShown& AShown)
 {
-    const std::size_t width = NumberText(ASize * ASize).size();
+    const std::size_t width = NumberText(AColumns * ARows).size();
     std::string text;
-    for (int row = 0; row < ASize; ++row) {
-        for (int col = 0; col < ASize; ++col) {
+    for (int row = 0; row < ARows; ++row) {
+        for (int col = 0; col < AColumns; ++col) {
             const std::string shown = AShown(col, row);
             const std::string_view cell = shown.empty() ? std::string_view(".") : std::string_view(shown);
             if (col > 0)
@@ -87,17 +89,22 @@ std::string DrawnBoard(int ASize, const TShown& AShown)
 
 std::string BoardText(const TBoard& ABoard)
 {
-    return DrawnBoard(ABoard.BoardSize,
+    return DrawnBoard(ABoard.ShownColumns(), ABoard.ShownRows(),
                       [&](int ACol, int ARow) { return std::string(ABoard.ShownText(ACol, ARow)); });
 }
 
 std::string TourText(const std::vector<TPoint>& ATour, int ASize)
 {
-    std::vector<int> numbers(static_cast<std::size_t>(ASize * ASize));
+    return TourText(ATour, ASize, ASize);
+}
+
+std::string TourText(const std::vector<TPoint>& ATour, int AColumns, int ARows)
+{
+    std::vector<int> numbers(static_cast<std::size_t>(AColumns * ARows));
     for (std::size_t k = 0; k < ATour.size(); ++k)
-        numbers[static_cast<std::size_t>(ATour[k].Y * ASize + ATour[k].X)] = static_cast<int>(k) + 1;
-    return DrawnBoard(ASize, [&](int ACol, int ARow) {
-        const int number = numbers[static_cast<std::size_t>(ARow * ASize + ACol)];
+        numbers[static_cast<std::size_t>(ATour[k].Y * AColumns + ATour[k].X)] = static_cast<int>(k) + 1;
+    return DrawnBoard(AColumns, ARows, [&](int ACol, int ARow) {
+        const int number = numbers[static_cast<std::size_t>(ARow * AColumns + ACol)];
         return number > 0 ? std::to_string(number) : std::string();
     });
 }

@@ -71,3 +71,5 @@ std::string MoveList(const std::vector<TPoint>& ATour);
 std::string BoardText(const TBoard& ABoard);
 // ATour drawn as BoardText draws a board: move k on its k-th square.
 std::string TourText(const std::vector<TPoint>& ATour, int ASize);
+// The same on a board of AColumns x ARows.
+std::string TourText(const std::vector<TPoint>& ATour, int AColumns, int ARows);

@@ -16,6 +16,7 @@
 // Exact counts of directed open tours, exhaustive, on every core. Boards up to
 // 7 x 7, whose 165,575,218,320 tours take hours of a many-core machine; each
 // larger board has vastly more.
+inline constexpr int MinCountSize = 5;
 inline constexpr int MaxCountSize = 7;
 // A count is shared out in at most this many shares.
 inline constexpr int MaxCountShares = 10000;

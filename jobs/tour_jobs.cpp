@@ -3,7 +3,9 @@
 #include "format.h"
 #include "tour_check.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -21,10 +23,17 @@ void SetRotationNote(std::string& ANote, int ADegrees)
 
 }  // namespace
 
-TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost)
+TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost, TBoardHost* ATurnedHost)
     : Board(ABoard)
     , Host(AHost)
 {
+    if (Board.Columns != Board.Rows)
+        FTurned = std::make_unique<TBoard>(Board.Rows, Board.Columns, ATurnedHost);
+}
+
+TBoard& TTourJobs::AttemptBoard(int ARotation)
+{
+    return FTurned && ARotation % 2 != 0 ? *FTurned : Board;
 }
 
 TPoint TTourJobs::TableSquare(int AColumn) const
@@ -34,22 +43,32 @@ TPoint TTourJobs::TableSquare(int AColumn) const
 
 void TTourJobs::ResetBoard(int ARotation, bool AReversed)
 {
+    TBoard& board = AttemptBoard(ARotation);
+    if (&board != &Board) {
+        board.MaxMoves = Board.MaxMoves;
+        board.Tag = Board.Tag;
+    }
+    ResetAttemptBoard(board, ARotation, AReversed);
+}
+
+void TTourJobs::ResetAttemptBoard(TBoard& ABoard, int ARotation, bool AReversed)
+{
     // An attempt leaves only the squares of its path occupied and only the
     // pins in force set: those are all that need clearing.
-    Board.ClearMoves();
-    Board.MoveCount = 0;
-    Board.Tries = 0;
-    Board.Rotation = ARotation;
-    Board.Reversed = AReversed;
-    Board.Delay = Host.SpeedbarMax() - Host.SpeedbarPosition();
-    Board.HighestMove = 1;
-    for (int i = 1; i <= Board.ConstraintCount; ++i)
-        Board.Constraints[i].Move = 0;
-    Board.ConstraintCount = 2;
+    ABoard.ClearMoves();
+    ABoard.MoveCount = 0;
+    ABoard.Tries = 0;
+    ABoard.Rotation = ARotation;
+    ABoard.Reversed = AReversed;
+    ABoard.Delay = Host.SpeedbarMax() - Host.SpeedbarPosition();
+    ABoard.HighestMove = 1;
+    for (int i = 1; i <= ABoard.ConstraintCount; ++i)
+        ABoard.Constraints[i].Move = 0;
+    ABoard.ConstraintCount = 2;
     for (int i = 1; i <= 2; ++i) {
-        Board.Constraints[i].Move = ConstraintTable.Value(MoveRow, i);
-        Board.Constraints[i].Col = ConstraintTable.Value(ColRow, i);
-        Board.Constraints[i].Row = ConstraintTable.Value(RowRow, i);
+        ABoard.Constraints[i].Move = ConstraintTable.Value(MoveRow, i);
+        ABoard.Constraints[i].Col = ConstraintTable.Value(ColRow, i);
+        ABoard.Constraints[i].Row = ConstraintTable.Value(RowRow, i);
     }
 }
 
@@ -58,20 +77,41 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
     if (Board.Tag >= StopEverything)
         return false;
     ResetBoard(ARotation, AReversed);
-    for (int i = 1; i <= Board.ConstraintCount; ++i)
-        if (Board.Constraints[i].Move == 1) {
-            StartCol = Board.Constraints[i].Col;
-            StartRow = Board.Constraints[i].Row;
+    TBoard& board = AttemptBoard(ARotation);
+    for (int i = 1; i <= board.ConstraintCount; ++i)
+        if (board.Constraints[i].Move == 1) {
+            StartCol = board.Constraints[i].Col;
+            StartRow = board.Constraints[i].Row;
             break;
         }
     if (Board.Tag >= StopEverything)
         return false;
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
+    FSearched = &board;
     Host.SetMoveslbl({});
-    Board.MakeMove(StartCol - 1, StartRow - 1);
-    const bool solved = ReadableSearch ? Board.Solve(Board.Col, Board.Row) : Board.SolveFast(Board.Col, Board.Row);
-    TotalTries += Board.Tries;
+    board.MakeMove(StartCol - 1, StartRow - 1);
+    const bool solved = ReadableSearch ? board.Solve(board.Col, board.Row) : board.SolveFast(board.Col, board.Row);
+    TotalTries += board.Tries;
+    if (&board != &Board) {
+        Board.Tag = std::max(Board.Tag, board.Tag);
+        if (solved)
+            ShowTurnedTour();
+    }
     return solved;
+}
+
+void TTourJobs::ShowTurnedTour()
+{
+    // The transposed board shows its tour as the user's board; the user's board
+    // takes it over unturned, so that it shows what a square board would.
+    const std::vector<TPoint> tour = ShownTour(*FTurned);
+    Board.ClearMoves();
+    Board.MoveCount = 0;
+    Board.Rotation = 0;
+    Board.Reversed = false;
+    for (const TPoint& square : tour)
+        Board.MakeMove(square.X, square.Y);
+    Board.Tries = FTurned->Tries;
 }
 
 void TTourJobs::WriteSquare(int AColumn, TPoint P)
@@ -99,9 +139,9 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     const TPoint S{AStartCol, AStartRow};
     const TPoint E{AEndCol, AEndRow};
     Board.Tag = StopNone;
-    if (!ColoursAllowTour(Board.BoardSize, S, E)) {
+    if (!ColoursAllowTour(Board.Columns, Board.Rows, S, E)) {
         ++AStats.SameColor;
-        AStats.Note = Board.BoardSize % 2 == 0 ? "Start and end squares must have opposite colours"
+        AStats.Note = Board.SquareCount % 2 == 0 ? "Start and end squares must have opposite colours"
                                                : "Start and end squares must both have the corners' colour";
         Records.push_back(SameColourRecord({S, E}, false));
         return false;
@@ -111,8 +151,17 @@ bool TTourJobs::FindTour(int AStartCol, int AStartRow, int AEndCol, int AEndRow,
     record.End = E;
 
     ++AStats.Tried;
+    if (!HasOpenTour(Board.Columns, Board.Rows)) {
+        // Nothing to search: the board has no open tour at all.
+        record.Verdict = TPairVerdict::NoTour;
+        Records.push_back(std::move(record));
+        ++AStats.Unsolved;
+        AStats.Note.clear();
+        Host.AppendMemo(NoTourExistsLine(AStats.Tried, S, E, Board.Columns, Board.Rows));
+        return false;
+    }
     if (Host.ShowsCaptions())
-        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Plain, Board.BoardSize));
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Plain, Board.Columns, Board.Rows));
 
     // With an unchanged budget a second ladder would repeat the first try for try,
     // so it runs again only when the budget was raised while the ladder ran and
@@ -166,22 +215,20 @@ bool TTourJobs::TryReversed(TPoint S, TPoint E, TStatsrec& AStats)
 {
     WriteTable(E, S);
     if (Host.ShowsCaptions())
-        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Reversed, Board.BoardSize));
+        Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, TAttempt::Reversed, Board.Columns, Board.Rows));
     return RunAttempt(0, true);
 }
 
 bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
 {
-    TPoint s = S;
-    TPoint e = E;
     for (int i = 1; i <= 3; ++i) {
-        s = RotatePoint(1, Board.BoardSize, s.X, s.Y);
-        e = RotatePoint(1, Board.BoardSize, e.X, e.Y);
+        const TPoint s = RotatePoint(i, Board.Columns, Board.Rows, S.X, S.Y);
+        const TPoint e = RotatePoint(i, Board.Columns, Board.Rows, E.X, E.Y);
         const int degrees = i * 90;
 
         WriteTable(s, e);
         if (Host.ShowsCaptions())
-            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2), Board.BoardSize));
+            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2), Board.Columns, Board.Rows));
         const bool solved = RunAttempt(i, false);
         SetRotationNote(AStats.Note, degrees);
         if (solved)
@@ -189,7 +236,7 @@ bool TTourJobs::TryRotated(TPoint S, TPoint E, TStatsrec& AStats)
 
         WriteTable(e, s);
         if (Host.ShowsCaptions())
-            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2 + 1), Board.BoardSize));
+            Host.SetGamelevel(AttemptCaption(AStats.Tried, S, E, static_cast<TAttempt>(i * 2 + 1), Board.Columns, Board.Rows));
         if (RunAttempt(i, true)) {
             AStats.Note += "  Reverse direction";
             return true;
@@ -214,11 +261,11 @@ bool TTourJobs::FindClosedTour(int AStartCol, int AStartRow)
     Host.ClearMemo();
     Records.clear();
     Board.Tag = StopNone;
-    if (Board.BoardSize % 2 != 0)
+    if (Board.SquareCount % 2 != 0)
         return false;
     FSingleTour = true;
     bool solved = false;
-    for (const TPair& pair : ClosedPairs(Board.BoardSize, {AStartCol, AStartRow})) {
+    for (const TPair& pair : ClosedPairs(Board.Columns, Board.Rows, {AStartCol, AStartRow})) {
         WritePair(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y);
         solved = FindTour(pair.Start.X, pair.Start.Y, pair.End.X, pair.End.Y, Stats);
         if (solved || Board.Tag != StopNone)
@@ -227,7 +274,7 @@ bool TTourJobs::FindClosedTour(int AStartCol, int AStartRow)
     FSingleTour = false;
     if (solved) {
         TReadTour tour;
-        tour.Shape = {Board.BoardSize, Board.BoardSize};
+        tour.Shape = {Board.Columns, Board.Rows};
         tour.Moves = Records.back().Tour;
         Host.AppendMemo(CheckText(tour, CheckTour(tour)));
     }
@@ -236,14 +283,14 @@ bool TTourJobs::FindClosedTour(int AStartCol, int AStartRow)
 
 void TTourJobs::FindAllInQuadrant(int AQuadrant)
 {
-    const std::vector<TPair> pairs = QuadrantPairs(Board.BoardSize, AQuadrant);
+    const std::vector<TPair> pairs = QuadrantPairs(Board.Columns, Board.Rows, AQuadrant);
     if (!pairs.empty())
         RunBatch(pairs);
 }
 
 void TTourJobs::FindAllOnBoard()
 {
-    RunBatch(BoardPairs(Board.BoardSize));
+    RunBatch(BoardPairs(Board.Columns, Board.Rows));
 }
 
 void TTourJobs::RunBatch(const std::vector<TPair>& APairs)

@@ -8,13 +8,19 @@
 #include "tour_messages.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The endpoint table, the attempt launcher and the tour driver with its ladder of
 // retries, working on one board for one window.
+//
+// On a board that is not square the rungs turned by 90 and 270 degrees run on
+// a transposed board of the jobs' own (with ATurnedHost as its host); a tour
+// found there is written onto the user's board unturned, so that the log, the
+// captions and the shown tour read as on a square board.
 class TTourJobs {
 public:
-    TTourJobs(TBoard& ABoard, TTourHost& AHost);
+    TTourJobs(TBoard& ABoard, TTourHost& AHost, TBoardHost* ATurnedHost = nullptr);
 
     TConstraintTable ConstraintTable;
     int StartCol = 0;  // 1-based square of move 1 of the current attempt
@@ -29,9 +35,15 @@ public:
     // single tour's one, or one for each pair of a batch, same-colour pairs included.
     std::vector<TPairRecord> Records;
 
+    // Readies the board of an attempt turned by ARotation quarter turns.
     void ResetBoard(int ARotation, bool AReversed);
+    // The transposed board of the turned rungs; null on a square board.
+    TBoard* TurnedBoard() const { return FTurned.get(); }
+    // The board the latest attempt ran on, or runs on: the transposed one
+    // during a turned rung of a rectangle.
+    const TBoard& SearchedBoard() const { return *FSearched; }
     bool RunAttempt(int ARotation, bool AReversed);
-    // Writes move 1 on the start and move N * N on the end square (0-based) into the table.
+    // Writes move 1 on the start and the last move on the end square (0-based) into the table.
     void WritePair(int AStartCol, int AStartRow, int AEndCol, int AEndRow);
     // Judges one pair (0-based squares) whose table the caller has written, and
     // adds its record to Records.
@@ -58,6 +70,9 @@ public:
     void FindAllOnBoard();
 
 private:
+    TBoard& AttemptBoard(int ARotation);
+    void ResetAttemptBoard(TBoard& ABoard, int ARotation, bool AReversed);
+    void ShowTurnedTour();
     void RunBatch(const std::vector<TPair>& APairs);
     bool RunLadder(TPoint S, TPoint E, TStatsrec& AStats);
     bool TryReversed(TPoint S, TPoint E, TStatsrec& AStats);
@@ -68,6 +83,8 @@ private:
 
     TBoard& Board;
     TTourHost& Host;
+    std::unique_ptr<TBoard> FTurned;         // Rows x Columns; none on a square board
+    const TBoard* FSearched = &Board;
     TAttempt FLastAttempt = TAttempt::Plain;  // the rung RunAttempt ran last
     bool FSingleTour = false;                 // FindSingleTour is running
 };

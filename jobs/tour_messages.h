@@ -28,12 +28,17 @@ std::string OddBoardClosedMessage(int ASize);
 // an even board both are of the same colour, and an open tour needs squares of
 // opposite colours.
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+// The same on a board of AColumns x ARows, whose number of squares decides the rule.
+std::string SameColourMessage(int AColumns, int ARows, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
 
 // The current-tour caption of attempt AAttempt of the ladder for pair S to E
 // (0-based, as the user gave them) with tour number ATried on an ASize board:
 // "Tour #%d: Checking from %s to %s", then " (reversed)", " (rotated %d)" or
 // " (rotated %d & reversed)", naming the squares of the attempt's move 1 and last move.
 std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int ASize);
+// The same on AColumns x ARows: a turned rung names its squares as the user's
+// board shows them turned, rows x columns after an odd number of turns.
+std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int AColumns, int ARows);
 
 // "#%d: From %s to %s Unsolved": the log line of a pair that no attempt solved.
 std::string UnsolvedLine(int ATried, TPoint S, TPoint E);
@@ -45,4 +50,15 @@ std::string StoppedLine(int ATried, TPoint S, TPoint E);
 // places at most ABudget + 1: "budget 100 is below the 120 moves a tour of
 // 11 x 11 needs; no pair can be solved". Empty when the budget allows a tour.
 std::string BudgetBelowTourMessage(int ABudget, int ASize);
+// The same on a board of AColumns x ARows: "... a tour of 16 x 3 needs ...".
+std::string BudgetBelowTourMessage(int ABudget, int AColumns, int ARows);
+
+// Whether a board of AColumns x ARows (3 to 16 each) has an open tour at all:
+// all do but 3 x 3, 4 x 4, 3 x 5, 3 x 6 and the transposes of the last two.
+bool HasOpenTour(int AColumns, int ARows);
+// Why a board without an open tour has none.
+std::string NoOpenTourReason(int AColumns, int ARows);
+// "#%d: From %s to %s No tour exists: " and the reason: the log line of a pair
+// of such a board, answered without a search.
+std::string NoTourExistsLine(int ATried, TPoint S, TPoint E, int AColumns, int ARows);
 

@@ -201,18 +201,34 @@ std::vector<TPoint> TTourReader::ReadSquares(std::string_view AText) const
 
 void TTourReader::ReadJsonHeader(std::string_view AText)
 {
-    constexpr const char* Expected = "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": [";
+    constexpr const char* Expected = "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": [ "
+                                     "or {\"columns\": C, \"rows\": R, ..., \"pairs\": [";
     if (AText.back() != '[')
         throw TTourReadError(FLine, Expected);
     const nlohmann::json header = nlohmann::json::parse(std::string(AText) + "]}", nullptr, false);
-    const auto size = header.is_object() ? header.find("size") : header.end();
-    if (header.is_discarded() || !header.is_object() || size == header.end() || !size->is_number_integer())
+    if (header.is_discarded() || !header.is_object())
         throw TTourReadError(FLine, Expected);
-    const auto side = size->get<std::int64_t>();
-    if (side < MinTourSide || side > MaxTourSide)
-        throw TTourReadError(FLine, Format("a board of size %lld: a side has %d to %d squares",
-                                           static_cast<long long>(side), MinTourSide, MaxTourSide));
-    FDocumentShape = TTourShape{static_cast<int>(side), static_cast<int>(side)};
+    // A square board names its size; any other its columns and rows.
+    const auto side = [&](const char* AName) {
+        const auto field = header.find(AName);
+        if (field == header.end() || !field->is_number_integer())
+            throw TTourReadError(FLine, Expected);
+        const auto value = field->get<std::int64_t>();
+        if (value < MinTourSide || value > MaxTourSide)
+            throw TTourReadError(FLine, std::string_view(AName) == "size"
+                                            ? Format("a board of size %lld: a side has %d to %d squares",
+                                                     static_cast<long long>(value), MinTourSide, MaxTourSide)
+                                            : Format("a board of %lld %s: a side has %d to %d squares",
+                                                     static_cast<long long>(value), AName, MinTourSide, MaxTourSide));
+        return static_cast<int>(value);
+    };
+    if (header.contains("size")) {
+        const int size = side("size");
+        FDocumentShape = TTourShape{size, size};
+    } else {
+        const int columns = side("columns");
+        FDocumentShape = TTourShape{columns, side("rows")};
+    }
 }
 
 std::optional<TReadTour> TTourReader::NextJson()

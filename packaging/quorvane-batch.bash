@@ -1,6 +1,6 @@
-# bash completion for quorvane-batch: options, board sizes, budgets' and
-# formats' values, file names, and square names for --pair, --count and
-# --closed on the chosen size. A value completes alike after "--size " and "--size=", and in
+# bash completion for quorvane-batch: options, board sizes (N, or COLUMNSxROWS
+# once the "x" is typed), budgets' and formats' values, file names, and square
+# names for --pair, --count and --closed on the chosen board. A value completes alike after "--size " and "--size=", and in
 # any case, as the tool reads it.
 
 # The words among WORD... that begin with TEXT in any case, one a line.
@@ -15,20 +15,21 @@ _quorvane_batch_match()
     done
 }
 
-# The squares of an N x N board that an open tour can start or end on, one a
-# line: every square, but on a board of odd size only those of the corners'
-# colour. They come in the case of TEXT, the start of the name being typed.
+# The squares of a board of COLUMNS x ROWS that an open tour can start or end
+# on, one a line: every square, but on a board of an odd number of squares only
+# those of the corners' colour. They come in the case of TEXT, the start of the
+# name being typed.
 _quorvane_batch_squares()
 {
-    local size=$1 letters=ABCDEFGHIJKLMNOP column row squares=()
-    for ((column = 0; column < size; ++column)); do
-        for ((row = 1; row <= size; ++row)); do
-            if ((size % 2 == 0 || (column + row - 1) % 2 == 0)); then
+    local columns=$1 rows=$2 letters=ABCDEFGHIJKLMNOP column row squares=()
+    for ((column = 0; column < columns; ++column)); do
+        for ((row = 1; row <= rows; ++row)); do
+            if ((columns * rows % 2 == 0 || (column + row - 1) % 2 == 0)); then
                 squares+=("${letters:column:1}$row")
             fi
         done
     done
-    if [[ $2 == [a-p]* ]]; then
+    if [[ $3 == [a-p]* ]]; then
         printf '%s\n' "${squares[@],,}"
     else
         printf '%s\n' "${squares[@]}"
@@ -60,21 +61,27 @@ _quorvane_batch_files()
     return 0
 }
 
-# COMPREPLY: the values of OPTION that begin with TEXT, squares of an N x N
-# board for --pair, --count and --closed (every square of an even board, none
-# of an odd one, which has no closed tour). Fails for an option that takes no value.
+# COMPREPLY: the values of OPTION that begin with TEXT, squares of a board of
+# COLUMNS x ROWS for --pair, --count and --closed (every square of a board of an
+# even number of squares, none of any other, which has no closed tour). Fails
+# for an option that takes no value.
 _quorvane_batch_values()
 {
-    local option=$1 text=$2 size=$3 IFS=$'\n'
+    local option=$1 text=$2 columns=$3 rows=$4 IFS=$'\n' sides=(3 4 5 6 7 8 9 10 11 12 13 14 15 16)
     COMPREPLY=()
     case $option in
-        --size) COMPREPLY=($(_quorvane_batch_match "$text" 5 6 7 8 9 10 11 12 13 14 15 16)) ;;
+        --size)
+            if [[ $text =~ ^([3-9]|1[0-6])[xX] ]]; then
+                COMPREPLY=($(_quorvane_batch_match "$text" $(printf "${BASH_REMATCH[0]}%s\n" "${sides[@]}")))
+            else
+                COMPREPLY=($(_quorvane_batch_match "$text" "${sides[@]}"))
+            fi ;;
         --quadrant) COMPREPLY=($(_quorvane_batch_match "$text" 1 2 3 4)) ;;
         --format) COMPREPLY=($(_quorvane_batch_match "$text" text csv json)) ;;
         --counter) COMPREPLY=($(_quorvane_batch_match "$text" search frontier)) ;;
         --budget) COMPREPLY=($(_quorvane_batch_match "$text" 100 1000 5000)) ;;
-        --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
-        --closed) ((size % 2 != 0)) || COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$size" "$text"))) ;;
+        --pair | --count) COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$columns" "$rows" "$text"))) ;;
+        --closed) ((columns * rows % 2 != 0)) || COMPREPLY=($(_quorvane_batch_match "$text" $(_quorvane_batch_squares "$columns" "$rows" "$text"))) ;;
         --jobs | --prove-limit | --share | --memory) ;;
         --checkpoint) _quorvane_batch_files "$text" '*' ;;
         --map) _quorvane_batch_files "$text" '*.svg' '*.png' ;;
@@ -107,18 +114,23 @@ _quorvane_batch()
                    --counter --memory --checkpoint --share --merge --check --format --map --jobs --progress --signature --help --version'
 
     COMPREPLY=()
-    local size=8
+    local columns=8 rows=8 shape=
     for ((i = 1; i < cword; ++i)); do
         case ${words[i]} in
             --) return 0 ;;  # no options after it, and no values
-            --size) [[ ${words[i + 1]} =~ ^([5-9]|1[0-6])$ ]] && size=${words[i + 1]} ;;
-            --size=*) [[ ${words[i]#*=} =~ ^([5-9]|1[0-6])$ ]] && size=${words[i]#*=} ;;
+            --size) shape=${words[i + 1]} ;;
+            --size=*) shape=${words[i]#*=} ;;
+            *) continue ;;
         esac
+        if [[ $shape =~ ^([3-9]|1[0-6])([xX]([3-9]|1[0-6]))?$ ]]; then
+            columns=${BASH_REMATCH[1]}
+            rows=${BASH_REMATCH[3]:-$columns}
+        fi
     done
 
     if [[ $cur == --*=* ]]; then
         local option=${cur%%=*}
-        _quorvane_batch_values "$option" "${cur#*=}" "$size" || return 0
+        _quorvane_batch_values "$option" "${cur#*=}" "$columns" "$rows" || return 0
         # Where "=" does not break words, the answer replaces the whole word.
         if [[ ${COMP_WORDS[COMP_CWORD]} == "$cur" ]]; then
             COMPREPLY=("${COMPREPLY[@]/#/$option=}")
@@ -126,14 +138,14 @@ _quorvane_batch()
         return 0
     fi
     case $prev in
-        --pair | --count | --closed | --merge) [[ $cur == -* ]] || { _quorvane_batch_values "$prev" "$cur" "$size"; return 0; } ;;
-        --*) _quorvane_batch_values "$prev" "$cur" "$size" && return 0 ;;
+        --pair | --count | --closed | --merge) [[ $cur == -* ]] || { _quorvane_batch_values "$prev" "$cur" "$columns" "$rows"; return 0; } ;;
+        --*) _quorvane_batch_values "$prev" "$cur" "$columns" "$rows" && return 0 ;;
     esac
     # --merge takes the shares' CSV files, as many as are given.
     for ((i = cword - 1; i > 0; --i)); do
         [[ ${words[i]} == -* ]] || continue
         if [[ ${words[i]} == --merge || ${words[i]} == --merge=* ]] && [[ $cur != -* ]]; then
-            _quorvane_batch_values --merge "$cur" "$size"
+            _quorvane_batch_values --merge "$cur" "$columns" "$rows"
             return 0
         fi
         break
@@ -141,7 +153,7 @@ _quorvane_batch()
     # The end square after the start square.
     if [[ $cur != -* && ($prev == --pair=* || $prev == --count=* ||
           (($before == --pair || $before == --count) && $prev != -*)) ]]; then
-        _quorvane_batch_values --pair "$cur" "$size"
+        _quorvane_batch_values --pair "$cur" "$columns" "$rows"
         return 0
     fi
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -226,7 +226,7 @@ public:
     void Run()
     {
         TPairRunner& runner = Runner.FPairRunner;
-        runner.Size = Runner.FSize;
+        runner.Columns = runner.Rows = Runner.FSize;
         runner.Budget = Budget;
         runner.Threads = Runner.Threads;
         runner.Stop = &Runner.FStop;

@@ -123,7 +123,10 @@ TEST(CheckCommand, TheBatchToolsRecordsAreValidTours)
          {std::vector<std::string>{"--size", "5", "--all", "--format", "json"},
           std::vector<std::string>{"--size", "6", "--all", "--format", "csv", "--prove"},
           std::vector<std::string>{"--quadrant", "3", "--format", "csv"},
-          std::vector<std::string>{"--size", "10", "--pair", "A1", "J9", "--board", "--moves"}}) {
+          std::vector<std::string>{"--size", "10", "--pair", "A1", "J9", "--board", "--moves"},
+          std::vector<std::string>{"--size", "9x6", "--all", "--format", "json"},
+          std::vector<std::string>{"--size", "3x8", "--all", "--format", "csv", "--prove"},
+          std::vector<std::string>{"--size", "5x6", "--pair", "A1", "E6", "--board", "--moves"}}) {
         const TRun batch = RunTool(args);
         ASSERT_EQ(batch.Status, 0) << batch.Err;
         const TCheckRun run = Check(batch.Out);
@@ -261,6 +264,12 @@ TEST(CheckOption, SizeGivesTheBoardOfAPartialListAndAFaultExitsOne)
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Out.find("-:1: not a tour: squares missing"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("1 not a tour;"), std::string::npos) << run.Out;
+    // COLUMNSxROWS names a rectangle: the tour of 4 x 3 fits it and not its transpose.
+    const std::string tour = "A1 C2 A3 B1 D2 B3 C1 A2 C3 D1 B2 D3\n";
+    EXPECT_EQ(RunWithInput({"--check", "--size", "4x3"}, tour).Status, 0);
+    const TRun turned = RunWithInput({"--check", "--size", "3x4"}, tour);
+    EXPECT_EQ(turned.Status, 1);
+    EXPECT_NE(turned.Out.find("off the 3 x 4 board"), std::string::npos) << turned.Out;
 }
 
 TEST(CheckOption, ReadsAFileAndRefusesWhatCannotBeRead)

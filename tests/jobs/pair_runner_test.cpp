@@ -52,7 +52,7 @@ struct TRunSetup {
 struct TSetRunner : TPairRunner {
     explicit TSetRunner(const TRunSetup& ASetup)
     {
-        Size = ASetup.Size;
+        Columns = Rows = ASetup.Size;
         Budget = ASetup.Budget;
         Threads = ASetup.Threads;
         ChunkPairs = ASetup.ChunkPairs;

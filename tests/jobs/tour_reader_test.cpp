@@ -209,11 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "2 fields where the header has 3"},
         TUnreadableCase{"CsvStartNoSquare", "start,end,tour\nA0,C1,A1 B3 C1\n", 2, "'A0' is no square name"},
         TUnreadableCase{"JsonWithoutHeader", "{\"tour\": [\"A1\"]}\n", 1,
-                        "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": ["},
+                        "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": [ or {\"columns\": C, \"rows\": R, "
+                        "..., \"pairs\": ["},
         TUnreadableCase{"JsonHeaderWithoutSize", "{\"budget\": 100, \"pairs\": [\n", 1,
-                        "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": ["},
+                        "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": [ or {\"columns\": C, \"rows\": R, "
+                        "..., \"pairs\": ["},
         TUnreadableCase{"JsonBoardTooLarge", "{\"size\": 17, \"pairs\": [\n", 1,
                         "a board of size 17: a side has 3 to 16 squares"},
+        TUnreadableCase{"JsonRectangleWithoutRows", "{\"columns\": 9, \"pairs\": [\n", 1,
+                        "expected the header of a JSON document: {\"size\": N, ..., \"pairs\": [ or {\"columns\": C, \"rows\": R, "
+                        "..., \"pairs\": ["},
+        TUnreadableCase{"JsonRectangleTooTall", "{\"columns\": 9, \"rows\": 17, \"pairs\": [\n", 1,
+                        "a board of 17 rows: a side has 3 to 16 squares"},
         TUnreadableCase{"JsonRecordCut", "{\"size\": 5, \"pairs\": [\n{\"tour\":[\"A1\"]},\n{\"tour\":[\"A1\",\"B\n", 3,
                         "not a JSON record: bad JSON at column 17"},
         // The column of the '}' where "null" goes on.

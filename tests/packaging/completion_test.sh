@@ -52,7 +52,11 @@ Expect 'quorvane-batch --' $(LongOptions "$tool")
 Expect 'quorvane-batch --m' --map --memory --merge --moves
 Expect 'quorvane-batch --size 7 --count --pr' --progress --prove --prove-limit
 Expect 'quorvane-batch --pair A1 H7 --b' --board --budget
-Expect 'quorvane-batch --size ' 5 6 7 8 9 10 11 12 13 14 15 16
+Expect 'quorvane-batch --size ' 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+Expect 'quorvane-batch --size 9x' 9x{3..16}
+Expect 'quorvane-batch --size 16X1' 16X10 16X11 16X12 16X13 16X14 16X15 16X16
+Expect 'quorvane-batch --size=4x' 4x{3..16}
+Expect 'quorvane-batch --size 17x'
 Expect 'quorvane-batch --size 1' 10 11 12 13 14 15 16
 Expect 'quorvane-batch --quadrant ' 1 2 3 4
 Expect 'quorvane-batch --format ' text csv json
@@ -75,7 +79,7 @@ Expect 'quorvane-batch --closed A1 ' $(LongOptions "$tool")
 Expect 'quorvane-batch --all --closed --j' --jobs
 
 # Values after '=' as after a space, whether or not '=' breaks the words.
-Expect 'quorvane-batch --size=' 5 6 7 8 9 10 11 12 13 14 15 16
+Expect 'quorvane-batch --size=' 3 4 5 6 7 8 9 10 11 12 13 14 15 16
 Expect 'quorvane-batch --size=1' 10 11 12 13 14 15 16
 Expect 'quorvane-batch --budget=' 100 1000 5000
 Expect 'quorvane-batch --budget=10' 100 1000
@@ -112,6 +116,14 @@ Expect 'quorvane-batch --size=7 --count A1 G' G1 G3 G5 G7
 Expect 'quorvane-batch --size 9 --pair I' I1 I3 I5 I7 I9
 Expect 'quorvane-batch --size 9 --pair J'
 Expect 'quorvane-batch --size 16 --pair p' p{1..16}
+# A rectangle's squares: its columns' letters, its rows' numbers; an odd number
+# of squares keeps the corners' colour alone.
+Expect 'quorvane-batch --size 16x3 --pair P' P1 P2 P3
+Expect 'quorvane-batch --size 3X16 --pair D'
+Expect 'quorvane-batch --size=3x16 --count C1' C1 C10 C11 C12 C13 C14 C15 C16
+Expect 'quorvane-batch --size 5x3 --pair B' B2
+Expect 'quorvane-batch --size 6x3 --closed A' A1 A2 A3
+Expect 'quorvane-batch --size 5x3 --closed A'
 Expect 'quorvane-batch --size=16 --count P' P{1..16}
 Expect 'quorvane-batch --pair A1 H7 --size 7 --count ' {A,C,E,G}{1,3,5,7} {B,D,F}{2,4,6}
 

@@ -31,7 +31,7 @@ namespace {
 std::vector<TPairRecord> BoardRecords(int ASize, int ABudget, bool AProve, std::int64_t ANodeLimit = 0)
 {
     TPairRunner runner;
-    runner.Size = ASize;
+    runner.Columns = runner.Rows = ASize;
     runner.Budget = ABudget;
     runner.Prove = AProve;
     runner.NodeLimit = ANodeLimit;
