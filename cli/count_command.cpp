@@ -140,8 +140,10 @@ private:
     int CountByFrontier(const TCountRequest& ARequest);
     // The board's closed tours, each once whatever its start and direction.
     int CountClosed(bool AFrontier);
-    // Refuses a frontier count whose estimated states would not fit; true when it may run.
-    bool FrontierFits(const TFrontierRequest& ARequest);
+    // ARequest on the board counted, with the options' threads, memory and stop:
+    // none, with the reason said, when its estimated states would not fit or it
+    // ran out of the memory it may hold.
+    std::optional<TFrontierCount> RunFrontier(TFrontierRequest ARequest);
     // "\"size\":6" on a square board, "\"columns\":16,\"rows\":3" on any other:
     // the board's fields of a count's JSON.
     std::string BoardFields() const;
@@ -149,8 +151,6 @@ private:
     // The board counted: its columns and rows.
     int Columns = Options.Size.value_or(DefaultBoardSize);
     int Rows = Options.Rows.value_or(Columns);
-    // What a frontier count's progress line says.
-    TFrontierHooks FrontierHooks();
 };
 
 // "1.5 GB" and the like, for the frontier count's messages.
@@ -169,31 +169,41 @@ std::string TCountCommand::BoardFields() const
     return "\"columns\":" + std::to_string(Columns) + ",\"rows\":" + std::to_string(Rows);
 }
 
-bool TCountCommand::FrontierFits(const TFrontierRequest& ARequest)
+std::optional<TFrontierCount> TCountCommand::RunFrontier(TFrontierRequest ARequest)
 {
+    ARequest.Columns = Columns;
+    ARequest.Rows = Rows;
+    ARequest.Threads = Options.Jobs.value_or(0);
+    ARequest.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
+    ARequest.Stop = Environment.Stop;
     const TFrontierEstimate estimate = EstimateFrontier(ARequest);
-    if (!estimate.InReach)
-        return Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do "
-                               "not fit its keys",
-                               ARequest.Columns, ARequest.Rows));
-    if (estimate.Bytes > ARequest.MemoryLimit)
-        return Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more "
-                               "than the %s it may hold (--memory)",
-                               ARequest.Columns, ARequest.Rows, MemoryText(estimate.Bytes).c_str(),
-                               static_cast<unsigned long long>(estimate.States),
-                               MemoryText(ARequest.MemoryLimit).c_str()));
-    return true;
-}
-
-TFrontierHooks TCountCommand::FrontierHooks()
-{
+    if (!estimate.InReach) {
+        Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do not "
+                        "fit its keys",
+                        Columns, Rows));
+        return std::nullopt;
+    }
+    if (estimate.Bytes > ARequest.MemoryLimit) {
+        Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more than the %s "
+                        "it may hold (--memory)",
+                        Columns, Rows, MemoryText(estimate.Bytes).c_str(),
+                        static_cast<unsigned long long>(estimate.States), MemoryText(ARequest.MemoryLimit).c_str()));
+        return std::nullopt;
+    }
     TFrontierHooks hooks;
     hooks.OnProgress = [this](const TFrontierProgress& AProgress) {
         Progress.ShowText(::Format("%d of %d squares, %llu states, %s, %.0f s", AProgress.StepsDone, AProgress.Steps,
                                    static_cast<unsigned long long>(AProgress.States),
                                    MemoryText(AProgress.Bytes).c_str(), AProgress.Seconds));
     };
-    return hooks;
+    try {
+        return CountFrontier(ARequest, hooks);
+    } catch (const TFrontierMemoryError& error) {
+        Progress.Clear();
+        Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
+                        MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
+        return std::nullopt;
+    }
 }
 
 int TCountCommand::CountClosed(bool AFrontier)
@@ -204,26 +214,13 @@ int TCountCommand::CountClosed(bool AFrontier)
     TExactCount closed = 0;
     if (even && AFrontier) {
         TFrontierRequest request;
-        request.Columns = Columns;
-        request.Rows = Rows;
         request.Closed = true;
-        request.Threads = Options.Jobs.value_or(0);
-        request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
-        request.Stop = Environment.Stop;
-        if (!FrontierFits(request))
+        const std::optional<TFrontierCount> count = RunFrontier(request);
+        if (!count)
             return ExitOutputLost;
-        TFrontierCount count;
-        try {
-            count = CountFrontier(request, FrontierHooks());
-        } catch (const TFrontierMemoryError& error) {
-            Progress.Clear();
-            Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
-                            MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
-            return ExitOutputLost;
-        }
-        if (count.Stopped)
+        if (count->Stopped)
             return Finish(ExitStopped);
-        closed = count.Total;
+        closed = count->Total;
     } else if (even) {
         // Every closed tour passes A1 once, between two of its knight's
         // neighbours, and so gives two open tours from A1 that end next to it.
@@ -256,27 +253,14 @@ int TCountCommand::CountClosed(bool AFrontier)
 int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
 {
     TFrontierRequest request;
-    request.Columns = Columns;
-    request.Rows = Rows;
     request.Start = ARequest.Start;
     request.End = ARequest.End;
-    request.Threads = Options.Jobs.value_or(0);
-    request.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
-    request.Stop = Environment.Stop;
-    if (!FrontierFits(request))
+    const std::optional<TFrontierCount> run = RunFrontier(request);
+    if (!run)
         return ExitOutputLost;
-    const TFrontierHooks hooks = FrontierHooks();
-    TFrontierCount count;
-    try {
-        count = CountFrontier(request, hooks);
-    } catch (const TFrontierMemoryError& error) {
-        Progress.Clear();
-        Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
-                        MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
-        return ExitOutputLost;
-    }
-    if (count.Stopped)
+    if (run->Stopped)
         return Finish(ExitStopped);
+    const TFrontierCount& count = *run;
 
     // The pairs as the enumeration lists them; a whole board's figure is its total alone.
     const TFormat format = Options.Format.value_or(TFormat::Text);

@@ -20,7 +20,7 @@ namespace {
 std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, int ABudget, bool AProving)
 {
     TPairRunner runner;
-    runner.Size = ASize;
+    runner.Columns = runner.Rows = ASize;
     runner.Budget = ABudget;
     runner.Prove = AProving;
     std::vector<TPairRecord> records;

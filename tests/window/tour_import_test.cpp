@@ -55,7 +55,7 @@ QString Tour5Changed(int AMove, const char* ASquare)
 std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, int ABudget)
 {
     TPairRunner runner;
-    runner.Size = ASize;
+    runner.Columns = runner.Rows = ASize;
     runner.Budget = ABudget;
     std::vector<TPairRecord> records;
     runner.Run(APairs, [&](TPairResult& AResult) {
