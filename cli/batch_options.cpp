@@ -308,7 +308,7 @@ constexpr std::array<TOptionSpec, 24> OptionTable{{
      }},
     {"--count", "",
      "count every open tour exactly: of the whole board, from START\nto every end square, or from START to END "
-     "(every board\na counter reaches);\nwith --closed the board's closed tours, each once",
+     "(every board a\ncounter reaches); with --closed the board's closed tours,\neach once",
      [](TOptionReader& AReader, TOptions& AOptions) {
          const TProblem problem = AReader.Flag(AOptions.Count);
          // Up to two squares may follow: a start, and its end.
