@@ -190,6 +190,11 @@ private:
     void ReadJson()
     {
         const nlohmann::json header = Parse(FText + "]}", "the header is not the one of a document of results");
+        // A board that is not square names its columns and rows.
+        if (header.is_object() && header.contains("columns") && header.contains("rows")
+            && header["columns"].is_number_integer() && header["rows"].is_number_integer())
+            Fail(FLine, Format("a board of %d x %d; boards are 5 x 5 to 16 x 16", header["columns"].get<int>(),
+                               header["rows"].get<int>()));
         if (!FText.ends_with("\"pairs\": [") || !header.is_object() || !header.contains("size")
             || !header.contains("budget") || !header["size"].is_number_integer() || !header["budget"].is_number_integer())
             Fail(FLine, "the header is not the one of a document of results");

@@ -180,6 +180,7 @@ TEST(RecordReader, RefusesADamagedFileWithItsLineAndReason)
         {"small board", CsvHeader + "A1,C3,unsolved,,,8,\n", 2, "the squares named lie on a 3 x 3 board"},
         {"JSON header", Replaced(json, "\"size\": 5", "\"size\": \"5\""), 1, "the header is not the one"},
         {"JSON board", Replaced(json, "\"size\": 5", "\"size\": 17"), 1, "a board of 17 x 17"},
+        {"JSON rectangle", Replaced(json, "\"size\": 5", "\"columns\": 6, \"rows\": 4"), 1, "a board of 6 x 4"},
         {"JSON record", Replaced(json, "\"total_tries\":800", "\"total_tries\":800,"), 3, "a record that is not JSON"},
         {"JSON field missing", Replaced(json, ",\"total_tries\":800", ""), 3, "the record has no \"total_tries\""},
         {"JSON off the board", Replaced(json, "\"end\":\"E5\"", "\"end\":\"F5\""), 3, "F5 is off the 5 x 5 board"},
