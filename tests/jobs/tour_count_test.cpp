@@ -567,8 +567,10 @@ TEST(TourCount, RefusesAStateItCannotTrust)
 TEST(TourCount, CountStoppedLateIsNotTakenForWhole)
 {
     const TTourCount whole = CountToursFrom(6, {0, 0}, 0);
+    // Whether the stop lands while two pieces are still open is a matter of
+    // timing: the count runs until it has at least once, and at least five times.
     int late = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 5 || (late == 0 && attempt < 60); ++attempt) {
         std::atomic<bool> stop{false};
         TCountHooks hooks;
         bool fired = false;
