@@ -250,7 +250,7 @@ using TProblem = std::optional<std::string>;
 
 // One option: its name and value as --help shows them, its lines there (none
 // for those the synopsis names alone), and how it is read.
-struct TOptionSpec {
+struct TOptionEntry {
     const char* Name;
     const char* Value;
     const char* Help;
@@ -258,7 +258,7 @@ struct TOptionSpec {
 };
 
 // The options in the order --help lists them.
-constexpr std::array<TOptionSpec, 24> OptionTable{{
+constexpr std::array<TOptionEntry, 24> OptionTable{{
     {"--size", "N|CxR",
      "the board: N x N squares, or C columns by R rows (such as\n16x3), each side 3 to 16 (default 8); squares are "
      "named\nA1 to P16, a column letter, then a row number",
@@ -461,12 +461,12 @@ constexpr std::size_t HelpColumn = 18;
 std::string OptionLines()
 {
     std::string lines;
-    for (const TOptionSpec& spec : OptionTable) {
-        if (!spec.Help)
+    for (const TOptionEntry& entry : OptionTable) {
+        if (!entry.Help)
             continue;
-        std::string head = std::string("  ") + spec.Name + (*spec.Value ? " " : "") + spec.Value;
+        std::string head = std::string("  ") + entry.Name + (*entry.Value ? " " : "") + entry.Value;
         head.append(head.size() < HelpColumn ? HelpColumn - head.size() : 2, ' ');
-        std::string_view help = spec.Help;
+        std::string_view help = entry.Help;
         for (;;) {
             const std::size_t end = help.find('\n');
             lines.append(head).append(help.substr(0, end)) += '\n';
@@ -517,11 +517,11 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
         if (equals != std::string::npos)
             attached = AArgs[i].substr(equals + 1);
         TOptionReader reader(AArgs, i, AArgs[i].substr(0, equals), std::move(attached));
-        const auto spec = std::find_if(OptionTable.begin(), OptionTable.end(),
-                                       [&](const TOptionSpec& ASpec) { return reader.Name == ASpec.Name; });
-        if (spec == OptionTable.end())
+        const auto entry = std::find_if(OptionTable.begin(), OptionTable.end(),
+                                       [&](const TOptionEntry& AEntry) { return reader.Name == AEntry.Name; });
+        if (entry == OptionTable.end())
             return "unknown argument " + Quoted(AArgs[i]);
-        if (const TProblem problem = spec->Read(reader, AOptions))
+        if (const TProblem problem = entry->Read(reader, AOptions))
             return problem;
         if (reader.ValueLeft())
             return "option " + reader.Name + " takes no value";

@@ -2,7 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <string>
+
+std::string WrittenRecords(TRecordWriter& AWriter, const std::vector<TPairRecord>& ARecords)
+{
+    std::ostringstream out;
+    AWriter.Begin(out);
+    for (const TPairRecord& record : ARecords)
+        AWriter.Write(out, record);
+    AWriter.End(out);
+    return out.str();
+}
 
 void TCsvWriter::Begin(std::ostream& AOut)
 {

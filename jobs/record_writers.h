@@ -4,6 +4,8 @@
 #include "verdicts.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Record output: one line or one JSON element per pair, written as the pairs
 // are done.
@@ -14,6 +16,10 @@ public:
     virtual void Write(std::ostream& AOut, const TPairRecord& ARecord) = 0;
     virtual void End(std::ostream& AOut) = 0;
 };
+
+// The whole document AWriter makes of ARecords, as a run that wrote them one by
+// one would have written it.
+std::string WrittenRecords(TRecordWriter& AWriter, const std::vector<TPairRecord>& ARecords);
 
 // CSV with the header start,end,outcome,attempt,tries,total_tries,tour, and
 // verdict,nodes after them in a proving run.

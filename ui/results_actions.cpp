@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -256,13 +255,8 @@ void TResultsActions::SaveResults()
         writer = std::make_unique<TJsonWriter>(Model.LastBatchKind().Size, Model.LastBatchKind().Budget, proving);
     else
         writer = std::make_unique<TCsvWriter>(proving);
-    std::ostringstream out;
-    writer->Begin(out);
-    for (const TPairRecord& record : records)
-        writer->Write(out, record);
-    writer->End(out);
     QString error;
-    Saved(SaveText(file, FromUtf8(out.str()), error), file, error);
+    Saved(SaveText(file, FromUtf8(WrittenRecords(*writer, records)), error), file, error);
 }
 
 QString TResultsActions::BatchFileName() const

@@ -29,3 +29,14 @@ inline TRun RunTool(std::vector<std::string> AArgs)
     const int status = RunBatchTool(AArgs, out, err);
     return {status, out.str(), err.str()};
 }
+
+// The same with AInput as its standard input.
+inline TRun RunToolWithInput(const std::vector<std::string>& AArgs, const std::string& AInput)
+{
+    std::istringstream in(AInput);
+    std::ostringstream out, err;
+    TBatchEnvironment environment;
+    environment.In = &in;
+    const int status = RunBatchTool(AArgs, out, err, environment);
+    return {status, out.str(), err.str()};
+}

@@ -234,20 +234,11 @@ TEST(CheckCommand, LostOutputExitsThree)
 }  // namespace
 
 // --check as the command line gives it: standard input, a file, and what it refuses.
-TRun RunWithInput(std::vector<std::string> AArgs, const std::string& AInput)
-{
-    std::istringstream in(AInput);
-    std::ostringstream out, err;
-    TBatchEnvironment environment;
-    environment.In = &in;
-    const int status = RunBatchTool(AArgs, out, err, environment);
-    return {status, out.str(), err.str()};
-}
 
 TEST(CheckOption, ReadsStandardInputWithoutAFileOrWithADash)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--check"}, {"--check", "-"}, {"--check=-"}}) {
-        const TRun run = RunWithInput(args, std::string(TourA1H7) + "\n");
+        const TRun run = RunToolWithInput(args, std::string(TourA1H7) + "\n");
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(SplitLines(run.Out), (std::vector<std::string>{
                                         "-:1: valid open tour from A1 to H7; symmetries: none; not magic",
@@ -259,15 +250,15 @@ TEST(CheckOption, ReadsStandardInputWithoutAFileOrWithADash)
 TEST(CheckOption, SizeGivesTheBoardOfAPartialListAndAFaultExitsOne)
 {
     // Without --size a list of five squares names no board.
-    EXPECT_EQ(RunWithInput({"--check"}, "A1 B3 C5 D3 E1\n").Status, 2);
-    const TRun run = RunWithInput({"--check", "--size", "5"}, "A1 B3 C5 D3 E1\n");
+    EXPECT_EQ(RunToolWithInput({"--check"}, "A1 B3 C5 D3 E1\n").Status, 2);
+    const TRun run = RunToolWithInput({"--check", "--size", "5"}, "A1 B3 C5 D3 E1\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Out.find("-:1: not a tour: squares missing"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("1 not a tour;"), std::string::npos) << run.Out;
     // COLUMNSxROWS names a rectangle: the tour of 4 x 3 fits it and not its transpose.
     const std::string tour = "A1 C2 A3 B1 D2 B3 C1 A2 C3 D1 B2 D3\n";
-    EXPECT_EQ(RunWithInput({"--check", "--size", "4x3"}, tour).Status, 0);
-    const TRun turned = RunWithInput({"--check", "--size", "3x4"}, tour);
+    EXPECT_EQ(RunToolWithInput({"--check", "--size", "4x3"}, tour).Status, 0);
+    const TRun turned = RunToolWithInput({"--check", "--size", "3x4"}, tour);
     EXPECT_EQ(turned.Status, 1);
     EXPECT_NE(turned.Out.find("off the 3 x 4 board"), std::string::npos) << turned.Out;
 }

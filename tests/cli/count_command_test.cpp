@@ -96,16 +96,6 @@ TRun RunStoppedAfter(const std::vector<std::string>& AArgs, int ALines)
     return {status, buffer.str(), err.str()};
 }
 
-TRun RunWithInput(const std::vector<std::string>& AArgs, const std::string& AInput)
-{
-    std::istringstream in(AInput);
-    std::ostringstream out, err;
-    TBatchEnvironment environment;
-    environment.In = &in;
-    const int status = RunBatchTool(AArgs, out, err, environment);
-    return {status, out.str(), err.str()};
-}
-
 // Every share of a count, N = 1, 3 and 7, merged from the checkpoints the
 // shares' counts kept: the very output of the whole count, in each format. Each
 // share's CSV is the plain table of its figures, which add up to its total.
@@ -156,7 +146,7 @@ TEST_F(CountFiles, MergedSharesAreTheWholeCount)
                 const TRun merged = RunTool(With(With({"--merge"}, files), {"--format", format}));
                 EXPECT_EQ(merged.Status, 0) << merged.Err;
                 EXPECT_EQ(merged.Out, expected) << count.back() << ", " << shares << " shares, " << format;
-                const TRun piped = RunWithInput({"--merge", "-", "--format", format}, states);
+                const TRun piped = RunToolWithInput({"--merge", "-", "--format", format}, states);
                 EXPECT_EQ(piped.Status, 0) << piped.Err;
                 EXPECT_EQ(piped.Out, expected) << "from standard input, " << shares << " shares, " << format;
             }
@@ -266,10 +256,10 @@ TEST_F(CountFiles, MergeRefusesSharesThatDoNotMakeTheWhole)
         EXPECT_TRUE(reason) << size << ": " << run.Err;
     }
     // Standard input: a stream cut short, and nothing at all.
-    EXPECT_NE(RunWithInput({"--merge", share[1], "-", share[3]}, text.substr(0, text.size() - 2))
+    EXPECT_NE(RunToolWithInput({"--merge", share[1], "-", share[3]}, text.substr(0, text.size() - 2))
                   .Err.find("standard input: it is damaged (cut off)"),
               std::string::npos);
-    EXPECT_EQ(RunWithInput({"--merge", "-"}, "").Status, 2);
+    EXPECT_EQ(RunToolWithInput({"--merge", "-"}, "").Status, 2);
 }
 
 // Each line goes out when it and every line before it are counted: an interrupt

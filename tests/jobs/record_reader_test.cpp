@@ -38,12 +38,7 @@ std::string Written(const std::vector<TPairRecord>& ARecords, bool AJson, int AS
         writer = std::make_unique<TJsonWriter>(ASize, ABudget, AProving);
     else
         writer = std::make_unique<TCsvWriter>(AProving);
-    std::ostringstream out;
-    writer->Begin(out);
-    for (const TPairRecord& record : ARecords)
-        writer->Write(out, record);
-    writer->End(out);
-    return out.str();
+    return WrittenRecords(*writer, ARecords);
 }
 
 TRecordFile Read(const std::string& AText)

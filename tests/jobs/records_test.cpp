@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,20 +194,10 @@ TEST(VerdictTexts, SummaryAndAnswer)
     EXPECT_EQ(CountLine({{0, 0}, {4, 4}, 304}), "From A1 to E5: 304 tours");
 }
 
-std::string Written(TRecordWriter& AWriter, const std::vector<TPairRecord>& ARecords)
-{
-    std::ostringstream out;
-    AWriter.Begin(out);
-    for (const TPairRecord& record : ARecords)
-        AWriter.Write(out, record);
-    AWriter.End(out);
-    return out.str();
-}
-
 TEST(RecordWriters, CsvWritesOneLinePerRecord)
 {
     TCsvWriter plain(false);
-    EXPECT_EQ(Written(plain, {SolvedRecord(), UnsolvedRecord(), SameColourPair()}),
+    EXPECT_EQ(WrittenRecords(plain, {SolvedRecord(), UnsolvedRecord(), SameColourPair()}),
               "start,end,outcome,attempt,tries,total_tries,tour\n"
               "A1,C2,solved,rotated-90-reversed,70,250,A1 B3 C2\n"
               "H8,A7,unsolved,,,800,\n"
@@ -220,7 +209,7 @@ TEST(RecordWriters, CsvWritesOneLinePerRecord)
     TPairRecord colour = SameColourPair();
     colour.Verdict = TPairVerdict::Colour;
     TCsvWriter proving(true);
-    EXPECT_EQ(Written(proving, {proved, colour}),
+    EXPECT_EQ(WrittenRecords(proving, {proved, colour}),
               "start,end,outcome,attempt,tries,total_tries,tour,verdict,nodes\n"
               "H8,A7,unsolved,,,800,,no-tour,4096\n"
               "A1,B2,same-colour,,,0,,colour,\n");
@@ -230,7 +219,7 @@ TEST(RecordWriters, JsonIsOneDocumentWithItsSummary)
 {
     TJsonWriter writer(8, 500, false);
     const nlohmann::json document =
-        nlohmann::json::parse(Written(writer, {SolvedRecord(), UnsolvedRecord(), SameColourPair()}));
+        nlohmann::json::parse(WrittenRecords(writer, {SolvedRecord(), UnsolvedRecord(), SameColourPair()}));
     EXPECT_EQ(document["size"], 8);
     EXPECT_EQ(document["budget"], 500);
     ASSERT_EQ(document["pairs"].size(), 3U);
@@ -258,7 +247,7 @@ TEST(RecordWriters, JsonOfAProvingRunCountsTheVerdicts)
     undecided.Verdict = TPairVerdict::Undecided;
     undecided.Nodes = 10;
     TJsonWriter writer(6, 100, true);
-    const nlohmann::json document = nlohmann::json::parse(Written(writer, {ladder, undecided}));
+    const nlohmann::json document = nlohmann::json::parse(WrittenRecords(writer, {ladder, undecided}));
     EXPECT_EQ(document["pairs"][0]["verdict"], "ladder");
     EXPECT_TRUE(document["pairs"][0]["nodes"].is_null());
     EXPECT_EQ(document["pairs"][1]["verdict"], "undecided");
@@ -270,7 +259,7 @@ TEST(RecordWriters, JsonOfAProvingRunCountsTheVerdicts)
 TEST(RecordWriters, AnEmptyRunIsStillADocument)
 {
     TJsonWriter writer(8, 100, false);
-    const nlohmann::json document = nlohmann::json::parse(Written(writer, {}));
+    const nlohmann::json document = nlohmann::json::parse(WrittenRecords(writer, {}));
     EXPECT_TRUE(document["pairs"].empty());
     EXPECT_EQ(document["summary"]["tried"], 0);
 }

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -335,16 +334,10 @@ void ExpectRecordsReadBack(const std::vector<TPairRecord>& ARecords, int ASize)
         std::count_if(ARecords.begin(), ARecords.end(), [](const TPairRecord& r) { return !r.Tour.empty(); }));
     ASSERT_GT(solved, 0U);
     for (const bool json : {false, true}) {
-        std::ostringstream out;
         TCsvWriter csv(false);
         TJsonWriter jsonWriter(ASize, 100, false);
         TRecordWriter& writer = json ? static_cast<TRecordWriter&>(jsonWriter) : csv;
-        writer.Begin(out);
-        for (const TPairRecord& record : ARecords)
-            writer.Write(out, record);
-        writer.End(out);
-
-        const std::vector<TReadTour> read = ReadAll(out.str());
+        const std::vector<TReadTour> read = ReadAll(WrittenRecords(writer, ARecords));
         ASSERT_EQ(read.size(), ARecords.size()) << (json ? "JSON" : "CSV");
         for (std::size_t k = 0; k < read.size(); ++k) {
             const TReadTour& tour = read[k];

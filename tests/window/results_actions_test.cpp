@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -31,12 +30,7 @@ QString ReadAll(const QString& AFile)
 QString Csv(const std::vector<TPairRecord>& ARecords)
 {
     TCsvWriter writer(false);
-    std::ostringstream out;
-    writer.Begin(out);
-    for (const TPairRecord& record : ARecords)
-        writer.Write(out, record);
-    writer.End(out);
-    return QString::fromStdString(out.str());
+    return QString::fromStdString(WrittenRecords(writer, ARecords));
 }
 
 }  // namespace

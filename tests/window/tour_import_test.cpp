@@ -25,7 +25,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -73,12 +72,7 @@ QByteArray Written(const std::vector<TPairRecord>& ARecords, bool AJson, int ASi
         writer = std::make_unique<TJsonWriter>(ASize, ABudget, false);
     else
         writer = std::make_unique<TCsvWriter>(false);
-    std::ostringstream out;
-    writer->Begin(out);
-    for (const TPairRecord& record : ARecords)
-        writer->Write(out, record);
-    writer->End(out);
-    return QByteArray::fromStdString(out.str());
+    return QByteArray::fromStdString(WrittenRecords(*writer, ARecords));
 }
 
 }  // namespace
