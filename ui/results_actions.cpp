@@ -291,7 +291,7 @@ void TResultsActions::ShowResultsMap()
         FMapWindow = new TResultsMapWindow(Widgets.Window);
         FMapWindow->SetRecords(Model.LastBatch(), Model.LastBatchKind());
         FMapWindow->View->OnPairChosen = [this](const TPairRecord& ARecord) {
-            if (!ShowPairTour || !ShowPairTour(ARecord))
+            if (!OnPairChosen || !OnPairChosen(ARecord))
                 RunPair(ARecord);
         };
         FMapWindow->SaveAction->setEnabled(!Model.LastBatch().empty());

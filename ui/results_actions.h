@@ -68,7 +68,7 @@ public:
     QString AskToOpen(const QString& ACaption, const QStringList& AFilters);
     // Shows the tour of a pair chosen on the map instead of running it, when it
     // returns true.
-    std::function<bool(const TPairRecord& ARecord)> ShowPairTour;
+    std::function<bool(const TPairRecord& ARecord)> OnPairChosen;
 
     QMenu* BoardMenu() const { return FBoardMenu; }
     // The log's menu for a click at APosition of its viewport: Qt's standard

@@ -81,7 +81,7 @@ TTourImport::TTourImport(TWindowModel& AModel, TResultsActions& AResults, const 
     });
     // A batch that runs replaces the opened one.
     connect(&Model, &TWindowModel::BatchEnded, this, [this] { FOpened = false; });
-    Results.ShowPairTour = [this](const TPairRecord& ARecord) { return ShowPairTour(ARecord); };
+    Results.OnPairChosen = [this](const TPairRecord& ARecord) { return ShowPairTour(ARecord); };
 }
 
 void TTourImport::PasteTour()
