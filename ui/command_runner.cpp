@@ -58,16 +58,19 @@ void TCommandRunner::Start(std::function<void()> AWork)
     FThread = std::thread([this, work = std::move(AWork)] {
         work();
         FDone = true;
-        Wake();
+        FWaker.Wake();
     });
 }
 
-// One wake-up event at a time is enough: the window's thread looks at
-// everything that has changed once it handles it.
-void TCommandRunner::Wake()
+void TWaker::Wake()
 {
-    if (!FWakePosted.exchange(true))
-        QMetaObject::invokeMethod(&FWaker, [this] { FWakePosted = false; }, Qt::QueuedConnection);
+    if (!FPosted.exchange(true))
+        QMetaObject::invokeMethod(this, "Woken", Qt::QueuedConnection);
+}
+
+void TWaker::Woken()
+{
+    FPosted = false;
 }
 
 // The window's thread sleeps until an event comes: a click, a timer or a
@@ -257,7 +260,7 @@ private:
             }
         }
         if (wake)
-            Runner.Wake();
+            Runner.FWaker.Wake();
     }
 
     bool Take(TPairResult& AResult)

@@ -22,6 +22,20 @@
 
 class TWindowModel;
 
+// Wakes the window's thread from another thread. The wake-up is a queued call
+// of a slot named to Qt, so that Qt alone makes, hands over and frees the call;
+// one call waits at a time, for the window's thread looks at everything that
+// has changed once it handles it.
+class TWaker : public QObject {
+    Q_OBJECT
+public:
+    void Wake();
+    Q_INVOKABLE void Woken();
+
+private:
+    std::atomic<bool> FPosted{false};
+};
+
 // BudgetBelowTourMessage as the window shows it, from a capital: "Budget 100 is
 // below the 120 moves a tour of 11 x 11 needs; no pair can be solved". Empty
 // when the budget allows a tour.
@@ -128,14 +142,13 @@ private:
     // figures and record; AResult none or a stop at a pump fails the pair.
     void ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResult, bool AProve, TRunCounts& ACounts);
     void WaitForEvents();
-    void Wake();
     void Join();
     // The board as the ladder left it for ARecord: its tour, or move 1 of the
     // last attempt.
     void ShowRecordOnBoard(const TPairRecord& ARecord);
 
     TWindowModel& Model;
-    QObject FWaker;      // receives the wake-ups of the window's thread
+    TWaker FWaker;       // receives the wake-ups of the window's thread
     QTimer FFlushLater;  // ends a wait when the screen is due to be brought up to date
     QTimer FPoll;        // ends a wait to look for the results of a batch
 
@@ -144,7 +157,6 @@ private:
     TPairRunner FPairRunner;
     std::thread FThread;
     std::atomic<bool> FDone{true};
-    std::atomic<bool> FWakePosted{false};
     // Under FLock: the results handed back and waiting to be shown, and how
     // many; batches shown and emptied, to be filled again; whether the batch's
     // runner has ended, and the searched pair whose complete search runs.
