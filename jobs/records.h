@@ -13,9 +13,16 @@ enum class TOutcome { Solved, Unsolved, SameColour };
 // What a batch's records are of, as its map names them: the board, the batch
 // and the budget.
 struct TBatchInfo {
-    int Size = DefaultBoardSize;
+    int Size = DefaultBoardSize;  // N of an N x N board; 0 on any other shape
     int Quadrant = 0;  // 1..4; 0 for the whole board
     int Budget = 0;    // 0: not named
+    // The shape of a board that is not square; 0 on a square board, whose
+    // shape Size gives.
+    int Columns = 0;
+    int Rows = 0;
+
+    int BoardColumns() const { return Columns != 0 ? Columns : Size; }
+    int BoardRows() const { return Rows != 0 ? Rows : Size; }
 };
 
 // The rungs of the retry ladder in the order they run: the index is
