@@ -213,16 +213,12 @@ public:
         std::string text;
         if (const auto missing = NeedValue(AColumns.has_value(), text))
             return missing;
-        const std::size_t cross = text.find_first_of("xX");
-        const std::string columnsText = text.substr(0, cross);
-        const std::string rowsText = cross == std::string::npos ? columnsText : text.substr(cross + 1);
-        const auto columns = ParseWholeNumber(columnsText, MinBoardSide, MaxBoardSide);
-        const auto rows = ParseWholeNumber(rowsText, MinBoardSide, MaxBoardSide);
-        if (!columns || !rows)
+        const auto shape = ParseBoardShape(text);
+        if (!shape)
             return "invalid board size " + Quoted(text)
                    + ": must be N or COLUMNSxROWS, each a whole number from 3 to 16";
-        AColumns = static_cast<int>(*columns);
-        ARows = static_cast<int>(*rows);
+        AColumns = shape->Columns;
+        ARows = shape->Rows;
         return std::nullopt;
     }
     // An option's whole-number value within [AMin, AMax].

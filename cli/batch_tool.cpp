@@ -257,7 +257,7 @@ int TBatchTool::RunPair()
     if (record.Outcome == TOutcome::SameColour)
         Err << SameColourMessage(Columns, Rows, startCol, startRow, endCol, endRow) << '\n';
     else if (!HasOpenTour(Columns, Rows))
-        Err << "No tour exists: " << NoOpenTourReason(Columns, Rows) << '\n';
+        Err << NoTourExistsMessage(Columns, Rows) << '\n';
     else if (record.Verdict == TPairVerdict::NoTour)
         Err << NoTourProvedMessage(record.Start, record.End) << '\n';
     else if (record.Verdict == TPairVerdict::Undecided)

@@ -15,7 +15,12 @@ std::string NoClosedTourMessage(TPoint AStart, int AMaxMoves)
 
 std::string OddBoardClosedMessage(int ASize)
 {
-    return Format("A %d x %d board has no closed tour: its squares' count is odd", ASize, ASize);
+    return OddBoardClosedMessage(ASize, ASize);
+}
+
+std::string OddBoardClosedMessage(int AColumns, int ARows)
+{
+    return Format("A %d x %d board has no closed tour: its squares' count is odd", AColumns, ARows);
 }
 
 std::string StoppedMessage(TPoint AStart, TPoint AEnd, std::int64_t ATries)
@@ -108,8 +113,13 @@ std::string NoOpenTourReason(int AColumns, int ARows)
                   AColumns, ARows);
 }
 
+std::string NoTourExistsMessage(int AColumns, int ARows)
+{
+    return "No tour exists: " + NoOpenTourReason(AColumns, ARows);
+}
+
 std::string NoTourExistsLine(int ATried, TPoint S, TPoint E, int AColumns, int ARows)
 {
-    return Format("#%d: From %s to %s No tour exists: ", ATried, CellName(S).c_str(), CellName(E).c_str())
-           + NoOpenTourReason(AColumns, ARows);
+    return Format("#%d: From %s to %s ", ATried, CellName(S).c_str(), CellName(E).c_str())
+           + NoTourExistsMessage(AColumns, ARows);
 }

@@ -22,6 +22,8 @@ std::string NoClosedTourMessage(TPoint AStart, int AMaxMoves);
 // changes colour at every move, so a cycle through every square has an even
 // count of them.
 std::string OddBoardClosedMessage(int ASize);
+// The same on a board of AColumns x ARows: "A 9 x 7 board has no closed tour: ...".
+std::string OddBoardClosedMessage(int AColumns, int ARows);
 
 // Why a pair of squares (0-based) that ColoursAllowTour turns away on an ASize x
 // ASize board was not searched: a square paired with itself on every board; on
@@ -58,6 +60,8 @@ std::string BudgetBelowTourMessage(int ABudget, int AColumns, int ARows);
 bool HasOpenTour(int AColumns, int ARows);
 // Why a board without an open tour has none.
 std::string NoOpenTourReason(int AColumns, int ARows);
+// "No tour exists: " and the reason: why no pair of such a board has a tour.
+std::string NoTourExistsMessage(int AColumns, int ARows);
 // "#%d: From %s to %s No tour exists: " and the reason: the log line of a pair
 // of such a board, answered without a search.
 std::string NoTourExistsLine(int ATried, TPoint S, TPoint E, int AColumns, int ARows);
