@@ -26,9 +26,18 @@ void SetRotationNote(std::string& ANote, int ADegrees)
 TTourJobs::TTourJobs(TBoard& ABoard, TTourHost& AHost, TBoardHost* ATurnedHost)
     : Board(ABoard)
     , Host(AHost)
+    , FTurnedHost(ATurnedHost)
 {
+    BoardReshaped();
+}
+
+void TTourJobs::BoardReshaped()
+{
+    FSearched = &Board;
     if (Board.Columns != Board.Rows)
-        FTurned = std::make_unique<TBoard>(Board.Rows, Board.Columns, ATurnedHost);
+        FTurned = std::make_unique<TBoard>(Board.Rows, Board.Columns, FTurnedHost);
+    else
+        FTurned.reset();
 }
 
 TBoard& TTourJobs::AttemptBoard(int ARotation)
@@ -41,14 +50,16 @@ TPoint TTourJobs::TableSquare(int AColumn) const
     return {ConstraintTable.Value(ColRow, AColumn) - 1, ConstraintTable.Value(RowRow, AColumn) - 1};
 }
 
-void TTourJobs::ResetBoard(int ARotation, bool AReversed)
+TBoard& TTourJobs::ResetBoard(int ARotation, bool AReversed)
 {
     TBoard& board = AttemptBoard(ARotation);
     if (&board != &Board) {
         board.MaxMoves = Board.MaxMoves;
         board.Tag = Board.Tag;
     }
+    FSearched = &board;
     ResetAttemptBoard(board, ARotation, AReversed);
+    return board;
 }
 
 void TTourJobs::ResetAttemptBoard(TBoard& ABoard, int ARotation, bool AReversed)
@@ -76,8 +87,7 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
 {
     if (Board.Tag >= StopEverything)
         return false;
-    ResetBoard(ARotation, AReversed);
-    TBoard& board = AttemptBoard(ARotation);
+    TBoard& board = ResetBoard(ARotation, AReversed);
     for (int i = 1; i <= board.ConstraintCount; ++i)
         if (board.Constraints[i].Move == 1) {
             StartCol = board.Constraints[i].Col;
@@ -87,7 +97,6 @@ bool TTourJobs::RunAttempt(int ARotation, bool AReversed)
     if (Board.Tag >= StopEverything)
         return false;
     FLastAttempt = static_cast<TAttempt>(ARotation * 2 + (AReversed ? 1 : 0));
-    FSearched = &board;
     Host.SetMoveslbl({});
     board.MakeMove(StartCol - 1, StartRow - 1);
     const bool solved = ReadableSearch ? board.Solve(board.Col, board.Row) : board.SolveFast(board.Col, board.Row);
@@ -112,6 +121,7 @@ void TTourJobs::ShowTurnedTour()
     for (const TPoint& square : tour)
         Board.MakeMove(square.X, square.Y);
     Board.Tries = FTurned->Tries;
+    FSearched = &Board;
 }
 
 void TTourJobs::WriteSquare(int AColumn, TPoint P)

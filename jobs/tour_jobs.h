@@ -35,12 +35,17 @@ public:
     // single tour's one, or one for each pair of a batch, same-colour pairs included.
     std::vector<TPairRecord> Records;
 
-    // Readies the board of an attempt turned by ARotation quarter turns.
-    void ResetBoard(int ARotation, bool AReversed);
+    // Readies the board of an attempt turned by ARotation quarter turns, and
+    // returns it: the transposed one for a turned rung of a rectangle.
+    TBoard& ResetBoard(int ARotation, bool AReversed);
+    // The user's board was built anew, perhaps in another shape: the
+    // transposed board follows it.
+    void BoardReshaped();
     // The transposed board of the turned rungs; null on a square board.
     TBoard* TurnedBoard() const { return FTurned.get(); }
-    // The board the latest attempt ran on, or runs on: the transposed one
-    // during a turned rung of a rectangle.
+    // The board that shows the latest attempt, readied or run: the transposed
+    // one during a turned rung of a rectangle and after one that failed, the
+    // user's board once a turned rung's tour was written onto it.
     const TBoard& SearchedBoard() const { return *FSearched; }
     bool RunAttempt(int ARotation, bool AReversed);
     // Writes move 1 on the start and the last move on the end square (0-based) into the table.
@@ -83,6 +88,7 @@ private:
 
     TBoard& Board;
     TTourHost& Host;
+    TBoardHost* FTurnedHost;                 // the host of the transposed board
     std::unique_ptr<TBoard> FTurned;         // Rows x Columns; none on a square board
     const TBoard* FSearched = &Board;
     TAttempt FLastAttempt = TAttempt::Plain;  // the rung RunAttempt ran last
