@@ -134,7 +134,9 @@ public:
         if (FRecords.empty())
             Fail(FLine, "the file holds no pairs");
         CheckRecords();
-        return TRecordFile{{FSize, QuadrantOfStarts(), FBudget}, FProving, TakeRecords()};
+        const bool square = FColumns == FRows;
+        return TRecordFile{{square ? FColumns : 0, QuadrantOfStarts(), FBudget, square ? 0 : FColumns, square ? 0 : FRows},
+                           FProving, TakeRecords()};
     }
 
 private:
@@ -174,34 +176,37 @@ private:
             FRecords.push_back({FLine, RecordOf(FLine, fields, FProving)});
         }
         // The board is the smallest that holds every square named.
-        int side = 0;
+        const auto hold = [this](TPoint ASquare) {
+            FColumns = std::max(FColumns, ASquare.X + 1);
+            FRows = std::max(FRows, ASquare.Y + 1);
+        };
         for (const TReadRecord& read : FRecords) {
-            side = std::max({side, read.Record.Start.X + 1, read.Record.Start.Y + 1, read.Record.End.X + 1,
-                             read.Record.End.Y + 1});
+            hold(read.Record.Start);
+            hold(read.Record.End);
             for (const TPoint& square : read.Record.Tour)
-                side = std::max({side, square.X + 1, square.Y + 1});
+                hold(square);
         }
-        if (!FRecords.empty() && side < MinBoardSize)
-            Fail(FRecords.front().Line,
-                 Format("the squares named lie on a %d x %d board; boards are 5 x 5 to 16 x 16", side, side));
-        FSize = side;
+        if (!FRecords.empty() && (FColumns < MinBoardSide || FRows < MinBoardSide))
+            Fail(FRecords.front().Line, Format("the squares named lie on a %d x %d board; boards have 3 to 16 columns and 3 to 16 rows",
+                        FColumns, FRows));
     }
 
     void ReadJson()
     {
         const nlohmann::json header = Parse(FText + "]}", "the header is not the one of a document of results");
+        const auto number = [&](const char* AField) {
+            return header.is_object() && header.contains(AField) && header[AField].is_number_integer();
+        };
         // A board that is not square names its columns and rows.
-        if (header.is_object() && header.contains("columns") && header.contains("rows")
-            && header["columns"].is_number_integer() && header["rows"].is_number_integer())
-            Fail(FLine, Format("a board of %d x %d; boards are 5 x 5 to 16 x 16", header["columns"].get<int>(),
-                               header["rows"].get<int>()));
-        if (!FText.ends_with("\"pairs\": [") || !header.is_object() || !header.contains("size")
-            || !header.contains("budget") || !header["size"].is_number_integer() || !header["budget"].is_number_integer())
+        const bool rectangle = number("columns") && number("rows");
+        if (!FText.ends_with("\"pairs\": [") || !(rectangle || number("size")) || !number("budget"))
             Fail(FLine, "the header is not the one of a document of results");
-        FSize = header["size"].get<int>();
+        FColumns = header[rectangle ? "columns" : "size"].get<int>();
+        FRows = header[rectangle ? "rows" : "size"].get<int>();
         FBudget = header["budget"].get<int>();
-        if (FSize < MinBoardSize || FSize > MaxBoardSize)
-            Fail(FLine, Format("a board of %d x %d; boards are 5 x 5 to 16 x 16", FSize, FSize));
+        const auto fits = [](int ASide) { return ASide >= MinBoardSide && ASide <= MaxBoardSide; };
+        if (!fits(FColumns) || !fits(FRows))
+            Fail(FLine, Format("a board of %d x %d; boards have 3 to 16 columns and 3 to 16 rows", FColumns, FRows));
         if (FBudget < 0)
             Fail(FLine, "the budget is below 0");
         for (;;) {
@@ -294,12 +299,12 @@ private:
     // Every square on the board, and every tour one from its start to its end.
     void CheckRecords() const
     {
-        const TTourShape shape{FSize, FSize};
+        const TTourShape shape{FColumns, FRows};
         for (const TReadRecord& read : FRecords) {
             const TPairRecord& record = read.Record;
             for (const TPoint square : {record.Start, record.End})
-                if (square.X >= FSize || square.Y >= FSize)
-                    Fail(read.Line, Format("%s is off the %d x %d board", CellName(square).c_str(), FSize, FSize));
+                if (square.X >= FColumns || square.Y >= FRows)
+                    Fail(read.Line, Format("%s is off the %d x %d board", CellName(square).c_str(), FColumns, FRows));
             if (record.Tour.empty())
                 continue;
             TReadTour tour;
@@ -317,14 +322,16 @@ private:
 
     int QuadrantOfStarts() const
     {
-        if (FSize % 2 != 0)
+        if (!HasQuadrants(FColumns, FRows))
             return 0;
-        const int half = FSize / 2;
+        const int halfColumns = FColumns / 2;
+        const int halfRows = FRows / 2;
         for (int quadrant = 1; quadrant <= 4; ++quadrant) {
-            const TPoint base = QuadrantBase(quadrant, FSize);
+            const TPoint base = QuadrantBase(quadrant, FColumns, FRows);
             const bool inside = std::all_of(FRecords.begin(), FRecords.end(), [&](const TReadRecord& ARead) {
                 const TPoint start = ARead.Record.Start;
-                return start.X >= base.X && start.X < base.X + half && start.Y >= base.Y && start.Y < base.Y + half;
+                return start.X >= base.X && start.X < base.X + halfColumns && start.Y >= base.Y
+                       && start.Y < base.Y + halfRows;
             });
             if (inside)
                 return quadrant;
@@ -344,7 +351,8 @@ private:
     std::istream& In;
     std::string FText;
     int FLine = 0;
-    int FSize = 0;
+    int FColumns = 0;
+    int FRows = 0;
     int FBudget = 0;
     bool FProving = false;
     std::vector<TReadRecord> FRecords;

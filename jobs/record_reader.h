@@ -16,8 +16,9 @@ struct TRecordFile {
     std::vector<TPairRecord> Records;
 };
 
-// Reads the CSV table or the JSON document of a batch of any board 5 x 5 to
-// 16 x 16. The CSV's board is the smallest that holds every square it names.
+// Reads the CSV table or the JSON document of a batch of any board of 3 to 16
+// columns by 3 to 16 rows. The CSV's board is the smallest that holds every
+// square it names.
 // Every tour is checked to be one from its pair's start to its end, and the
 // JSON summary to count the records. Anything else throws TTourReadError with
 // the 1-based line and the reason.

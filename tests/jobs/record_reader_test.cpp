@@ -17,10 +17,12 @@
 
 namespace {
 
-std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, int ABudget, bool AProving)
+std::vector<TPairRecord> RunPairs(int AColumns, int ARows, const std::vector<TPair>& APairs, int ABudget,
+                                  bool AProving)
 {
     TPairRunner runner;
-    runner.Columns = runner.Rows = ASize;
+    runner.Columns = AColumns;
+    runner.Rows = ARows;
     runner.Budget = ABudget;
     runner.Prove = AProving;
     std::vector<TPairRecord> records;
@@ -31,11 +33,12 @@ std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, i
     return records;
 }
 
-std::string Written(const std::vector<TPairRecord>& ARecords, bool AJson, int ASize, int ABudget, bool AProving)
+std::string Written(const std::vector<TPairRecord>& ARecords, bool AJson, int AColumns, int ARows, int ABudget,
+                    bool AProving)
 {
     std::unique_ptr<TRecordWriter> writer;
     if (AJson)
-        writer = std::make_unique<TJsonWriter>(ASize, ABudget, AProving);
+        writer = std::make_unique<TJsonWriter>(AColumns, ARows, ABudget, AProving);
     else
         writer = std::make_unique<TCsvWriter>(AProving);
     return WrittenRecords(*writer, ARecords);
@@ -70,17 +73,21 @@ void ExpectSameRecords(const std::vector<TPairRecord>& AActual, const std::vecto
 
 struct TBatchCase {
     const char* Name;
-    int Size;
+    int Columns;
+    int Rows;
     int Quadrant;  // 0: the whole board
     int Budget;
     bool Proving;
 };
 
 const TBatchCase BatchCases[] = {
-    {"WholeOdd", 5, 0, 100, false},
-    {"WholeOddProving", 5, 0, 100, true},
-    {"Quadrant2", 6, 2, 1000, false},
-    {"WholeEven", 6, 0, 100, false},
+    {"WholeOdd", 5, 5, 0, 100, false},
+    {"WholeOddProving", 5, 5, 0, 100, true},
+    {"Quadrant2", 6, 6, 2, 1000, false},
+    {"WholeEven", 6, 6, 0, 100, false},
+    {"RectangleQuadrant3", 6, 4, 3, 100, false},
+    {"WholeRectangleProving", 5, 4, 0, 100, true},
+    {"WholeBoardWithoutATourProving", 3, 5, 0, 100, true},
 };
 
 void PrintTo(const TBatchCase& ACase, std::ostream* AOut)
@@ -93,12 +100,16 @@ class TRecordRoundTrip : public testing::TestWithParam<TBatchCase> {};
 TEST_P(TRecordRoundTrip, ReadsBackWhatEitherWriterWrote)
 {
     const TBatchCase& batch = GetParam();
-    const std::vector<TPair> pairs = batch.Quadrant ? QuadrantPairs(batch.Size, batch.Quadrant) : BoardPairs(batch.Size);
-    const std::vector<TPairRecord> records = RunPairs(batch.Size, pairs, batch.Budget, batch.Proving);
+    const std::vector<TPair> pairs = batch.Quadrant ? QuadrantPairs(batch.Columns, batch.Rows, batch.Quadrant)
+                                                    : BoardPairs(batch.Columns, batch.Rows);
+    const std::vector<TPairRecord> records = RunPairs(batch.Columns, batch.Rows, pairs, batch.Budget, batch.Proving);
+    const bool square = batch.Columns == batch.Rows;
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json ? "JSON" : "CSV");
-        const TRecordFile file = Read(Written(records, json, batch.Size, batch.Budget, batch.Proving));
-        EXPECT_EQ(file.Batch.Size, batch.Size);
+        const TRecordFile file = Read(Written(records, json, batch.Columns, batch.Rows, batch.Budget, batch.Proving));
+        EXPECT_EQ(file.Batch.Size, square ? batch.Columns : 0);
+        EXPECT_EQ(file.Batch.BoardColumns(), batch.Columns);
+        EXPECT_EQ(file.Batch.BoardRows(), batch.Rows);
         EXPECT_EQ(file.Batch.Quadrant, batch.Quadrant);
         EXPECT_EQ(file.Batch.Budget, json ? batch.Budget : 0);
         EXPECT_EQ(file.Proving, batch.Proving);
@@ -172,10 +183,11 @@ TEST(RecordReader, RefusesADamagedFileWithItsLineAndReason)
         {"tour to another end", Replaced(csv, "A1,C1,", "A1,C3,"), 2, "the tour from A1 to C3 is not one: "},
         {"not a square", Replaced(csv, "A1,E5", "A1,E0"), 3, "\"E0\" is not a square's name"},
         {"off every board", Replaced(csv, "A1,E5", "A1,Q5"), 3, "Q5 is off every board"},
-        {"small board", CsvHeader + "A1,C3,unsolved,,,8,\n", 2, "the squares named lie on a 3 x 3 board"},
+        {"small board", CsvHeader + "A1,B3,unsolved,,,8,\n", 2, "the squares named lie on a 2 x 3 board"},
         {"JSON header", Replaced(json, "\"size\": 5", "\"size\": \"5\""), 1, "the header is not the one"},
         {"JSON board", Replaced(json, "\"size\": 5", "\"size\": 17"), 1, "a board of 17 x 17"},
-        {"JSON rectangle", Replaced(json, "\"size\": 5", "\"columns\": 6, \"rows\": 4"), 1, "a board of 6 x 4"},
+        {"JSON rectangle", Replaced(json, "\"size\": 5", "\"columns\": 6, \"rows\": 17"), 1, "a board of 6 x 17"},
+        {"JSON half a shape", Replaced(json, "\"size\": 5", "\"columns\": 6"), 1, "the header is not the one"},
         {"JSON record", Replaced(json, "\"total_tries\":800", "\"total_tries\":800,"), 3, "a record that is not JSON"},
         {"JSON field missing", Replaced(json, ",\"total_tries\":800", ""), 3, "the record has no \"total_tries\""},
         {"JSON off the board", Replaced(json, "\"end\":\"E5\"", "\"end\":\"F5\""), 3, "F5 is off the 5 x 5 board"},
