@@ -17,7 +17,7 @@ int CellsFor(int ALength, int N)
 
 TBoardView::TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent)
     : QWidget(AParent)
-    , Board(ABoard)
+    , FBoard(&ABoard)
     , FDesign(APlace)
     , FPlace(APlace)
 {
@@ -40,6 +40,19 @@ void TBoardView::BoardResized()
     update();
 }
 
+void TBoardView::ShowBoard(const TBoard& AShown)
+{
+    if (&AShown == FBoard)
+        return;
+    FBoard = &AShown;
+    BoardResized();
+}
+
+int TBoardView::CellsAcross() const
+{
+    return std::max(FBoard->ShownColumns(), FBoard->ShownRows());
+}
+
 int TBoardView::DesignedSide() const
 {
     return BoardSide(CellsFor(FDesign.width(), DefaultBoardSize), DefaultBoardSize);
@@ -49,14 +62,14 @@ int TBoardView::DesignedSide() const
 // bottom by a pixel or two; a larger place must hold the whole board.
 int TBoardView::SideFor(const QRect& APlace) const
 {
-    const int n = Board.BoardSize;
+    const int n = CellsAcross();
     return std::max(DesignedSide(), BoardSide(std::min(CellsFor(APlace.width(), n), CellsFor(APlace.height(), n)), n));
 }
 
 void TBoardView::Relayout()
 {
     FSide = SideFor(FPlace);
-    FTextScale = qreal(MeanCell(FSide, Board.BoardSize)) / MeanCell(DesignedSide(), Board.BoardSize);
+    FTextScale = qreal(MeanCell(FSide, CellsAcross())) / MeanCell(DesignedSide(), CellsAcross());
     setGeometry(FPlace.left() + FIndent, FPlace.top(), FSide, FSide);
 }
 
@@ -67,12 +80,13 @@ QSize TBoardView::sizeHint() const
 
 QRect TBoardView::CellRect(int ACol, int ARow) const
 {
-    return BoardCellRect(FSide, Board.BoardSize, ACol, ARow);
+    return BoardCellRect(FSide, CellsAcross(), ACol, ARow);
 }
 
+// The painter draws the path of a square board only.
 TBoardStyle TBoardView::Style() const
 {
-    return {FSide, font(), palette(), FShowPath, FTextScale, FClosedPath};
+    return {FSide, font(), palette(), FShowPath && FBoard->BoardSize != 0, FTextScale, FClosedPath};
 }
 
 void TBoardView::SetClosedPath(bool AClosed)
@@ -94,7 +108,7 @@ void TBoardView::SetShowPath(bool AShow)
 
 void TBoardView::MarkCell(int ACol, int ARow)
 {
-    FMarks.set(static_cast<std::size_t>(ARow * Board.BoardSize + ACol));
+    FMarks.set(static_cast<std::size_t>(ARow * CellsAcross() + ACol));
 }
 
 void TBoardView::MarkAll()
@@ -109,9 +123,10 @@ void TBoardView::FlushMarks()
     if (FAllMarked || (FShowPath && FMarks.any())) {
         update();
     } else if (FMarks.any()) {
-        for (int bit = 0; bit < Board.SquareCount; ++bit)
+        const int n = CellsAcross();
+        for (int bit = 0; bit < n * n; ++bit)
             if (FMarks.test(static_cast<std::size_t>(bit)))
-                update(CellRect(bit % Board.BoardSize, bit / Board.BoardSize));
+                update(CellRect(bit % n, bit / n));
     }
     FMarks.reset();
     FAllMarked = false;
@@ -120,7 +135,7 @@ void TBoardView::FlushMarks()
 void TBoardView::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
-    PaintBoard(painter, Board, Style(), AEvent->rect());
+    PaintBoard(painter, *FBoard, Style(), AEvent->rect());
     // The focus shows on screen only, over the two-pixel frame; a saved picture
     // is drawn by PaintBoard alone.
     if (hasFocus()) {

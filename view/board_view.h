@@ -34,6 +34,12 @@ public:
     int DesignedSide() const;
     // Lays the board out again for the size the board now has.
     void BoardResized();
+    // Shows AShown from now on instead of the board shown so far, such as the
+    // transposed board of a turned attempt on a rectangle; the view keeps
+    // reading it until told otherwise. Showing the board already shown changes
+    // nothing.
+    void ShowBoard(const TBoard& AShown);
+    const TBoard& ShownBoard() const { return *FBoard; }
 
     // Cheap enough to call for every move of a search at full speed: marks only.
     void MarkCell(int ACol, int ARow);
@@ -59,8 +65,10 @@ protected:
 
 private:
     void Relayout();
+    // The cells along the board's longer side.
+    int CellsAcross() const;
 
-    const TBoard& Board;
+    const TBoard* FBoard;
     const QRect FDesign;
     QRect FPlace;
     int FIndent = 0;
