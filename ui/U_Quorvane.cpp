@@ -78,7 +78,12 @@ QFont Tf::WindowFont(int APixelHeight)
 }
 
 Tf::Tf(int ASize)
-    : Model(ASize)
+    : Tf(ASize, ASize)
+{
+}
+
+Tf::Tf(int AColumns, int ARows)
+    : Model(AColumns, ARows)
 {
     Model.ShowMessage = [this](const QString& AText) { ShowMessageBox(AText); };
     BuildLayout();
@@ -226,7 +231,7 @@ void Tf::BuildLog()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    Memo1->SetLines(LogIntroduction(Model.Board.BoardSize).join(QLatin1Char('\n')));
+    Memo1->SetLines(LogIntroduction(Model.Board.Columns, Model.Board.Rows).join(QLatin1Char('\n')));
 
     Panel1 = new QFrame(ClientArea);
     Panel1->hide();
@@ -242,9 +247,10 @@ void Tf::BuildBudgetBox()
 
     BoardLbl = MakeLabel(ClientArea, QStringLiteral("Board"));
     BoardSizeEdt = new TBoardSizeBox(ClientArea);
-    BoardSizeEdt->setValue(Model.Board.BoardSize);
+    BoardSizeEdt->SetShape(Model.Board.Columns, Model.Board.Rows);
     BoardLbl->setBuddy(BoardSizeEdt);
-    BoardSizeEdt->setToolTip(QStringLiteral("The board, 5 x 5 to 16 x 16; a new board starts with an empty log"));
+    BoardSizeEdt->setToolTip(QStringLiteral("The board, 5 x 5 to 16 x 16, or any other typed as columns x rows, such "
+                                            "as 9 x 6 (3 to 16 each); a new board starts with an empty log"));
 }
 
 // The design, control by control, in its parent's coordinates.
@@ -294,10 +300,9 @@ void Tf::BuildPlacements()
 // box grows to the widest name, with a pixel of air inside its frame.
 void Tf::FitSquareBoxes()
 {
-    const int size = Model.Board.BoardSize;
     int widest = 0;
-    for (int row = 0; row < size; ++row)
-        for (int col = 0; col < size; ++col)
+    for (int row = 0; row < Model.Board.Rows; ++row)
+        for (int col = 0; col < Model.Board.Columns; ++col)
             widest = std::max(widest, StartEdt->fontMetrics().horizontalAdvance(QString::fromLatin1(CellName(col, row))));
     const int frame = StartEdt->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, StartEdt);
     // QLineEdit keeps two pixels between its frame and its text.
@@ -419,6 +424,7 @@ void Tf::BindModel()
     connect(&Model, &TWindowModel::Flushed, BoardView, [this] {
         if (!Memo1->updatesEnabled())
             Memo1->setUpdatesEnabled(true);
+        BoardView->ShowBoard(Model.ShownBoard());
         BoardView->FlushMarks();
     });
     connect(&Model, &TWindowModel::CellChanged, BoardView, &TBoardView::MarkCell);
@@ -487,14 +493,15 @@ void Tf::LoadSettings()
 {
     // Squares stored for another board than the one started (quorvane --size)
     // are not taken; squares that are not on this board give way to its own pair.
-    if (Settings.Int(TSetting::BoardSize) == Model.Board.BoardSize) {
+    const int columns = Model.Board.Columns;
+    const int rows = Model.Board.Rows;
+    if (Settings.BoardShape() == TTourShape{columns, rows}) {
         StartEdt->setText(Settings.String(TSetting::StartSquare));
         EndEdt->setText(Settings.String(TSetting::EndSquare));
     }
-    const int size = Model.Board.BoardSize;
-    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), size, false)) {
-        StartEdt->setText(DefaultStart(size));
-        EndEdt->setText(DefaultEnd(size));
+    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), columns, rows, false)) {
+        StartEdt->setText(DefaultStart(columns, rows));
+        EndEdt->setText(DefaultEnd(columns, rows));
     }
     for (QRadioButton* item : RadioItems)
         if (item->text().toInt() == Settings.Int(TSetting::Budget))
@@ -508,7 +515,7 @@ void Tf::SaveSettings()
     for (QRadioButton* item : RadioItems)
         if (item->isChecked())
             Settings.SetValue(TSetting::Budget, item->text().toInt());
-    Settings.SetValue(TSetting::BoardSize, Model.Board.BoardSize);
+    Settings.SetBoardShape(Model.Board.Columns, Model.Board.Rows);
     Settings.SetValue(TSetting::StartSquare, StartEdt->text());
     Settings.SetValue(TSetting::EndSquare, EndEdt->text());
     // A batch runs with the slider at its maximum: the speed kept is the user's.
@@ -620,7 +627,7 @@ void Tf::PlaceAnchoredControls()
 void Tf::SpeedbarChange()
 {
     Model.SpeedPosition = Speedbar->value();
-    Model.Board.Delay = Speedbar->maximum() - Speedbar->value();
+    Model.SetDelay(Speedbar->maximum() - Speedbar->value());
     UpdateSpeedTip();
 }
 
@@ -682,12 +689,12 @@ void Tf::RunningChanged(bool ARunning)
         FFocused->setFocus(Qt::OtherFocusReason);
 }
 
-// An odd board has no quadrants. The row of the stop buttons holds "Count
+// Only a board of even columns and rows has quadrants. The row of the stop buttons holds "Count
 // tours" and "Find all on board" while no command runs.
 void Tf::UpdateCommandControls()
 {
     const bool running = Model.IsRunning();
-    const bool quarters = Model.Board.BoardSize % 2 == 0;
+    const bool quarters = HasQuadrants(Model.Board.Columns, Model.Board.Rows);
     Find1Btn->setEnabled(!running);
     ClosedBox->setEnabled(!running);
     FindAllBtn->setEnabled(!running && quarters);
@@ -700,17 +707,20 @@ void Tf::UpdateCommandControls()
 
 void Tf::UpdateBoardTexts()
 {
-    setWindowTitle(WindowCaption(Model.Board.BoardSize));
-    StaticText1->setText(WindowNotice(Model.Board.BoardSize));
+    setWindowTitle(WindowCaption(Model.Board.Columns, Model.Board.Rows));
+    StaticText1->setText(WindowNotice(Model.Board.Columns, Model.Board.Rows));
 }
 
-void Tf::BoardSizeChange(int ASize)
+void Tf::BoardSizeChange(int AValue)
 {
-    if (Model.IsRunning() || ASize == Model.Board.BoardSize) {
-        BoardSizeEdt->setValue(Model.Board.BoardSize);
+    const TTourShape shape = TBoardSizeBox::ShapeOf(AValue);
+    if (Model.IsRunning() || shape == TTourShape{Model.Board.Columns, Model.Board.Rows}) {
+        BoardSizeEdt->SetShape(Model.Board.Columns, Model.Board.Rows);
         return;
     }
-    Model.ResizeBoard(ASize);
+    Model.ResizeBoard(shape.Columns, shape.Rows);
+    // The transposed board the view may have shown went with the old board.
+    BoardView->ShowBoard(Model.ShownBoard());
     BoardView->SetClosedPath(false);
     Model.TourHost().SetGamelevel(GamelevelText);
     Model.TourHost().SetMoveslbl(MoveslblText);
@@ -721,9 +731,9 @@ void Tf::BoardSizeChange(int ASize)
     UpdateBoardTexts();
     UpdateCommandControls();
     // Squares that the new board has no tour between give way to its own pair.
-    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), ASize, true)) {
-        StartEdt->setText(DefaultStart(ASize));
-        EndEdt->setText(DefaultEnd(ASize));
+    if (!PairFitsBoard(StartEdt->text(), EndEdt->text(), shape.Columns, shape.Rows, true)) {
+        StartEdt->setText(DefaultStart(shape.Columns, shape.Rows));
+        EndEdt->setText(DefaultEnd(shape.Columns, shape.Rows));
     }
 }
 
@@ -734,18 +744,19 @@ void Tf::Find1BtnClick()
 
 void Tf::FindAllBtnClick()
 {
-    const int size = Model.Board.BoardSize;
-    if (size % 2 != 0)
+    const int columns = Model.Board.Columns;
+    const int rows = Model.Board.Rows;
+    if (!HasQuadrants(columns, rows))
         return;
     const QTableWidgetItem* picked = StringGrid1->currentItem();
     const QString text = picked ? picked->text() : QString();
     const int quadrant = !text.isEmpty() && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('4')
                              ? text[0].unicode() - '0'
                              : 1;
-    Commands->RunBatch(QuadrantPairs(size, quadrant), TSummaryKind::Quadrant, quadrant);
+    Commands->RunBatch(QuadrantPairs(columns, rows, quadrant), TSummaryKind::Quadrant, quadrant);
 }
 
 void Tf::FindBoardBtnClick()
 {
-    Commands->RunBatch(BoardPairs(Model.Board.BoardSize), TSummaryKind::Board, 0);
+    Commands->RunBatch(BoardPairs(Model.Board.Columns, Model.Board.Rows), TSummaryKind::Board, 0);
 }

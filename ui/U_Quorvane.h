@@ -40,6 +40,8 @@ class Tf : public QWidget {
 public:
     // A window on the ASize x ASize board, MinBoardSize <= ASize <= MaxBoardSize.
     explicit Tf(int ASize = DefaultBoardSize);
+    // A window on the board of AColumns x ARows, each from MinBoardSide to MaxBoardSide.
+    Tf(int AColumns, int ARows);
     ~Tf() override;
 
     // The menu bar, above the client area that holds the laid-out controls; the
@@ -100,9 +102,9 @@ public:
     void Find1BtnClick();
     void FindAllBtnClick();
     void FindBoardBtnClick();
-    // Sets up a new ASize x ASize board with an empty log; refused while a
-    // command runs.
-    void BoardSizeChange(int ASize);
+    // Sets up the new board of the size box's value AValue (TBoardSizeBox)
+    // with an empty log; refused while a command runs.
+    void BoardSizeChange(int AValue);
 
     // The face of the whole window, at the pixel height given (11 for the
     // 8-point text, 13 for the larger texts).

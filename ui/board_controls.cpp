@@ -1,17 +1,24 @@
 #include "board_controls.h"
 
+#include "batch_plan.h"
 #include "cell_input.h"
 #include "knight.h"
+#include "tour_jobs.h"
+#include "tour_messages.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
-// A board's number, optionally followed by "x" and a number: "10", "10 x 10".
+// A square's number or a board's shape, as typed or shown: "10", "10 x 10",
+// "9x6"; a number may be missing while it is being typed.
 const QRegularExpression& SizePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{0,2})\\s*(?:[xX]\\s*\\d{0,2}\\s*)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{0,2})\\s*(?:([xX])\\s*(\\d{0,2})\\s*)?$"));
     return pattern;
 }
 
@@ -21,57 +28,136 @@ QString Named(int ACol, int ARow)
     return QString::fromLatin1(CellName(ACol, ARow));
 }
 
+// The square the arrows step to from AShape, upwards or downwards; 0 when
+// there is none.
+int SteppedSquare(TTourShape AShape, bool AUp)
+{
+    const int square = AShape.Columns == AShape.Rows ? 1 : 0;
+    const int side = AUp ? std::max(std::max(AShape.Columns, AShape.Rows) + square, MinBoardSize)
+                         : std::min(AShape.Columns, AShape.Rows) - square;
+    return side >= MinBoardSize && side <= MaxBoardSize ? side : 0;
+}
+
+// The end square across the board from A1 that the colour rule lets A1 pair
+// with: the last column's last row but one on a board of even columns and
+// rows, the opposite corner on any other.
+TPoint FarEnd(int AColumns, int ARows)
+{
+    return HasQuadrants(AColumns, ARows) ? TPoint{AColumns - 1, ARows - 2} : TPoint{AColumns - 1, ARows - 1};
+}
+
 }  // namespace
 
-QString DefaultStart(int)
+QString DefaultStart(int, int)
 {
     return Named(0, 0);
 }
 
-// From A1, what quorvane-batch --pair solves at budget 100 on 5 x 5 to 10 x 10,
-// and, as no budget of 100 reaches a tour of 11 x 11 and up, at budget 1000 on
-// the larger boards: the last column's last row but one on an even board, the
-// opposite corner on an odd one, except where that pair is not solved (E5,
-// G7, M13).
-QString DefaultEnd(int ASize)
+// From A1 on a square, what quorvane-batch --pair solves at budget 100 on 5 x 5
+// to 10 x 10, and, as no budget of 100 reaches a tour of 11 x 11 and up, at
+// budget 1000 on the larger boards: the last column's last row but one on an
+// even board, the opposite corner on an odd one, except where that pair is not
+// solved (E5, G7, M13). On a board that is not square, the first end square
+// from the far corner back, row by row, that the ladder solves at the same
+// budgets; where none is solved, that corner's own.
+QString DefaultEnd(int AColumns, int ARows)
 {
-    static constexpr const char* Ends[MaxBoardSize - MinBoardSize + 1] = {
-        "C5", "F5", "G5", "H7", "I9", "J9", "K11", "L11", "M11", "N13", "O15", "P15",
-    };
-    return QString::fromLatin1(Ends[ASize - MinBoardSize]);
+    if (AColumns == ARows && AColumns >= MinBoardSize) {
+        static constexpr const char* Ends[MaxBoardSize - MinBoardSize + 1] = {
+            "C5", "F5", "G5", "H7", "I9", "J9", "K11", "L11", "M11", "N13", "O15", "P15",
+        };
+        return QString::fromLatin1(Ends[AColumns - MinBoardSize]);
+    }
+    const TPoint start{0, 0};
+    const TPoint corner = FarEnd(AColumns, ARows);
+    if (!HasOpenTour(AColumns, ARows))
+        return Named(corner.X, corner.Y);
+    TBoard board(AColumns, ARows);
+    board.MaxMoves = BudgetBelowTourMessage(100, AColumns, ARows).empty() ? 100 : 1000;
+    TTourHost host;
+    TTourJobs jobs(board, host);
+    for (int row = ARows - 1; row >= 0; --row)
+        for (int col = AColumns - 1; col >= 0; --col) {
+            if (!ColoursAllowTour(AColumns, ARows, start, {col, row}))
+                continue;
+            jobs.WritePair(start.X, start.Y, col, row);
+            if (jobs.FindTour(start.X, start.Y, col, row, jobs.Stats))
+                return Named(col, row);
+        }
+    return Named(corner.X, corner.Y);
 }
 
-bool PairFitsBoard(const QString& AStart, const QString& AEnd, int ASize, bool AColours)
+bool PairFitsBoard(const QString& AStart, const QString& AEnd, int AColumns, int ARows, bool AColours)
 {
     TPoint squares[2];
     const QString names[2] = {AStart, AEnd};
     for (int i = 0; i < 2; ++i) {
         const QByteArray text = names[i].toUtf8();
+        const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
         std::string message;
-        if (!ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), ASize,
-                       squares[i].X, squares[i].Y, message))
+        if (!ParseCell(typed, AColumns, ARows, squares[i].X, squares[i].Y, message, typed))
             return false;
     }
-    return !AColours || ColoursAllowTour(ASize, squares[0], squares[1]);
+    return !AColours || ColoursAllowTour(AColumns, ARows, squares[0], squares[1]);
 }
 
 TBoardSizeBox::TBoardSizeBox(QWidget* AParent)
     : QSpinBox(AParent)
 {
-    setRange(MinBoardSize, MaxBoardSize);
+    setRange(ShapeValue(MinBoardSide, MinBoardSide), ShapeValue(MaxBoardSide, MaxBoardSide - 1));
     setValue(DefaultBoardSize);
     setKeyboardTracking(false);
     setAccelerated(false);
 }
 
+int TBoardSizeBox::ShapeValue(int AColumns, int ARows)
+{
+    return AColumns == ARows ? AColumns : AColumns * 100 + ARows;
+}
+
+TTourShape TBoardSizeBox::ShapeOf(int AValue)
+{
+    return AValue < 100 ? TTourShape{AValue, AValue} : TTourShape{AValue / 100, AValue % 100};
+}
+
+// A value typed and not yet taken is taken first, as the arrows of a plain
+// spin box take it.
+void TBoardSizeBox::stepBy(int ASteps)
+{
+    interpretText();
+    TTourShape shape = Shape();
+    for (int i = 0; i < std::abs(ASteps); ++i) {
+        const int side = SteppedSquare(shape, ASteps > 0);
+        if (side == 0)
+            break;
+        shape = {side, side};
+    }
+    QSpinBox::stepBy(ShapeValue(shape.Columns, shape.Rows) - value());
+}
+
+QAbstractSpinBox::StepEnabled TBoardSizeBox::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    if (SteppedSquare(Shape(), true) != 0)
+        enabled |= StepUpEnabled;
+    if (SteppedSquare(Shape(), false) != 0)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
 QString TBoardSizeBox::textFromValue(int AValue) const
 {
-    return QStringLiteral("%1 x %1").arg(AValue);
+    const TTourShape shape = ShapeOf(AValue);
+    return QStringLiteral("%1 x %2").arg(shape.Columns).arg(shape.Rows);
 }
 
 int TBoardSizeBox::valueFromText(const QString& AText) const
 {
-    return SizePattern().match(AText).captured(1).toInt();
+    const QRegularExpressionMatch match = SizePattern().match(AText);
+    const int columns = match.captured(1).toInt();
+    return ShapeValue(columns, match.captured(2).isEmpty() ? columns : match.captured(3).toInt());
 }
 
 QValidator::State TBoardSizeBox::validate(QString& AText, int&) const
@@ -79,38 +165,46 @@ QValidator::State TBoardSizeBox::validate(QString& AText, int&) const
     const QRegularExpressionMatch match = SizePattern().match(AText);
     if (!match.hasMatch())
         return QValidator::Invalid;
-    const QString digits = match.captured(1);
-    if (digits.isEmpty())
-        return QValidator::Intermediate;
-    const int size = digits.toInt();
-    if (size > MaxBoardSize)
-        return QValidator::Invalid;
-    return size >= MinBoardSize ? QValidator::Acceptable : QValidator::Intermediate;
+    const bool crossed = !match.captured(2).isEmpty();
+    const QString sides[2] = {match.captured(1), crossed ? match.captured(3) : match.captured(1)};
+    QValidator::State state = QValidator::Acceptable;
+    for (const QString& digits : sides) {
+        if (!digits.isEmpty() && digits.toInt() > MaxBoardSide)
+            return QValidator::Invalid;
+        if (digits.isEmpty() || digits.toInt() < MinBoardSide)
+            state = QValidator::Intermediate;
+    }
+    return state;
 }
 
-QString WindowCaption(int ASize)
+QString WindowCaption(int AColumns, int ARows)
 {
     // On an even board half the squares have the other colour; on an odd one a
     // start of the corners' colour may end on any other square of that colour.
-    const int ends = ASize % 2 == 0 ? ASize * ASize / 2 : (ASize * ASize - 1) / 2;
+    const int squares = AColumns * ARows;
+    const int ends = squares % 2 == 0 ? squares / 2 : (squares - 1) / 2;
     return QStringLiteral("Quorvane (Sample tours from each square to all %1  valid ending squares)").arg(ends);
 }
 
-QString WindowNotice(int ASize)
+QString WindowNotice(int AColumns, int ARows)
 {
-    return QStringLiteral("Quorvane \u2014 knight's tours on the %1 x %1 board \u2014 free software, share and enjoy").arg(ASize);
+    return QStringLiteral("Quorvane \u2014 knight's tours on the %1 x %2 board \u2014 free software, share and enjoy")
+        .arg(AColumns)
+        .arg(ARows);
 }
 
-// The 8 x 8 text as it always read; another board gets its own figures, and an
-// odd board, which has no quadrants, says what it has instead.
-QStringList LogIntroduction(int ASize)
+// The 8 x 8 text as it always read; another board gets its own figures. A
+// board without quadrants says what it has instead: an odd one its squares of
+// the corners' colour, one of odd columns or rows all its squares.
+QStringList LogIntroduction(int AColumns, int ARows)
 {
-    const QLatin1String article(ASize == 8 || ASize == 11 ? "an" : "a");
-    const QString board = QStringLiteral("%1 %2x%2").arg(article).arg(ASize);
+    const QLatin1String article(AColumns == 8 || AColumns == 11 ? "an" : "a");
+    const QString board = QStringLiteral("%1 %2x%3").arg(article).arg(AColumns).arg(ARows);
+    const int squares = AColumns * ARows;
     QStringList lines{QStringLiteral("A Knight's Tour Investigation;"), QString()};
-    if (ASize % 2 == 0) {
-        const int ends = ASize * ASize / 2;
-        const int starts = ASize * ASize / 4;
+    if (HasQuadrants(AColumns, ARows)) {
+        const int ends = squares / 2;
+        const int starts = squares / 4;
         lines << QStringLiteral("Does a path exist from every cell to every cell of the opposite ")
               << QStringLiteral("color on %1 chess board?").arg(board) << QString()
               << QStringLiteral("By symmetry, only start positions in the first quadrant need to be ")
@@ -122,8 +216,16 @@ QStringList LogIntroduction(int ASize)
               << QStringLiteral("select any quadrant to search for its  %1 tours.").arg(starts * ends) << QString()
               << QStringLiteral("From the \"All in Quadrant\" panel, select a quadrant (1,2,3, or 4), then ")
               << QStringLiteral("click the \"Find all in quadrant\" button to see a summary of results ");
+    } else if (squares % 2 == 0) {
+        const int ends = squares / 2;
+        lines << QStringLiteral("Does a path exist from every cell to every cell of the opposite ")
+              << QStringLiteral("color on %1 chess board?").arg(board) << QString()
+              << QStringLiteral("A board with an odd number of columns or rows has no quadrants to ")
+              << QStringLiteral("choose from.  There are %1 potential end points for each of its ").arg(ends)
+              << QStringLiteral("%1 squares, or %2 altogether.").arg(squares).arg(squares * ends) << QString()
+              << QStringLiteral("Click the \"Find all on board\" button to see a summary of results ");
     } else {
-        const int starts = (ASize * ASize + 1) / 2;
+        const int starts = (squares + 1) / 2;
         lines << QStringLiteral("Does a path exist from every cell of the corners' color to every ")
               << QStringLiteral("other cell of that color on %1 chess board?").arg(board) << QString()
               << QStringLiteral("A board of odd size has no quadrants to choose from.  There are ")

@@ -19,9 +19,9 @@ constexpr std::size_t WakeCount = 256;  // results that wake the window at once
 
 }  // namespace
 
-std::string BudgetBelowTour(int ABudget, int ASize)
+std::string BudgetBelowTour(int ABudget, int AColumns, int ARows)
 {
-    std::string text = BudgetBelowTourMessage(ABudget, ASize);
+    std::string text = BudgetBelowTourMessage(ABudget, AColumns, ARows);
     if (!text.empty())
         text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
     return text;
@@ -30,8 +30,8 @@ std::string BudgetBelowTour(int ABudget, int ASize)
 TCommandRunner::TCommandRunner(TWindowModel& AModel)
     : Threads(AvailableCpus())
     , Prove([this](TPairRecord& ARecord, const std::atomic<bool>* AStop) {
-        if (!FSearch || FSearch->Size() != FSize)
-            FSearch = std::make_unique<TCompleteSearch>(FSize);
+        if (!FSearch || FSearch->Columns() != FColumns || FSearch->Rows() != FRows)
+            FSearch = std::make_unique<TCompleteSearch>(FColumns, FRows);
         return ProveRecord(ARecord, *FSearch, WindowProveLimit, AStop);
     })
     , Count([this](int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop) {
@@ -99,9 +99,16 @@ void TCommandRunner::Join()
         FThread.join();
 }
 
-void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
+void TCommandRunner::TakeShape()
 {
     FSize = Model.Board.BoardSize;
+    FColumns = Model.Board.Columns;
+    FRows = Model.Board.Rows;
+}
+
+void TCommandRunner::RunOffThread(const std::function<void()>& AWork)
+{
+    TakeShape();
     FWorkStop = false;
     Start(AWork);
     while (!FDone) {
@@ -116,7 +123,7 @@ void TCommandRunner::ShowPending()
 {
     if (FCaption) {
         Model.TourHost().SetGamelevel(
-            AttemptCaption(FCaption->Tried, FCaption->Start, FCaption->End, FCaption->Attempt, Model.Board.BoardSize));
+            AttemptCaption(FCaption->Tried, FCaption->Start, FCaption->End, FCaption->Attempt, FColumns, FRows));
         FCaption.reset();
     }
     if (FBoardRecord && *FBoardRecord < Model.Jobs.Records.size())
@@ -124,17 +131,18 @@ void TCommandRunner::ShowPending()
     FBoardRecord.reset();
 }
 
+// The last rung of a rectangle runs on the jobs' transposed board, which then
+// shows it.
 void TCommandRunner::ShowRecordOnBoard(const TPairRecord& ARecord)
 {
-    TBoard& board = Model.Board;
     if (!ARecord.Tour.empty()) {
-        Model.Jobs.ResetBoard(0, false);
+        TBoard& board = Model.Jobs.ResetBoard(0, false);
         for (const TPoint& square : ARecord.Tour)
             board.MakeMove(square.X, square.Y);
         return;
     }
-    Model.Jobs.ResetBoard(AttemptRotation(LastRung), AttemptReversed(LastRung));
-    const TPoint first = AttemptEnds(LastRung, {ARecord.Start, ARecord.End}, board.BoardSize).Start;
+    TBoard& board = Model.Jobs.ResetBoard(AttemptRotation(LastRung), AttemptReversed(LastRung));
+    const TPoint first = AttemptEnds(LastRung, {ARecord.Start, ARecord.End}, FColumns, FRows).Start;
     board.MakeMove(first.X, first.Y);
 }
 
@@ -142,9 +150,9 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
 {
     TTourJobs& jobs = Model.Jobs;
     TTourHost& host = Model.TourHost();
-    FSize = Model.Board.BoardSize;
+    TakeShape();
 
-    const TBatchPlan plan = AKind == TSummaryKind::Board ? BoardPlan(FSize) : BatchPlan(APairs);
+    const TBatchPlan plan = AKind == TSummaryKind::Board ? BoardPlan(FColumns, FRows) : BatchPlan(APairs);
     const std::vector<std::vector<TPair>>& parts = plan.Batches;
 
     Model.Board.Tag = StopNone;
@@ -199,7 +207,7 @@ void TCommandRunner::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AKi
 // never in the log, which stays the batch tool's.
 std::string TCommandRunner::SummaryBox(const TSummary& ASummary, int ABudget)
 {
-    const std::string below = BudgetBelowTour(ABudget, FSize);
+    const std::string below = BudgetBelowTour(ABudget, FColumns, FRows);
     if (below.empty())
         return ASummary.Box;
     Model.TourHost().SetGamelevel(below);
@@ -229,7 +237,8 @@ public:
     void Run()
     {
         TPairRunner& runner = Runner.FPairRunner;
-        runner.Columns = runner.Rows = Runner.FSize;
+        runner.Columns = Runner.FColumns;
+        runner.Rows = Runner.FRows;
         runner.Budget = Budget;
         runner.Threads = Runner.Threads;
         runner.Stop = &Runner.FStop;
@@ -350,7 +359,7 @@ bool TCommandRunner::ShowPart(const std::vector<TPair>& APairs, bool AProve, TRu
 {
     TTourJobs& jobs = Model.Jobs;
     for (const TPair& pair : APairs) {
-        if (!ColoursAllowTour(FSize, pair.Start, pair.End)) {
+        if (!ColoursAllowTour(FColumns, FRows, pair.Start, pair.End)) {
             TPairRecord record = SameColourRecord(pair, AProve);
             ++jobs.Stats.SameColor;
             ACounts.Add(record);
@@ -413,6 +422,10 @@ void TCommandRunner::ShowPair(TPoint S, TPoint E, std::optional<TSearched> AResu
     const int lastRung = static_cast<int>(LastRung);
     int last = AResult && AResult->Record.Outcome == TOutcome::Solved ? static_cast<int>(AResult->Record.Attempt)
                                                                        : lastRung;
+    // A board without any tour answers its pairs without a search: no attempt
+    // shows, as none shows in the window's own run.
+    if (!HasOpenTour(FColumns, FRows))
+        last = -1;
     host.SetMoveslbl({});
     for (int attempt = 0; attempt <= last; ++attempt) {
         FCaption = TPendingCaption{jobs.Stats.Tried, S, E, static_cast<TAttempt>(attempt)};

@@ -39,7 +39,7 @@ private:
 // BudgetBelowTourMessage as the window shows it, from a capital: "Budget 100 is
 // below the 120 moves a tour of 11 x 11 needs; no pair can be solved". Empty
 // when the budget allows a tour.
-std::string BudgetBelowTour(int ABudget, int ASize);
+std::string BudgetBelowTour(int ABudget, int AColumns, int ARows);
 
 // The node limit of the window's complete search of one pair: a few seconds at
 // most, after which the pair is undecided.
@@ -111,6 +111,8 @@ private:
     // Runs AWork on the work thread and handles events until it has ended; a
     // stop request meanwhile raises FWorkStop.
     void RunOffThread(const std::function<void()>& AWork);
+    // Takes the board's shape for the command that starts.
+    void TakeShape();
     // Searched pairs as the work thread hands them back, as many together as
     // were ready: their records, and their log lines (each ended by a line
     // break), pair k's in Text up to TextEnds[k].
@@ -172,8 +174,10 @@ private:
     TSearchedBatch FShowing;  // the batch whose results the window takes now
     std::size_t FShown = 0;   // of FShowing's results
 
-    int FSize = DefaultBoardSize;              // the board's, when the command started
-    std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that size
+    int FSize = DefaultBoardSize;              // the board's, when the command started; 0 on a rectangle
+    int FColumns = DefaultBoardSize;           // and its shape
+    int FRows = DefaultBoardSize;
+    std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that shape
 
     // The current-tour caption ShowPending still has to show.
     struct TPendingCaption {

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     if (options.ResetSettings)
         TSettings::Reset();
 
-    Tf f(options.Size.value_or(TSettings().Int(TSetting::BoardSize)));
+    const TTourShape shape = options.Size.value_or(TSettings().BoardShape());
+    Tf f(shape.Columns, shape.Rows);
     f.show();
     return app.exec();
 }

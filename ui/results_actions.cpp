@@ -1,5 +1,6 @@
 #include "results_actions.h"
 
+#include "board_controls.h"
 #include "board_view.h"
 #include "log_edit.h"
 #include "picture_file.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <memory>
@@ -159,7 +159,7 @@ bool TResultsActions::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 void TResultsActions::RefreshCopyTour()
 {
-    CopyTourAction->setEnabled(!ShownTour(Model.Board).empty());
+    CopyTourAction->setEnabled(!ShownTour(Model.ShownBoard()).empty());
 }
 
 QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
@@ -173,10 +173,11 @@ QMenu* TResultsActions::CreateMemoMenu(const QPoint& APosition)
 
 void TResultsActions::CopyTour()
 {
-    const std::vector<TPoint> tour = ShownTour(Model.Board);
+    const TBoard& board = Model.ShownBoard();
+    const std::vector<TPoint> tour = ShownTour(board);
     if (tour.empty())
         return;
-    QApplication::clipboard()->setText(FromUtf8(MoveList(tour) + '\n' + BoardText(Model.Board)));
+    QApplication::clipboard()->setText(FromUtf8(MoveList(tour) + '\n' + BoardText(board)));
 }
 
 QString TResultsActions::Ask(const QString& ACaption, const QStringList& AFilters, const QString& AName)
@@ -215,7 +216,7 @@ void TResultsActions::SavePicture()
     if (file.isEmpty())
         return;
     QString error;
-    Saved(SaveBoardPicture(Model.Board, Widgets.BoardView->Style(), file, error), file, error);
+    Saved(SaveBoardPicture(Model.ShownBoard(), Widgets.BoardView->Style(), file, error), file, error);
 }
 
 void TResultsActions::SaveLog()
@@ -252,7 +253,8 @@ void TResultsActions::SaveResults()
                                      [](const TPairRecord& ARecord) { return ARecord.Verdict.has_value(); });
     std::unique_ptr<TRecordWriter> writer;
     if (json)
-        writer = std::make_unique<TJsonWriter>(Model.LastBatchKind().Size, Model.LastBatchKind().Budget, proving);
+        writer = std::make_unique<TJsonWriter>(Model.LastBatchKind().BoardColumns(), Model.LastBatchKind().BoardRows(),
+                                               Model.LastBatchKind().Budget, proving);
     else
         writer = std::make_unique<TCsvWriter>(proving);
     QString error;
@@ -262,8 +264,10 @@ void TResultsActions::SaveResults()
 QString TResultsActions::BatchFileName() const
 {
     const TBatchInfo& batch = Model.LastBatchKind();
+    const QString board = batch.Size != 0 ? QString::number(batch.Size)
+                                          : QStringLiteral("%1x%2").arg(batch.Columns).arg(batch.Rows);
     const QString what = batch.Quadrant > 0 ? QStringLiteral("quadrant-%1").arg(batch.Quadrant)
-                                            : QStringLiteral("board-%1").arg(batch.Size);
+                                            : QStringLiteral("board-%1").arg(board);
     return what + QStringLiteral("-budget-%1").arg(batch.Budget);
 }
 
@@ -326,13 +330,16 @@ void TResultsActions::RunPair(const TPairRecord& ARecord)
     if (Model.IsRunning() || ARecord.Outcome == TOutcome::SameColour)
         return;
     // The map shows its batch's board: the pair runs there and on no other.
-    const int size = Model.LastBatchKind().Size;
-    if (size != Model.Board.BoardSize && Widgets.BoardSizeEdt)
-        Widgets.BoardSizeEdt->setValue(size);
-    if (size != Model.Board.BoardSize) {
-        Model.ShowMessage(QStringLiteral("The map shows the %1 x %1 board, and the window cannot change to it: "
+    const TBatchInfo& batch = Model.LastBatchKind();
+    const TTourShape shape{batch.BoardColumns(), batch.BoardRows()};
+    const auto onBoard = [&] { return shape == TTourShape{Model.Board.Columns, Model.Board.Rows}; };
+    if (!onBoard() && Widgets.BoardSizeEdt)
+        Widgets.BoardSizeEdt->SetShape(shape.Columns, shape.Rows);
+    if (!onBoard()) {
+        Model.ShowMessage(QStringLiteral("The map shows the %1 x %2 board, and the window cannot change to it: "
                                          "choose that board first")
-                              .arg(size));
+                              .arg(shape.Columns)
+                              .arg(shape.Rows));
         return;
     }
     Widgets.StartEdt->setText(Name(ARecord.Start));

@@ -14,8 +14,8 @@ class QLineEdit;
 class QMenu;
 class QPoint;
 class QPushButton;
-class QSpinBox;
 class QWidget;
+class TBoardSizeBox;
 class TBoardView;
 class TLogEdit;
 class TResultsMapWindow;
@@ -33,7 +33,7 @@ struct TResultsWidgets {
     TSettings* Settings;  // the last folder and the map's place
     // The board size choice, through which a pair of the map's board is run on
     // that board; without it such a pair is refused.
-    QSpinBox* BoardSizeEdt = nullptr;
+    TBoardSizeBox* BoardSizeEdt = nullptr;
 };
 
 // What a person can see and keep of a run, put onto the window's controls: the

@@ -57,23 +57,30 @@ bool IsGeometry(const QVariant& AValue, const TSettings&)
                        [&](const QScreen* AScreen) { return AScreen->availableGeometry().contains(frame); });
 }
 
+bool IsSide(int ASide)
+{
+    return ASide >= MinBoardSide && ASide <= MaxBoardSide;
+}
+
 bool IsSquare(const QVariant& AValue, const TSettings& ASettings)
 {
     const QByteArray text = AValue.toString().toUtf8();
+    const std::string_view name(text.constData(), static_cast<std::size_t>(text.size()));
+    const TTourShape shape = ASettings.BoardShape();
     int col = 0, row = 0;
     std::string message;
-    return ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                     ASettings.Int(TSetting::BoardSize), col, row, message);
+    return ParseCell(name, shape.Columns, shape.Rows, col, row, message, name);
 }
 
-const std::array<TEntry, 10> Entries{{
+const std::array<TEntry, 11> Entries{{
     {TSetting::Budget, "search/budget", 100,
      [](const QVariant& AValue, const TSettings&) {
          const int budget = AValue.toInt();
          return budget == 100 || budget == 1000 || budget == 5000;
      }},
-    {TSetting::BoardSize, "search/boardSize", 8,
-     [](const QVariant& AValue, const TSettings&) { return AValue.toInt() >= 5 && AValue.toInt() <= 16; }},
+    {TSetting::BoardSize, "search/boardSize", 8, [](const QVariant& AValue, const TSettings&) { return IsSide(AValue.toInt()); }},
+    {TSetting::BoardRows, "search/boardRows", 0,
+     [](const QVariant& AValue, const TSettings&) { return AValue.toInt() == 0 || IsSide(AValue.toInt()); }},
     {TSetting::StartSquare, "search/start", QStringLiteral("A1"), IsSquare},
     {TSetting::EndSquare, "search/end", QStringLiteral("H7"), IsSquare},
     {TSetting::Speed, "search/speed", 900,
@@ -187,6 +194,19 @@ void TSettings::SetValue(TSetting ASetting, const QVariant& AValue)
     }
     FStore->setValue(QLatin1String(EntryOf(ASetting).Key), AValue);
     FStore->sync();
+}
+
+TTourShape TSettings::BoardShape() const
+{
+    const int columns = Int(TSetting::BoardSize);
+    const int rows = Int(TSetting::BoardRows);
+    return {columns, rows != 0 ? rows : columns};
+}
+
+void TSettings::SetBoardShape(int AColumns, int ARows)
+{
+    SetValue(TSetting::BoardSize, AColumns);
+    SetValue(TSetting::BoardRows, AColumns == ARows ? 0 : ARows);
 }
 
 void TSettings::Reset()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tour_reader.h"
+
 #include <QVariant>
 
 #include <memory>
@@ -10,7 +12,8 @@ class QSettings;
 // line in the table of settings.cpp.
 enum class TSetting {
     Budget,          // 100, 1000 or 5000
-    BoardSize,       // 5..16; the squares below are read against it
+    BoardSize,       // the board's columns, 3..16; the squares below are read against the board
+    BoardRows,       // its rows, 3..16; 0, as a store written before rectangles, for as many as columns
     StartSquare,     // a square name of that board
     EndSquare,
     Speed,           // the slider's position, 0..1000
@@ -45,6 +48,12 @@ public:
     // Stores AValue (of the setting's type) and writes the file at once, unless
     // the setting already reads as AValue.
     void SetValue(TSetting ASetting, const QVariant& AValue);
+
+    // The stored board: BoardSize columns by BoardRows rows, or a square of
+    // BoardSize where no rows are stored. Storing a square stores no rows, as
+    // the settings of a square board always read.
+    TTourShape BoardShape() const;
+    void SetBoardShape(int AColumns, int ARows);
 
     // Forgets every stored setting.
     static void Reset();

@@ -1,6 +1,7 @@
 #include "tour_import.h"
 
 #include "batch_plan.h"
+#include "board_controls.h"
 #include "board_view.h"
 #include "format.h"
 #include "record_reader.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <sstream>
@@ -107,31 +107,25 @@ bool TTourImport::ShowTourText(const QString& AText)
         Model.ShowMessage(QStringLiteral("Cannot paste the tour: the clipboard holds no move list or numbered grid"));
         return false;
     }
-    const TTourShape shape = tour->Shape;
-    if (shape.Columns != shape.Rows || shape.Columns < MinBoardSize || shape.Columns > MaxBoardSize) {
-        Model.ShowMessage(QStringLiteral("Cannot paste the tour: it is a tour of a %1 x %2 board; the window has square "
-                                         "boards of %3 x %3 to %4 x %4")
-                              .arg(shape.Columns)
-                              .arg(shape.Rows)
-                              .arg(MinBoardSize)
-                              .arg(MaxBoardSize));
-        return false;
-    }
     const TTourCheck check = CheckTour(*tour);
     if (!check.Valid()) {
         Model.ShowMessage(QStringLiteral("Cannot paste the tour: %1").arg(FromUtf8(CheckText(*tour, check))));
         return false;
     }
-    ShowTour(check.Tour, shape.Columns, "Pasted tour: " + CheckText(*tour, check));
+    ShowTour(check.Tour, tour->Shape, "Pasted tour: " + CheckText(*tour, check));
     return true;
 }
 
-void TTourImport::ShowTour(const std::vector<TPoint>& ATour, int ASize, const std::string& ALogLine)
+void TTourImport::ChooseBoard(TTourShape AShape)
 {
-    if (ASize != Model.Board.BoardSize)
-        Widgets.BoardSize->setValue(ASize);
-    TBoard& board = Model.Board;
-    Model.Jobs.ResetBoard(0, false);
+    if (AShape != TTourShape{Model.Board.Columns, Model.Board.Rows})
+        Widgets.BoardSize->SetShape(AShape.Columns, AShape.Rows);
+}
+
+void TTourImport::ShowTour(const std::vector<TPoint>& ATour, TTourShape AShape, const std::string& ALogLine)
+{
+    ChooseBoard(AShape);
+    TBoard& board = Model.Jobs.ResetBoard(0, false);
     for (std::size_t k = 0; k < ATour.size(); ++k) {
         const TPoint square = ATour[k];
         board.Squares[square.X][square.Y] = static_cast<int>(k) + 1;
@@ -181,7 +175,8 @@ bool TTourImport::OpenResultsFile(const QString& AFile)
     const std::string what = batch.Quadrant > 0 ? Format("quadrant %d", batch.Quadrant) : std::string("the whole board");
     const std::string budget = batch.Budget > 0 ? Format("budget %d", batch.Budget) : std::string("budget not named");
     std::string lines = Format("Results of %s: %d x %d, %s, %s, %zu pairs\n", Text(QFileInfo(AFile).fileName()).c_str(),
-                               batch.Size, batch.Size, what.c_str(), budget.c_str(), results.Records.size());
+                               batch.BoardColumns(), batch.BoardRows(), what.c_str(), budget.c_str(),
+                               results.Records.size());
     qsizetype count = 1;
     TRunCounts counts;
     int number = 0;
@@ -191,8 +186,9 @@ bool TTourImport::OpenResultsFile(const QString& AFile)
         lines += pair;
         count += std::count(pair.begin(), pair.end(), '\n');
     }
-    const TSummary summary = batch.Quadrant > 0 || batch.Size % 2 != 0 ? BatchSummaryOf(counts, results.Proving)
-                                                                      : BoardSummaryOf(counts, results.Proving);
+    const bool quarters = HasQuadrants(batch.BoardColumns(), batch.BoardRows());
+    const TSummary summary = batch.Quadrant > 0 || !quarters ? BatchSummaryOf(counts, results.Proving)
+                                                              : BoardSummaryOf(counts, results.Proving);
     for (const std::string& line : summary.Block()) {
         lines += line + '\n';
         ++count;
@@ -214,15 +210,15 @@ bool TTourImport::ShowPairTour(const TPairRecord& ARecord)
         return false;
     if (Model.IsRunning())
         return true;
-    const int size = Model.LastBatchKind().Size;
-    if (size != Model.Board.BoardSize)
-        Widgets.BoardSize->setValue(size);
+    const TBatchInfo& batch = Model.LastBatchKind();
+    const TTourShape shape{batch.BoardColumns(), batch.BoardRows()};
+    ChooseBoard(shape);
     if (ARecord.Tour.empty())
         return false;
     TReadTour tour;
-    tour.Shape = {size, size};
+    tour.Shape = shape;
     const TTourCheck check = CheckTour(ARecord.Tour, tour.Shape);
-    ShowTour(ARecord.Tour, size,
+    ShowTour(ARecord.Tour, shape,
              Format("Tour from %s to %s of the results: ", CellName(ARecord.Start).c_str(), CellName(ARecord.End).c_str())
                  + CheckText(tour, check));
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records.h"
+#include "tour_reader.h"
 
 #include <QObject>
 #include <QString>
@@ -9,8 +10,8 @@
 #include <vector>
 
 class QAction;
-class QSpinBox;
 class QWidget;
+class TBoardSizeBox;
 class TBoardView;
 class TResultsActions;
 class TWindowModel;
@@ -19,7 +20,7 @@ class TWindowModel;
 struct TImportWidgets {
     QWidget* Window;      // parents the actions
     TBoardView* BoardView;
-    QSpinBox* BoardSize;  // the board follows the tour's size through it
+    TBoardSizeBox* BoardSize;  // the board follows the tour's shape through it
 };
 
 // Tours and results brought into the window from outside. "Paste tour"
@@ -46,9 +47,11 @@ public:
     bool OpenResultsFile(const QString& AFile);
 
 private:
-    // Shows ATour, a valid tour of an ASize x ASize board, switching the board
-    // to that size first, and writes ALogLine.
-    void ShowTour(const std::vector<TPoint>& ATour, int ASize, const std::string& ALogLine);
+    // Shows ATour, a valid tour of the board of AShape, switching the board to
+    // that shape first, and writes ALogLine.
+    void ShowTour(const std::vector<TPoint>& ATour, TTourShape AShape, const std::string& ALogLine);
+    // Switches the board to AShape unless it has it.
+    void ChooseBoard(TTourShape AShape);
     // A pair chosen on the map of opened results: its tour, on the board of the
     // results. False for a pair without one, which runs as a batch's does.
     bool ShowPairTour(const TPairRecord& ARecord);

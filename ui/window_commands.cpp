@@ -25,7 +25,7 @@ void TWindowCommands::TakeBudget()
 {
     for (QRadioButton* item : Widgets.RadioItems)
         if (item->isChecked())
-            Model.Board.MaxMoves = item->text().toInt();
+            Model.SetBudget(item->text().toInt());
 }
 
 void TWindowCommands::FindSingleTour()
@@ -43,13 +43,17 @@ void TWindowCommands::FindSingleTour()
         Widgets.StopBtn->show();
         Widgets.stopallBtn->show();
         if (!Model.Jobs.FindSingleTour(startCol, startRow, endCol, endRow)) {
-            // A same-colour pair was not searched at all: say why instead of
-            // naming a budget that no move was tried against. A stopped search
-            // says so instead of reading as a failure.
+            // A same-colour pair, or a pair of a board without any tour, was
+            // not searched at all: say why instead of naming a budget that no
+            // move was tried against. A stopped search says so instead of
+            // reading as a failure.
             const TPairRecord& record = Model.Jobs.Records.back();
+            const bool unsearched = record.Outcome == TOutcome::SameColour || !HasOpenTour(board.Columns, board.Rows);
             std::string message;
             if (record.Outcome == TOutcome::SameColour)
-                message = SameColourMessage(board.BoardSize, startCol, startRow, endCol, endRow);
+                message = SameColourMessage(board.Columns, board.Rows, startCol, startRow, endCol, endRow);
+            else if (!HasOpenTour(board.Columns, board.Rows))
+                message = NoTourExistsMessage(board.Columns, board.Rows);
             else if (board.Tag != StopNone)
                 message = StoppedMessage(record.Start, record.End, record.TotalTries);
             else if (Answers.Proving())
@@ -57,8 +61,8 @@ void TWindowCommands::FindSingleTour()
             else
                 message = NoTourMessage(board.MaxMoves);
             // A budget that no tour of the board fits is the reason, not bad luck.
-            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.BoardSize);
-                !below.empty() && !message.empty() && record.Outcome != TOutcome::SameColour && board.Tag == 0) {
+            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.Columns, board.Rows);
+                !below.empty() && !message.empty() && !unsearched && board.Tag == 0) {
                 Model.TourHost().SetGamelevel(below);
                 message += "\r" + below;
             }
@@ -77,8 +81,8 @@ void TWindowCommands::FindClosedTour()
         int startCol = 0, startRow = 0;
         if (!Model.ParseCell(Widgets.StartEdt->text(), startCol, startRow))
             return;
-        if (board.BoardSize % 2 != 0) {
-            Model.Message(FromUtf8(OddBoardClosedMessage(board.BoardSize)));
+        if (board.SquareCount % 2 != 0) {
+            Model.Message(FromUtf8(OddBoardClosedMessage(board.Columns, board.Rows)));
             return;
         }
         Widgets.StopBtn->show();
@@ -87,11 +91,12 @@ void TWindowCommands::FindClosedTour()
             Widgets.BoardView->SetClosedPath(true);
         } else {
             const TPairRecord& record = Model.Jobs.Records.back();
-            std::string message = board.Tag != StopNone
-                                      ? StoppedMessage(record.Start, record.End, record.TotalTries)
-                                      : NoClosedTourMessage({startCol, startRow}, board.MaxMoves);
-            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.BoardSize);
-                !below.empty() && board.Tag == StopNone) {
+            const bool tourless = !HasOpenTour(board.Columns, board.Rows);
+            std::string message = tourless                 ? NoTourExistsMessage(board.Columns, board.Rows)
+                                  : board.Tag != StopNone ? StoppedMessage(record.Start, record.End, record.TotalTries)
+                                                          : NoClosedTourMessage({startCol, startRow}, board.MaxMoves);
+            if (const std::string below = BudgetBelowTour(board.MaxMoves, board.Columns, board.Rows);
+                !below.empty() && !tourless && board.Tag == StopNone) {
                 Model.TourHost().SetGamelevel(below);
                 message += "\r" + below;
             }
@@ -106,7 +111,9 @@ void TWindowCommands::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AK
 {
     Model.RunCommand([&] {
         TakeBudget();
-        Model.StartBatch({Model.Board.BoardSize, AQuadrant, Model.Board.MaxMoves});
+        const TBoard& board = Model.Board;
+        const bool square = board.BoardSize != 0;
+        Model.StartBatch({board.BoardSize, AQuadrant, board.MaxMoves, square ? 0 : board.Columns, square ? 0 : board.Rows});
         Widgets.Speedbar->setValue(Widgets.Speedbar->maximum());
         Widgets.StopBtn->show();
         Widgets.stopallBtn->show();

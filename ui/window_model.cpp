@@ -63,9 +63,14 @@ void TWindowModel::TLabelText::Set(std::string_view AText)
 }
 
 TWindowModel::TWindowModel(int ASize)
+    : TWindowModel(ASize, ASize)
+{
+}
+
+TWindowModel::TWindowModel(int AColumns, int ARows)
     : FHost(std::make_unique<THost>(*this))
-    , Board(ASize, FHost.get())
-    , Jobs(Board, *FHost)
+    , Board(AColumns, ARows, FHost.get())
+    , Jobs(Board, *FHost, FHost.get())
     , FWritten(std::make_shared<std::string>())
     , FRecords(NoRecords)
     , FLastBatch(NoRecords)
@@ -107,11 +112,33 @@ void TWindowModel::Close()
     FClosing = true;
 }
 
-void TWindowModel::ResizeBoard(int ASize)
+void TWindowModel::SetStop(int ATag)
+{
+    Board.Tag = ATag;
+    if (TBoard* turned = Jobs.TurnedBoard())
+        turned->Tag = ATag;
+}
+
+void TWindowModel::SetDelay(int ADelay)
+{
+    Board.Delay = ADelay;
+    if (TBoard* turned = Jobs.TurnedBoard())
+        turned->Delay = ADelay;
+}
+
+void TWindowModel::SetBudget(int AMaxMoves)
+{
+    Board.MaxMoves = AMaxMoves;
+    if (TBoard* turned = Jobs.TurnedBoard())
+        turned->MaxMoves = AMaxMoves;
+}
+
+void TWindowModel::ResizeBoard(int AColumns, int ARows)
 {
     const int maxMoves = Board.MaxMoves;
-    Board = TBoard(ASize, FHost.get());
+    Board = TBoard(AColumns, ARows, FHost.get());
     Board.MaxMoves = maxMoves;
+    Jobs.BoardReshaped();
     FRecords = NoRecords;
     Jobs.Records.clear();
     Jobs.ResetBoard(0, false);
@@ -122,8 +149,8 @@ bool TWindowModel::ParseCell(const QString& S, int& Col, int& Row)
 {
     const QByteArray text = S.toUtf8();
     std::string message;
-    if (::ParseCell(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Board.BoardSize, Col, Row,
-                    message))
+    const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
+    if (::ParseCell(typed, Board.Columns, Board.Rows, Col, Row, message, typed))
         return true;
     Message(FromUtf8(message));
     return false;
@@ -148,7 +175,7 @@ void TWindowModel::ProcessMessages()
 {
     if (OnPump)
         OnPump();
-    if (Board.Delay == 0 && SincePump() < PumpInterval)
+    if (ShownBoard().Delay == 0 && SincePump() < PumpInterval)
         return;
     Flush();
     QCoreApplication::processEvents();
@@ -159,9 +186,10 @@ void TWindowModel::Pause()
 {
     QElapsedTimer clock;
     clock.start();
+    const TBoard& board = ShownBoard();
     for (;;) {
-        const qint64 remaining = Board.Delay - clock.elapsed();
-        if (Board.Tag != StopNone || remaining <= 0)
+        const qint64 remaining = board.Delay - clock.elapsed();
+        if (board.Tag != StopNone || remaining <= 0)
             return;
         FWake.start(static_cast<int>(remaining));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

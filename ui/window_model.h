@@ -37,6 +37,10 @@ public:
 
     // A model of the ASize x ASize board, MinBoardSize <= ASize <= MaxBoardSize.
     explicit TWindowModel(int ASize = DefaultBoardSize);
+    // A model of the board of AColumns x ARows, each from MinBoardSide to
+    // MaxBoardSide; the turned rungs of a rectangle's ladder run on the jobs'
+    // transposed board, which has the same host.
+    TWindowModel(int AColumns, int ARows);
     ~TWindowModel() override;
 
     TBoard Board;
@@ -63,14 +67,25 @@ public:
     // Runs one command, announced by RunningChanged before and after; a start
     // while one runs is refused.
     void RunCommand(const std::function<void()>& ACommand);
-    // The stop request (the board's Tag): the current tour, or everything.
-    void StopCurrent() { Board.Tag = StopThisTour; }
-    void StopAll() { Board.Tag = StopEverything; }
+    // The stop request (the board's Tag): the current tour, or everything. It
+    // reaches the transposed board too, which a turned rung searches on.
+    void StopCurrent() { SetStop(StopThisTour); }
+    void StopAll() { SetStop(StopEverything); }
+    // The pause per step and the budget, on both boards as the stop request.
+    void SetDelay(int ADelay);
+    void SetBudget(int AMaxMoves);
+    // The board the window shows: the one that shows the latest attempt
+    // (TTourJobs::SearchedBoard), so that a turned rung on a rectangle shows
+    // as it runs.
+    const TBoard& ShownBoard() const { return Jobs.SearchedBoard(); }
     // Stops everything for good: no message box shows any more.
     void Close();
-    // A new ASize x ASize board with the budget kept, no records of a command
-    // and an empty log; the last batch stays.
-    void ResizeBoard(int ASize);
+    // A new board of AColumns x ARows (each from MinBoardSide to MaxBoardSide)
+    // with the budget kept, no records of a command and an empty log; the last
+    // batch stays.
+    void ResizeBoard(int AColumns, int ARows);
+    // The same for the ASize x ASize board.
+    void ResizeBoard(int ASize) { ResizeBoard(ASize, ASize); }
 
     // Reads a square name of the board; on failure shows why and returns false.
     bool ParseCell(const QString& S, int& Col, int& Row);
@@ -147,6 +162,7 @@ private:
         void Set(std::string_view AText);
     };
 
+    void SetStop(int ATag);
     void ClearLog();
     void AppendLine(std::string_view ALine);
     // Hands the log lines not yet handed on to the log.

@@ -1,7 +1,6 @@
 #include "window_options.h"
 
 #include "arguments.h"
-#include "board.h"
 
 std::optional<TWindowAnswer> EarlyAnswer(std::span<const std::string> AArgs)
 {
@@ -41,10 +40,10 @@ std::optional<std::string> ParseWindowOptions(std::span<const std::string> AArgs
             if (equals == std::string::npos && i + 1 == AArgs.size())
                 return "option --size needs a value";
             const std::string value = equals == std::string::npos ? AArgs[++i] : arg.substr(equals + 1);
-            const auto size = ParseWholeNumber(value, MinBoardSize, MaxBoardSize);
-            if (!size)
-                return "invalid board size '" + value + "': must be a whole number from 5 to 16";
-            AOptions.Size = static_cast<int>(*size);
+            const auto shape = ParseBoardShape(value);
+            if (!shape)
+                return "invalid board size '" + value + "': must be N or COLUMNSxROWS, each a whole number from 3 to 16";
+            AOptions.Size = *shape;
         } else {
             return "unknown argument '" + arg + "'";
         }
@@ -55,15 +54,16 @@ std::optional<std::string> ParseWindowOptions(std::span<const std::string> AArgs
 std::string WindowHelpText(bool AQt)
 {
     std::string text = "Usage:\n"
-                       "  quorvane [--size N] [--reset-settings] [Qt options]\n"
+                       "  quorvane [--size N|CxR] [--reset-settings] [Qt options]\n"
                        "  quorvane --help | -h | --help-all\n"
                        "  quorvane --version | -v\n"
                        "\n"
                        "Opens the window that searches knight's tours between any two squares of the\n"
                        "board.\n"
                        "\n"
-                       "  --size N          start on the N x N board, 5 to 16 (default: the last one,\n"
-                       "                    8 at first)\n"
+                       "  --size N|CxR      start on the N x N board, or on the board of C columns by\n"
+                       "                    R rows (9x6), 3 to 16 each (default: the last one, 8 at\n"
+                       "                    first)\n"
                        "  --reset-settings  start from the defaults, forgetting every stored setting\n"
                        "  --help, -h        this text; --help-all also lists the options Qt reads\n"
                        "  --version, -v     the version\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tour_reader.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -8,7 +10,7 @@
 // option's value as the next word or after '=' (--size=10), whole numbers in
 // plain digits, every other word refused, '--' ending the options.
 struct TWindowOptions {
-    std::optional<int> Size;  // 5..16
+    std::optional<TTourShape> Size;  // N or COLUMNSxROWS, 3..16 each
     bool ResetSettings = false;
 };
 

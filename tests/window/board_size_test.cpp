@@ -260,21 +260,78 @@ private slots:
         QVERIFY(F->FindBoardBtn->isEnabled());
     }
 
-    // Typed sizes count on Enter, as a number alone or as shown.
+    // Typed sizes count on Enter, as a number alone, as shown, or as columns
+    // by rows with or without blanks; anything else leaves the board as it was.
+    void typedSize_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // after Enter
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a number") << "12" << "12 x 12" << 12 << 12;
+        QTest::newRow("as shown") << "10 x 10" << "10 x 10" << 10 << 10;
+        QTest::newRow("the smallest square") << "3" << "3 x 3" << 3 << 3;
+        QTest::newRow("a square as a shape") << "4x4" << "4 x 4" << 4 << 4;
+        QTest::newRow("a rectangle with blanks") << "9 x 6" << "9 x 6" << 9 << 6;
+        QTest::newRow("a rectangle without") << "9x6" << "9 x 6" << 9 << 6;
+        QTest::newRow("a capital X") << "9X6" << "9 x 6" << 9 << 6;
+        QTest::newRow("a tall one, blanks around") << " 3 x 16 " << "3 x 16" << 3 << 16;
+        QTest::newRow("a number too large") << "17" << "8 x 8" << 8 << 8;
+        QTest::newRow("a number too small") << "2" << "8 x 8" << 8 << 8;
+        QTest::newRow("rows too many") << "9 x 17" << "8 x 8" << 8 << 8;
+        QTest::newRow("rows too few") << "9 x 2" << "8 x 8" << 8 << 8;
+        QTest::newRow("no rows") << "9 x" << "8 x 8" << 8 << 8;
+        QTest::newRow("no columns") << "x 6" << "8 x 8" << 8 << 8;
+    }
     void typedSize()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         F->BoardSizeEdt->setFocus();
         F->BoardSizeEdt->selectAll();
-        QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("12"));
-        QCOMPARE(F->Model.Board.BoardSize, 8);
+        QTest::keyClicks(F->BoardSizeEdt, typed);
+        QCOMPARE(F->Model.Board.Columns, 8);
         QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
-        QCOMPARE(F->Model.Board.BoardSize, 12);
-        QTest::keyClick(F->BoardSizeEdt, Qt::Key_Down);
-        QCOMPARE(F->Model.Board.BoardSize, 11);
+        QCOMPARE(F->BoardSizeEdt->text(), shown);
+        QCOMPARE(F->Model.Board.Columns, columns);
+        QCOMPARE(F->Model.Board.Rows, rows);
+        QCOMPARE(F->windowTitle(), WindowCaption(columns, rows));
+        QVERIFY(F->StaticText1->text().contains(QStringLiteral("on the %1 board").arg(shown)));
+        QVERIFY(F->BoardSizeEdt->toolTip().contains(QStringLiteral("9 x 6")));
+    }
+
+    // The arrows step through the squares 5 x 5 to 16 x 16; from any other
+    // board to the square of its longer side, or of its shorter one.
+    void arrowsStepThroughTheSquares_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("a square up") << "12" << true << "13 x 13";
+        QTest::newRow("a square down") << "12" << false << "11 x 11";
+        QTest::newRow("the largest up") << "16" << true << "16 x 16";
+        QTest::newRow("the smallest down") << "5" << false << "5 x 5";
+        QTest::newRow("a rectangle up") << "9x6" << true << "9 x 9";
+        QTest::newRow("a rectangle down") << "9x6" << false << "6 x 6";
+        QTest::newRow("a narrow one up") << "3x16" << true << "16 x 16";
+        QTest::newRow("a narrow one down") << "3x16" << false << "3 x 16";
+        QTest::newRow("3 x 3 up") << "3" << true << "5 x 5";
+        QTest::newRow("4 x 4 down") << "4" << false << "4 x 4";
+    }
+    void arrowsStepThroughTheSquares()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, up);
+        QFETCH(QString, to);
+        F->BoardSizeEdt->setFocus();
         F->BoardSizeEdt->selectAll();
-        QTest::keyClicks(F->BoardSizeEdt, QStringLiteral("17"));
+        QTest::keyClicks(F->BoardSizeEdt, from);
         QTest::keyClick(F->BoardSizeEdt, Qt::Key_Return);
-        QCOMPARE(F->Model.Board.BoardSize, 11);
+        QTest::keyClick(F->BoardSizeEdt, up ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(F->BoardSizeEdt->text(), to);
+        QCOMPARE(QStringLiteral("%1 x %2").arg(F->Model.Board.Columns).arg(F->Model.Board.Rows), to);
     }
 
     void oddBoardHasNoQuadrants()

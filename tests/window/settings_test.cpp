@@ -203,7 +203,9 @@ private slots:
             << "window/geometry" << QVariant(GeometryWith(QRect(0, 0, 0, 0x7fffffff))) << TSetting::WindowGeometry;
         QTest::newRow("geometry larger than the screen")
             << "window/geometry" << QVariant(GeometryWith(QRect(10, 30, 2500, 1000))) << TSetting::WindowGeometry;
-        QTest::newRow("board too small") << "search/boardSize" << QVariant(4) << TSetting::BoardSize;
+        QTest::newRow("board too small") << "search/boardSize" << QVariant(2) << TSetting::BoardSize;
+        QTest::newRow("rows too many") << "search/boardRows" << QVariant(17) << TSetting::BoardRows;
+        QTest::newRow("rows too few") << "search/boardRows" << QVariant(2) << TSetting::BoardRows;
         QTest::newRow("board too large") << "search/boardSize" << QVariant(17) << TSetting::BoardSize;
         QTest::newRow("folder that is gone") << "files/lastFolder" << QVariant("/no/such/folder")
                                              << TSetting::LastFolder;
@@ -237,9 +239,27 @@ private slots:
         }
         const TSettings settings;
         QCOMPARE(settings.Int(TSetting::BoardSize), 6);
+        QVERIFY(settings.BoardShape() == (TTourShape{6, 6}));
         QCOMPARE(settings.String(TSetting::StartSquare), QStringLiteral("B2"));
         QVERIFY(!settings.IsStored(TSetting::EndSquare));
         QCOMPARE(settings.String(TSetting::EndSquare), QStringLiteral("H7"));
+    }
+
+    // Rows stored beside the columns make the board a rectangle, whose squares
+    // are read against both.
+    void squaresFollowTheStoredRectangle()
+    {
+        {
+            QSettings store;
+            store.setValue(QStringLiteral("search/boardSize"), 9);
+            store.setValue(QStringLiteral("search/boardRows"), 6);
+            store.setValue(QStringLiteral("search/start"), QStringLiteral("I6"));
+            store.setValue(QStringLiteral("search/end"), QStringLiteral("F7"));
+        }
+        const TSettings settings;
+        QVERIFY(settings.BoardShape() == (TTourShape{9, 6}));
+        QCOMPARE(settings.String(TSetting::StartSquare), QStringLiteral("I6"));
+        QVERIFY(!settings.IsStored(TSetting::EndSquare));
     }
 
     // Everything the user chose comes back at the next start.
@@ -294,19 +314,23 @@ private slots:
     void changesAreWrittenAtOnce_data()
     {
         QTest::addColumn<int>("speed");
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<int>("budget");
-        QTest::newRow("slowest, smallest board") << 0 << MinBoardSize << 5000;
-        QTest::newRow("fastest, largest board") << 1000 << MaxBoardSize << 1000;
+        QTest::newRow("slowest, smallest board") << 0 << MinBoardSide << MinBoardSide << 5000;
+        QTest::newRow("fastest, largest board") << 1000 << MaxBoardSize << MaxBoardSize << 1000;
+        QTest::newRow("a wide rectangle") << 500 << 9 << 6 << 5000;
+        QTest::newRow("a tall rectangle") << 20 << 3 << 16 << 1000;
     }
     void changesAreWrittenAtOnce()
     {
         QFETCH(int, speed);
-        QFETCH(int, size);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         QFETCH(int, budget);
         Open();
         F->Speedbar->setValue(speed);
-        F->BoardSizeEdt->setValue(size);
+        F->BoardSizeEdt->SetShape(columns, rows);
         for (QRadioButton* item : F->RadioItems)
             if (item->text().toInt() == budget)
                 item->click();
@@ -314,7 +338,10 @@ private slots:
         const QString start = F->StartEdt->text();
         const QString end = F->EndEdt->text();
         QTRY_COMPARE(OnDisk(SettingsFile(), QStringLiteral("search/speed")), QString::number(speed));
-        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/boardSize")), QString::number(size));
+        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/boardSize")), QString::number(columns));
+        // A square stores no rows, as before there were rectangles.
+        QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/boardRows")),
+                 columns == rows ? QString() : QString::number(rows));
         QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("search/budget")), QString::number(budget));
         QCOMPARE(OnDisk(SettingsFile(), QStringLiteral("board/showPath")), QStringLiteral("true"));
         F->StartEdt->setText(QStringLiteral("B1"));
@@ -324,9 +351,11 @@ private slots:
         // Gone without a close, as a killed program goes.
         F.reset();
 
-        Open(TSettings().Int(TSetting::BoardSize));
-        QCOMPARE(F->Model.Board.BoardSize, size);
-        QCOMPARE(F->BoardSizeEdt->value(), size);
+        const TTourShape stored = TSettings().BoardShape();
+        OpenBoard(stored.Columns, stored.Rows);
+        QCOMPARE(F->Model.Board.Columns, columns);
+        QCOMPARE(F->Model.Board.Rows, rows);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %2").arg(columns).arg(rows));
         QCOMPARE(F->Speedbar->value(), speed);
         QCOMPARE(F->Model.Board.Delay, 1000 - speed);
         QCOMPARE(F->Model.Board.MaxMoves, budget);
@@ -335,22 +364,31 @@ private slots:
         QCOMPARE(F->EndEdt->text(), end);
     }
 
-    // The real program killed after a change: the change is in the file, and
-    // the file is whole.
+    // The real program started on the board asked and killed after a change:
+    // the change is in the file, and the file is whole.
     void aKilledProgramKeepsItsChange_data()
     {
         QTest::addColumn<bool>("hard");
-        QTest::newRow("SIGTERM") << false;
-        QTest::newRow("SIGKILL") << true;
+        QTest::addColumn<QString>("size");     // --size
+        QTest::addColumn<QString>("columns");  // as stored
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("SIGTERM") << false << "12" << "12" << "";
+        QTest::newRow("SIGKILL") << true << "12" << "12" << "";
+        QTest::newRow("a rectangle, SIGTERM") << false << "9x6" << "9" << "6";
+        QTest::newRow("a rectangle, SIGKILL") << true << "3X16" << "3" << "16";
     }
     void aKilledProgramKeepsItsChange()
     {
         QFETCH(bool, hard);
+        QFETCH(QString, size);
+        QFETCH(QString, columns);
+        QFETCH(QString, rows);
         const QString file = Dir->filePath(QStringLiteral("Quorvane/quorvane.conf"));
         WriteFile(file, "[search]\nbudget=1000\nboardSize=8\n");
         QProcess window;
-        StartProgram(window, Dir->path(), {QStringLiteral("--size"), QStringLiteral("12")});
-        QTRY_COMPARE_WITH_TIMEOUT(OnDisk(file, QStringLiteral("search/boardSize")), QStringLiteral("12"), 10000);
+        StartProgram(window, Dir->path(), {QStringLiteral("--size"), size});
+        QTRY_COMPARE_WITH_TIMEOUT(OnDisk(file, QStringLiteral("search/boardSize")), columns, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(OnDisk(file, QStringLiteral("search/boardRows")), rows, 10000);
         QCOMPARE(window.state(), QProcess::Running);
         if (hard)
             window.kill();
@@ -358,7 +396,8 @@ private slots:
             window.terminate();
         QVERIFY(window.waitForFinished(10000));
         QCOMPARE(window.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(OnDisk(file, QStringLiteral("search/boardSize")), QStringLiteral("12"));
+        QCOMPARE(OnDisk(file, QStringLiteral("search/boardSize")), columns);
+        QCOMPARE(OnDisk(file, QStringLiteral("search/boardRows")), rows);
         QCOMPARE(OnDisk(file, QStringLiteral("search/budget")), QStringLiteral("1000"));
     }
 

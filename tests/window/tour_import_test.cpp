@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,8 +34,9 @@ namespace {
 const char* const Tour5 = "A1 B3 A5 C4 E5 D3 E1 C2 D4 B5 A3 B1 D2 E4 C5 A4 B2 D1 E3 D5 B4 A2 C3 E2 C1";
 const char* const Tour6 = "A1 B3 A5 C6 E5 F3 E1 C2 A3 B1 D2 F1 E3 F5 D6 C4 B6 A4 B2 D1 F2 E4 F6 D5 F4 E6 D4 B5 C3 E2 C1 A2 "
                           "B4 A6 C5 D3";
-// A tour of the 4 x 3 board, which the window has not.
+// Tours of boards that are not square, 4 x 3 and 3 x 4.
 const char* const Tour4x3 = "A1 C2 A3 B1 D2 B3 C1 D3 B2 D1 C3 A2";
+const char* const Tour3x4 = "A1 B3 C1 A2 B4 C2 A3 C4 B2 A4 C3 B1";
 
 std::vector<TPoint> Squares(const QString& AList)
 {
@@ -44,6 +46,12 @@ std::vector<TPoint> Squares(const QString& AList)
     return squares;
 }
 
+// ATour drawn as the batch tool's --board draws it.
+QString Grid(const char* ATour, int AColumns, int ARows)
+{
+    return QString::fromStdString(TourText(Squares(QString::fromLatin1(ATour)), AColumns, ARows));
+}
+
 QString Tour5Changed(int AMove, const char* ASquare)
 {
     QStringList names = QString::fromLatin1(Tour5).split(QLatin1Char(' '));
@@ -51,10 +59,11 @@ QString Tour5Changed(int AMove, const char* ASquare)
     return names.join(QLatin1Char(' '));
 }
 
-std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, int ABudget)
+std::vector<TPairRecord> RunPairs(int AColumns, int ARows, const std::vector<TPair>& APairs, int ABudget)
 {
     TPairRunner runner;
-    runner.Columns = runner.Rows = ASize;
+    runner.Columns = AColumns;
+    runner.Rows = ARows;
     runner.Budget = ABudget;
     std::vector<TPairRecord> records;
     runner.Run(APairs, [&](TPairResult& AResult) {
@@ -65,11 +74,11 @@ std::vector<TPairRecord> RunPairs(int ASize, const std::vector<TPair>& APairs, i
 }
 
 // The records as the batch tool writes them with --format json or csv.
-QByteArray Written(const std::vector<TPairRecord>& ARecords, bool AJson, int ASize, int ABudget)
+QByteArray Written(const std::vector<TPairRecord>& ARecords, bool AJson, int AColumns, int ARows, int ABudget)
 {
     std::unique_ptr<TRecordWriter> writer;
     if (AJson)
-        writer = std::make_unique<TJsonWriter>(ASize, ABudget, false);
+        writer = std::make_unique<TJsonWriter>(AColumns, ARows, ABudget, false);
     else
         writer = std::make_unique<TCsvWriter>(false);
     return QByteArray::fromStdString(WrittenRecords(*writer, ARecords));
@@ -104,35 +113,42 @@ private slots:
     void init() { Open(DefaultBoardSize, true); }
     void cleanup() { Close(); }
 
-    // A move list and a grid of another board: the board switches to the
-    // tour's size, shows it and says what it is; Copy tour gives it back.
+    // A move list and a grid of another board, square or not: the board
+    // switches to the tour's shape, shows it and says what it is; Copy tour
+    // gives it back, its grid as the board shows it.
     void pastesATourOfAnyForm_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("tour");
         QTest::addColumn<QString>("says");
-        QTest::newRow("move list, 5 x 5") << QString::fromLatin1(Tour5) << 5 << QString::fromLatin1(Tour5)
+        QTest::newRow("move list, 5 x 5") << QString::fromLatin1(Tour5) << 5 << 5 << QString::fromLatin1(Tour5)
                                           << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
-        QTest::newRow("grid, 6 x 6") << QString::fromStdString(TourText(Squares(QString::fromLatin1(Tour6)), 6)) << 6
-                                     << QString::fromLatin1(Tour6)
+        QTest::newRow("grid, 6 x 6") << Grid(Tour6, 6, 6) << 6 << 6 << QString::fromLatin1(Tour6)
                                      << QStringLiteral("Pasted tour: valid open tour from A1 to D3; ");
         QTest::newRow("as Copy tour writes it")
-            << QString::fromLatin1(Tour5) + QLatin1Char('\n')
-                   + QString::fromStdString(TourText(Squares(QString::fromLatin1(Tour5)), 5))
-            << 5 << QString::fromLatin1(Tour5) << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
+            << QString::fromLatin1(Tour5) + QLatin1Char('\n') + Grid(Tour5, 5, 5) << 5 << 5 << QString::fromLatin1(Tour5)
+            << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
+        QTest::newRow("move list, 4 x 3") << QString::fromLatin1(Tour4x3) << 4 << 3 << QString::fromLatin1(Tour4x3)
+                                          << QStringLiteral("Pasted tour: valid open tour from A1 to A2; ");
+        QTest::newRow("grid, 3 x 4") << Grid(Tour3x4, 3, 4) << 3 << 4 << QString::fromLatin1(Tour3x4)
+                                     << QStringLiteral("Pasted tour: valid open tour from A1 to B1; ");
     }
     void pastesATourOfAnyForm()
     {
         QFETCH(QString, text);
-        QFETCH(int, size);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         QFETCH(QString, tour);
         QFETCH(QString, says);
         F->Results->ShowPathAction->setChecked(true);
         Paste(text);
         QCOMPARE(Boxes, QStringList{});
-        QCOMPARE(F->Model.Board.BoardSize, size);
-        QCOMPARE(F->BoardSizeEdt->value(), size);
+        QCOMPARE(F->Model.Board.Columns, columns);
+        QCOMPARE(F->Model.Board.Rows, rows);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %2").arg(columns).arg(rows));
+        QCOMPARE(F->windowTitle(), WindowCaption(columns, rows));
         QCOMPARE(QString::fromStdString(MoveList(ShownTour(F->Model.Board))), tour);
         QVERIFY2(LastLogLine().startsWith(says), qPrintable(LastLogLine()));
         QVERIFY(LastLogLine().contains(QStringLiteral("; symmetries: ")));
@@ -140,7 +156,8 @@ private slots:
 
         QApplication::clipboard()->clear();
         F->Results->CopyTourAction->trigger();
-        QVERIFY(QApplication::clipboard()->text().startsWith(tour + QLatin1Char('\n')));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 tour + QLatin1Char('\n') + Grid(tour.toLatin1().constData(), columns, rows));
     }
 
     // A tour of the board on the board: its size stays, the log keeps its lines.
@@ -168,9 +185,8 @@ private slots:
                                          << QStringLiteral("Cannot paste the tour: line 1: ");
         QTest::newRow("nothing")
             << QString() << QStringLiteral("Cannot paste the tour: the clipboard holds no move list or numbered grid");
-        QTest::newRow("4 x 3") << QString::fromLatin1(Tour4x3)
-                               << QStringLiteral("Cannot paste the tour: it is a tour of a 4 x 3 board; the window has square "
-                                                 "boards of 5 x 5 to 16 x 16");
+        QTest::newRow("a 4 x 3 tour broken") << QString::fromLatin1(Tour4x3).replace(QStringLiteral("D2"), QStringLiteral("C3"))
+                                             << QStringLiteral("Cannot paste the tour: not a tour: ");
     }
     void refusesWhatIsNoTour()
     {
@@ -229,9 +245,9 @@ private slots:
         QFETCH(bool, json);
         const int budget = 100;
         const std::vector<TPairRecord> records =
-            RunPairs(size, quadrant ? QuadrantPairs(size, quadrant) : BoardPairs(size), budget);
+            RunPairs(size, size, quadrant ? QuadrantPairs(size, quadrant) : BoardPairs(size), budget);
         Answer = WriteFile(json ? QStringLiteral("results.json") : QStringLiteral("results.csv"),
-                           Written(records, json, size, budget));
+                           Written(records, json, size, size, budget));
         QVERIFY(!Answer.isEmpty());
         F->Import->OpenResultsAction->trigger();
 
@@ -289,17 +305,81 @@ private slots:
         QCOMPARE(Boxes, QStringList{});
     }
 
+    // The records of a board that is not square: the window switches to that
+    // board, the log names it and ends in the summary its batch has, and a
+    // pair chosen on the map shows its tour there.
+    void opensResultsOfARectangle_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("quadrant");
+        QTest::addColumn<bool>("json");
+        for (const bool json : {false, true}) {
+            const char* format = json ? "JSON" : "CSV";
+            QTest::addRow("6 x 4 quadrant 2, %s", format) << 6 << 4 << 2 << json;
+            QTest::addRow("5 x 6 whole board, %s", format) << 5 << 6 << 0 << json;
+            QTest::addRow("6 x 4 whole board, %s", format) << 6 << 4 << 0 << json;
+        }
+    }
+    void opensResultsOfARectangle()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, quadrant);
+        QFETCH(bool, json);
+        const int budget = 1000;
+        const std::vector<TPairRecord> records = RunPairs(
+            columns, rows, quadrant ? QuadrantPairs(columns, rows, quadrant) : BoardPairs(columns, rows), budget);
+        Answer = WriteFile(json ? QStringLiteral("results.json") : QStringLiteral("results.csv"),
+                           Written(records, json, columns, rows, budget));
+        F->Import->OpenResultsAction->trigger();
+
+        QCOMPARE(Boxes, QStringList{});
+        QCOMPARE(F->Model.LastBatch().size(), records.size());
+        const TBatchInfo& batch = F->Model.LastBatchKind();
+        QCOMPARE(batch.Size, 0);
+        QCOMPARE(batch.Columns, columns);
+        QCOMPARE(batch.Rows, rows);
+        QCOMPARE(batch.Quadrant, quadrant);
+        const QStringList log = F->Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(log[0], QStringLiteral("Results of %1: %2 x %3, %4, budget %5, %6 pairs")
+                             .arg(QFileInfo(Answer).fileName())
+                             .arg(columns)
+                             .arg(rows)
+                             .arg(quadrant ? QStringLiteral("quadrant %1").arg(quadrant) : QStringLiteral("the whole board"))
+                             .arg(json ? QStringLiteral("%1").arg(budget) : QStringLiteral("not named"))
+                             .arg(records.size()));
+        // Quarters of an even by even board sum up as a whole board; any other
+        // board is one batch.
+        QVERIFY2(log.constLast().startsWith(quadrant == 0 && columns % 2 == 0 && rows % 2 == 0 ? QStringLiteral("Board: Tried ")
+                                                                                              : QStringLiteral("Tried ")),
+                 qPrintable(log.constLast()));
+
+        const auto solved = std::find_if(records.rbegin(), records.rend(), [](const TPairRecord& ARecord) {
+            return ARecord.Outcome == TOutcome::Solved;
+        });
+        QVERIFY(solved != records.rend());
+        F->BoardSizeEdt->SetShape(8, 8);
+        QVERIFY(F->Results->OnPairChosen(*solved));
+        QCOMPARE(F->Model.Board.Columns, columns);
+        QCOMPARE(F->Model.Board.Rows, rows);
+        QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %2").arg(columns).arg(rows));
+        QCOMPARE(ShownTour(F->Model.Board), solved->Tour);
+        QCOMPARE(&F->BoardView->ShownBoard(), &F->Model.Board);
+        QCOMPARE(Boxes, QStringList{});
+    }
+
     // A damaged file, or none, is refused with its line and the reason; the
     // board, the log and the last batch stay as they were.
     void refusesDamagedResults_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
-        const QByteArray csv = Written(RunPairs(5, {{{0, 0}, {2, 0}}, {{0, 0}, {1, 0}}}, 100), false, 5, 100);
+        const QByteArray csv = Written(RunPairs(5, 5, {{{0, 0}, {2, 0}}, {{0, 0}, {1, 0}}}, 100), false, 5, 5, 100);
         QTest::newRow("a field short")
             << QByteArray(csv).replace(",same-colour,", ",") << QStringLiteral("line 3: 6 fields where the header has 7");
         QTest::newRow("not results") << QByteArray("A1 B3 C1\n") << QStringLiteral("line 1: not a table of results");
-        QByteArray json = Written(RunPairs(5, {{{0, 0}, {2, 0}}}, 100), true, 5, 100);
+        QByteArray json = Written(RunPairs(5, 5, {{{0, 0}, {2, 0}}}, 100), true, 5, 5, 100);
         QTest::newRow("cut short") << json.left(json.indexOf("\n]") + 1)
                                    << QStringLiteral("line 3: the document ends before its summary");
     }

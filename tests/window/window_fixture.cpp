@@ -10,7 +10,12 @@
 
 void TWindowFixture::Open(int ASize, bool AActive)
 {
-    F = std::make_unique<Tf>(ASize);
+    OpenBoard(ASize, ASize, AActive);
+}
+
+void TWindowFixture::OpenBoard(int AColumns, int ARows, bool AActive)
+{
+    F = std::make_unique<Tf>(AColumns, ARows);
     Boxes.clear();
     Asked.clear();
     Answer.clear();

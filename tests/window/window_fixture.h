@@ -23,6 +23,8 @@ public:
     // A new window on the ASize x ASize board, shown; with AActive it also
     // has the keyboard.
     void Open(int ASize = DefaultBoardSize, bool AActive = false);
+    // The same on the board of AColumns x ARows.
+    void OpenBoard(int AColumns, int ARows, bool AActive = false);
     // Closes an open popup menu and the window.
     void Close();
 
