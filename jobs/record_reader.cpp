@@ -135,8 +135,9 @@ public:
             Fail(FLine, "the file holds no pairs");
         CheckRecords();
         const bool square = FColumns == FRows;
-        return TRecordFile{{square ? FColumns : 0, QuadrantOfStarts(), FBudget, square ? 0 : FColumns, square ? 0 : FRows},
-                           FProving, TakeRecords()};
+        const TBatchInfo batch{square ? FColumns : 0, QuadrantOfStarts(), FBudget, square ? 0 : FColumns,
+                               square ? 0 : FRows};
+        return TRecordFile{batch, FProving, TakeRecords()};
     }
 
 private:
@@ -187,7 +188,8 @@ private:
                 hold(square);
         }
         if (!FRecords.empty() && (FColumns < MinBoardSide || FRows < MinBoardSide))
-            Fail(FRecords.front().Line, Format("the squares named lie on a %d x %d board; boards have 3 to 16 columns and 3 to 16 rows",
+            Fail(FRecords.front().Line,
+                 Format("the squares named lie on a %d x %d board; boards have 3 to 16 columns and 3 to 16 rows",
                         FColumns, FRows));
     }
 

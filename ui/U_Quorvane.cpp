@@ -689,8 +689,8 @@ void Tf::RunningChanged(bool ARunning)
         FFocused->setFocus(Qt::OtherFocusReason);
 }
 
-// Only a board of even columns and rows has quadrants. The row of the stop buttons holds "Count
-// tours" and "Find all on board" while no command runs.
+// Only a board of even columns and rows has quadrants. The row of the stop
+// buttons holds "Count tours" and "Find all on board" while no command runs.
 void Tf::UpdateCommandControls()
 {
     const bool running = Model.IsRunning();

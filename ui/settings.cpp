@@ -78,7 +78,8 @@ const std::array<TEntry, 11> Entries{{
          const int budget = AValue.toInt();
          return budget == 100 || budget == 1000 || budget == 5000;
      }},
-    {TSetting::BoardSize, "search/boardSize", 8, [](const QVariant& AValue, const TSettings&) { return IsSide(AValue.toInt()); }},
+    {TSetting::BoardSize, "search/boardSize", 8,
+     [](const QVariant& AValue, const TSettings&) { return IsSide(AValue.toInt()); }},
     {TSetting::BoardRows, "search/boardRows", 0,
      [](const QVariant& AValue, const TSettings&) { return AValue.toInt() == 0 || IsSide(AValue.toInt()); }},
     {TSetting::StartSquare, "search/start", QStringLiteral("A1"), IsSquare},

@@ -113,7 +113,8 @@ void TWindowCommands::RunBatch(const std::vector<TPair>& APairs, TSummaryKind AK
         TakeBudget();
         const TBoard& board = Model.Board;
         const bool square = board.BoardSize != 0;
-        Model.StartBatch({board.BoardSize, AQuadrant, board.MaxMoves, square ? 0 : board.Columns, square ? 0 : board.Rows});
+        Model.StartBatch(
+            {board.BoardSize, AQuadrant, board.MaxMoves, square ? 0 : board.Columns, square ? 0 : board.Rows});
         Widgets.Speedbar->setValue(Widgets.Speedbar->maximum());
         Widgets.StopBtn->show();
         Widgets.stopallBtn->show();

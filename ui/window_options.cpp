@@ -42,7 +42,8 @@ std::optional<std::string> ParseWindowOptions(std::span<const std::string> AArgs
             const std::string value = equals == std::string::npos ? AArgs[++i] : arg.substr(equals + 1);
             const auto shape = ParseBoardShape(value);
             if (!shape)
-                return "invalid board size '" + value + "': must be N or COLUMNSxROWS, each a whole number from 3 to 16";
+                return "invalid board size '" + value
+                       + "': must be N or COLUMNSxROWS, each a whole number from 3 to 16";
             AOptions.Size = *shape;
         } else {
             return "unknown argument '" + arg + "'";

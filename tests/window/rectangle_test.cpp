@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("9 x 6") << 9 << 6 << 27 << "color on a 9x6 chess board?" << false << QString();
         QTest::newRow("6 x 4") << 6 << 4 << 12 << "color on a 6x4 chess board?" << true << QString();
         QTest::newRow("5 x 6") << 5 << 6 << 15 << "color on a 5x6 chess board?" << false << QString();
-        QTest::newRow("7 x 5") << 7 << 5 << 17 << "other cell of that color on a 7x5 chess board?" << false << QString();
+        QTest::newRow("7 x 5") << 7 << 5 << 17 << "other cell of that color on a 7x5 chess board?" << false
+                               << QString();
         // A1 to H7 has a tour there: the pair typed stays.
         QTest::newRow("8 x 12") << 8 << 12 << 48 << "color on an 8x12 chess board?" << true << "H7";
     }
@@ -126,11 +127,12 @@ private slots:
         const QString lastLetter(QChar(QLatin1Char('A').unicode() + columns - 1));
         QVERIFY(F->Model.ParseCell(lastLetter + QString::number(rows), col, row));
         QCOMPARE(QPoint(col, row), QPoint(columns - 1, rows - 1));
-        for (const QString& outside : {lastLetter + QString::number(rows + 1), QString(QChar(lastLetter[0].unicode() + 1)) + QLatin1Char('1')}) {
+        const QString nextLetter(QChar(lastLetter[0].unicode() + 1));
+        for (const QString& outside : {lastLetter + QString::number(rows + 1), nextLetter + QLatin1Char('1')}) {
             Boxes.clear();
             QVERIFY(!F->Model.ParseCell(outside, col, row));
-            QCOMPARE(Boxes, QStringList{QStringLiteral("Location %1 is not valid, must be column 'A' to '%2'\r followed by "
-                                                       "row '1' to '%3'")
+            QCOMPARE(Boxes, QStringList{QStringLiteral("Location %1 is not valid, must be column 'A' to '%2'\r "
+                                                       "followed by row '1' to '%3'")
                                             .arg(outside, lastLetter)
                                             .arg(rows)});
         }
@@ -145,8 +147,9 @@ private slots:
         FindTurned([&] { shownTurned += &F->BoardView->ShownBoard() == F->Model.Jobs.TurnedBoard(); });
         QVERIFY(shownTurned > 10);
         QCOMPARE(Boxes, QStringList{});
-        QCOMPARE(MemoLines(*F), BatchToolLines({QStringLiteral("--size"), QStringLiteral("9x6"), QStringLiteral("--pair"),
-                                                TurnedStart, TurnedEnd}));
+        QCOMPARE(MemoLines(*F),
+                 BatchToolLines({QStringLiteral("--size"), QStringLiteral("9x6"), QStringLiteral("--pair"), TurnedStart,
+                                 TurnedEnd}));
         QVERIFY(F->Model.Records().back().Attempt == TAttempt::Rotated90);
 
         const TBoard& board = F->Model.Board;
@@ -279,8 +282,8 @@ private slots:
         F->Model.OnPump = [&] { ++pumps; };
         FindOne(F->StartEdt->text(), F->EndEdt->text());
         QCOMPARE(Boxes, QStringList{reason});
-        QCOMPARE(MemoLines(*F), QStringList{QStringLiteral("#1: From %1 to %2 ").arg(F->StartEdt->text(), F->EndEdt->text())
-                                            + reason});
+        const QString pair = QStringLiteral("#1: From %1 to %2 ").arg(F->StartEdt->text(), F->EndEdt->text());
+        QCOMPARE(MemoLines(*F), QStringList{pair + reason});
         QCOMPARE(F->Model.Records().back().TotalTries, std::int64_t(0));
         QCOMPARE(F->Model.Jobs.TotalTries, std::int64_t(0));
         QCOMPARE(pumps, 0);

@@ -128,8 +128,8 @@ private slots:
         QTest::newRow("grid, 6 x 6") << Grid(Tour6, 6, 6) << 6 << 6 << QString::fromLatin1(Tour6)
                                      << QStringLiteral("Pasted tour: valid open tour from A1 to D3; ");
         QTest::newRow("as Copy tour writes it")
-            << QString::fromLatin1(Tour5) + QLatin1Char('\n') + Grid(Tour5, 5, 5) << 5 << 5 << QString::fromLatin1(Tour5)
-            << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
+            << QString::fromLatin1(Tour5) + QLatin1Char('\n') + Grid(Tour5, 5, 5) << 5 << 5
+            << QString::fromLatin1(Tour5) << QStringLiteral("Pasted tour: valid open tour from A1 to C1; ");
         QTest::newRow("move list, 4 x 3") << QString::fromLatin1(Tour4x3) << 4 << 3 << QString::fromLatin1(Tour4x3)
                                           << QStringLiteral("Pasted tour: valid open tour from A1 to A2; ");
         QTest::newRow("grid, 3 x 4") << Grid(Tour3x4, 3, 4) << 3 << 4 << QString::fromLatin1(Tour3x4)
@@ -185,8 +185,9 @@ private slots:
                                          << QStringLiteral("Cannot paste the tour: line 1: ");
         QTest::newRow("nothing")
             << QString() << QStringLiteral("Cannot paste the tour: the clipboard holds no move list or numbered grid");
-        QTest::newRow("a 4 x 3 tour broken") << QString::fromLatin1(Tour4x3).replace(QStringLiteral("D2"), QStringLiteral("C3"))
-                                             << QStringLiteral("Cannot paste the tour: not a tour: ");
+        QTest::newRow("a 4 x 3 tour broken")
+            << QString::fromLatin1(Tour4x3).replace(QStringLiteral("D2"), QStringLiteral("C3"))
+            << QStringLiteral("Cannot paste the tour: not a tour: ");
     }
     void refusesWhatIsNoTour()
     {
@@ -346,13 +347,15 @@ private slots:
                              .arg(QFileInfo(Answer).fileName())
                              .arg(columns)
                              .arg(rows)
-                             .arg(quadrant ? QStringLiteral("quadrant %1").arg(quadrant) : QStringLiteral("the whole board"))
+                             .arg(quadrant ? QStringLiteral("quadrant %1").arg(quadrant)
+                                           : QStringLiteral("the whole board"))
                              .arg(json ? QStringLiteral("%1").arg(budget) : QStringLiteral("not named"))
                              .arg(records.size()));
         // Quarters of an even by even board sum up as a whole board; any other
         // board is one batch.
-        QVERIFY2(log.constLast().startsWith(quadrant == 0 && columns % 2 == 0 && rows % 2 == 0 ? QStringLiteral("Board: Tried ")
-                                                                                              : QStringLiteral("Tried ")),
+        const bool quarters = columns % 2 == 0 && rows % 2 == 0;
+        QVERIFY2(log.constLast().startsWith(quadrant == 0 && quarters ? QStringLiteral("Board: Tried ")
+                                                                       : QStringLiteral("Tried ")),
                  qPrintable(log.constLast()));
 
         const auto solved = std::find_if(records.rbegin(), records.rend(), [](const TPairRecord& ARecord) {
