@@ -91,9 +91,6 @@ private:
     int RunBatch();
     // --closed START, and --all --closed: every square of the board in turn.
     int RunClosed();
-    // Whether a file can be made in AFile's folder, so that a long run does not
-    // end in a picture that cannot be written; says why not.
-    bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
     void WriteLines(const std::vector<std::string>& ALines);
@@ -117,20 +114,6 @@ void TBatchTool::SayBudgetBelowTour()
     // a pair with fewer moves than a tour has.
     if (const std::string note = BudgetBelowTourMessage(Budget, Columns, Rows); !note.empty() && !Options.Prove)
         Err << "quorvane-batch: " << note << '\n';
-}
-
-bool TBatchTool::CanWriteInto(const std::string& AFile)
-{
-    if (std::error_code error; std::filesystem::is_directory(AFile, error)) {
-        Err << "quorvane-batch: cannot write " << ShownArgument(AFile) << ": " << std::strerror(EISDIR) << '\n';
-        return false;
-    }
-    const std::filesystem::path folder = std::filesystem::path(AFile).parent_path();
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    if (::access(name.c_str(), W_OK | X_OK) == 0)
-        return true;
-    Err << "quorvane-batch: cannot write the map into " << ShownArgument(name) << ": " << std::strerror(errno) << '\n';
-    return false;
 }
 
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)

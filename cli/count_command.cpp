@@ -3,6 +3,7 @@
 #include "batch_output.h"
 #include "checkpoint_file.h"
 #include "count_checkpoint.h"
+#include "end_counts.h"
 #include "format.h"
 #include "frontier_count.h"
 #include "tour_count.h"
@@ -144,6 +145,12 @@ private:
     // none, with the reason said, when its estimated states would not fit or it
     // ran out of the memory it may hold.
     std::optional<TFrontierCount> RunFrontier(TFrontierRequest ARequest);
+    // Whether the picture --map names can be drawn, asked before the count,
+    // which may take hours; says why not.
+    bool CanDrawMap();
+    // The end of a whole count from one start square with --map: its heat map,
+    // then the run's status.
+    int FinishWithMap(const TEndCounts& ACounts);
     // "\"size\":6" on a square board, "\"columns\":16,\"rows\":3" on any other:
     // the board's fields of a count's JSON.
     std::string BoardFields() const;
@@ -160,6 +167,30 @@ std::string MemoryText(std::uint64_t ABytes)
     if (bytes >= 1e9)
         return ::Format("%.1f GB", bytes / 1e9);
     return ::Format("%.0f MB", std::max(1.0, bytes / 1e6));
+}
+
+bool TCountCommand::CanDrawMap()
+{
+    if (!Environment.SaveCountMap) {
+        BadUsage("option --map needs a build with pictures (Qt)");
+        return false;
+    }
+    if (!CanWriteInto(*Options.Map))
+        return false;
+    std::string problem;
+    return !Environment.PicturesReady || Environment.PicturesReady(problem) || Refuse(problem);
+}
+
+int TCountCommand::FinishWithMap(const TEndCounts& ACounts)
+{
+    if (!Output.Delivered())
+        return ExitOutputLost;
+    std::string reason;
+    if (!Stopped() && !Environment.SaveCountMap(ACounts, *Options.Map, reason)) {
+        Refuse("cannot write " + ShownArgument(*Options.Map) + ": " + reason);
+        return ExitOutputLost;
+    }
+    return Finish(ExitDone);
 }
 
 std::string TCountCommand::BoardFields() const
@@ -294,7 +325,12 @@ int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
         Out << total << '\n';
     if (format == TFormat::Json)
         Out << (ARequest.Start ? "]" : "") << ",\"total\":" << total << "}\n";
-    return Finish(ExitDone);
+    if (!Options.Map)
+        return Finish(ExitDone);
+    TEndCounts map(Columns, Rows, *ARequest.Start);
+    for (const auto& [end, tours] : ends)
+        map.At(end) = tours;
+    return FinishWithMap(map);
 }
 
 bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
@@ -371,6 +407,9 @@ int TCountCommand::Count()
         std::tie(request.Share, request.Shares) = *Options.Share;
     if (!CanHaveTours(request))
         return ExitNoTour;
+    // A map's file is checked before the count, which may take hours.
+    if (Options.Map && !CanDrawMap())
+        return Environment.SaveCountMap ? ExitOutputLost : ExitBadUsage;
     if (frontier)
         return CountByFrontier(request);
 
@@ -430,7 +469,12 @@ int TCountCommand::Count()
         return Finish(ExitStopped);
     }
     writer.End(count.Total);
-    return Finish(ExitDone);
+    if (!Options.Map)
+        return Finish(ExitDone);
+    TEndCounts map(Columns, Rows, *request.Start);
+    for (const TPairCount& pair : count.Pairs)
+        map.At(pair.End) = static_cast<TExactCount>(pair.Tours);
+    return FinishWithMap(map);
 }
 
 bool TCountCommand::TakeShare(const std::string& AShown, std::string_view AText, std::vector<TShareState>& AShares)
