@@ -113,8 +113,17 @@ QColor CountColour(const TEndCounts& ACounts, TPoint ASquare)
 
 QColor TextColourOn(const QColor& ABackground)
 {
-    const double luma = 0.2126 * ABackground.red() + 0.7152 * ABackground.green() + 0.0722 * ABackground.blue();
-    return luma < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    // The relative luminance of sRGB, and the one of black and white whose
+    // contrast with it is the greater: never below 4.5 to 1.
+    const auto linear = [](int AChannel) {
+        const double c = AChannel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(ABackground.red()) + 0.7152 * linear(ABackground.green()) + 0.0722 * linear(ABackground.blue());
+    const double onWhite = 1.05 / (luminance + 0.05);
+    const double onBlack = (luminance + 0.05) / 0.05;
+    return onWhite > onBlack ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QString GroupedCount(TExactCount ATours)

@@ -307,6 +307,46 @@ TEST(BatchProcess, MapIsDrawnWithoutADisplay)
     rmdir(folder.c_str());
 }
 
+// The heat map of a count from one start square, by either counter and on a
+// board that is not square, is drawn by the picture module too.
+TEST(BatchProcess, CountMapIsDrawnWithoutADisplay)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const struct {
+        std::vector<std::string> Args;
+        const char* File;
+        const char* Total;
+    } cases[] = {
+        {{"--size", "5", "--count", "A1"}, "x.png", "Total: 304 tours\n"},
+        {{"--size", "4x5", "--count", "A1", "--counter", "frontier"}, "x.svg", "Total: 32 tours\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder + "/" + c.File;
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--map", file});
+        const TProcess process = Start(args, TStdout::Pipe);
+        ASSERT_GT(process.Pid, 0);
+        const std::string out = ReadAll(process.Out);
+        EXPECT_EQ(ReadAll(process.Err), "") << c.File;
+        EXPECT_EQ(Wait(process.Pid), 0) << c.File;
+        EXPECT_TRUE(out.ends_with(c.Total)) << out;
+        const std::string picture = ReadAll(open(file.c_str(), O_RDONLY));
+        if (std::string(c.File).ends_with("svg")) {
+            EXPECT_TRUE(picture.starts_with("<?xml"));
+            EXPECT_NE(picture.find(">Tours from A1 on the 4 x 5 board<"), std::string::npos);
+            EXPECT_NE(picture.find(">32 tours in all<"), std::string::npos);
+        } else {
+            EXPECT_TRUE(picture.starts_with("\x89PNG"));
+        }
+        unlink(file.c_str());
+    }
+    rmdir(folder.c_str());
+}
+
 // Every board has its map, and a proving run's map shows the verdicts: the 48
 // pairs of 6 x 6 that the budget leaves open are found by the complete search.
 TEST(BatchProcess, ProvingMapOfAnyBoardShowsTheVerdicts)
