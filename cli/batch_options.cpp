@@ -390,7 +390,8 @@ constexpr std::array<TOptionEntry, 24> OptionTable{{
                               "format", "text, csv or json");
      }},
     {"--map", "FILE",
-     "draw the results map of the batch into FILE.svg or FILE.png;\nwith --count START, the heat map of its tours to each end\nsquare",
+     "draw the results map of the batch into FILE.svg or FILE.png;\nwith --count START, the heat map of its tours to each end\n"
+     "square",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
          if (TProblem problem = AReader.NeedValue(AOptions.Map.has_value(), text))

@@ -52,7 +52,9 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
 {
     return DrawOffscreen(
         AFile,
-        [&](const QString& AName, QString& AReason) { return WriteResultsMap(TResultsMap(ARecords, ABatch), AName, AReason); },
+        [&](const QString& AName, QString& AReason) {
+            return WriteResultsMap(TResultsMap(ARecords, ABatch), AName, AReason);
+        },
         AError);
 }
 

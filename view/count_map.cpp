@@ -89,7 +89,8 @@ double THeatScale::Heat(TExactCount ATours) const
         return 1.0;
     const double least = std::log(static_cast<double>(FLeast));
     const double most = std::log(static_cast<double>(FMost));
-    return std::clamp((std::log(static_cast<double>(std::max<TExactCount>(ATours, 1))) - least) / (most - least), 0.0, 1.0);
+    const double tours = std::log(static_cast<double>(std::max<TExactCount>(ATours, 1)));
+    return std::clamp((tours - least) / (most - least), 0.0, 1.0);
 }
 
 QColor THeatScale::RampColour(double AHeat)
@@ -165,11 +166,13 @@ QString CountTip(const TEndCounts& ACounts, TPoint ASquare)
         return square + QStringLiteral(": the start square");
     const TExactCount tours = ACounts.At(ASquare);
     if (tours > 0)
-        return QStringLiteral("%1: %2 %3 from %4").arg(square, GroupedCount(tours), tours == 1 ? QStringLiteral("tour") : QStringLiteral("tours"), start);
+        return QStringLiteral("%1: %2 %3 from %4")
+            .arg(square, GroupedCount(tours), tours == 1 ? QStringLiteral("tour") : QStringLiteral("tours"), start);
     if (!ColoursAllowTour(ACounts.Columns, ACounts.Rows, ACounts.Start, ASquare))
         return QStringLiteral("%1: no tour from %2 (%3)")
             .arg(square, start,
-                 ACounts.Columns * ACounts.Rows % 2 == 0 ? QStringLiteral("same colour") : QStringLiteral("colour rule"));
+                 ACounts.Columns * ACounts.Rows % 2 == 0 ? QStringLiteral("same colour")
+                                                         : QStringLiteral("colour rule"));
     return QStringLiteral("%1: no tour from %2").arg(square, start);
 }
 
@@ -260,7 +263,8 @@ QRect TCountMap::CellRect(TPoint ASquare) const
     if (!OnBoard(FCounts, ASquare))
         return {};
     // Row 0 (rank 1) at the bottom, as the board shows it.
-    return {FBoard.left() + ASquare.X * Pitch, FBoard.top() + (FCounts.Rows - 1 - ASquare.Y) * Pitch, CellSide, CellSide};
+    return {FBoard.left() + ASquare.X * Pitch, FBoard.top() + (FCounts.Rows - 1 - ASquare.Y) * Pitch, CellSide,
+            CellSide};
 }
 
 std::optional<TPoint> TCountMap::EndAt(const QPointF& APoint) const
@@ -285,7 +289,6 @@ void TCountMap::Paint(QPainter& APainter) const
                           Qt::AlignLeft | Qt::AlignTop, title[i]);
     }
 
-    const THeatScale scale(FCounts);
     const QFont nameFont = MapFont(NameHeight);
     const QFont figureFont = MapFont(FigureHeight, true);
     for (int row = 0; row < FCounts.Rows; ++row)
@@ -294,7 +297,7 @@ void TCountMap::Paint(QPainter& APainter) const
             const QRect cell = CellRect(square);
             const TExactCount tours = FCounts.At(square);
             const bool start = square == FCounts.Start;
-            const QColor colour = start ? StartSquareColour : tours == 0 ? NoTourColour : scale.Colour(tours);
+            const QColor colour = CountColour(FCounts, square);
             APainter.fillRect(cell, colour);
             APainter.setPen(TextColourOn(colour));
             APainter.setFont(nameFont);

@@ -736,13 +736,15 @@ TEST(CountMap, DrawsOnlyAWholeCount)
 
     for (const char* counter : {"search", "frontier"}) {
         const std::atomic<bool> stop{true};
-        const TMapRun stopped = RunWithMap({"--size", "5", "--count", "A1", "--counter", counter, "--map", "m.svg"}, &stop);
+        const TMapRun stopped =
+            RunWithMap({"--size", "5", "--count", "A1", "--counter", counter, "--map", "m.svg"}, &stop);
         EXPECT_EQ(stopped.Run.Status, 130) << counter;
         EXPECT_EQ(stopped.Run.Err, "quorvane-batch: stopped\n");
         EXPECT_EQ(stopped.Drawn, 0) << counter;
     }
 
-    const TMapRun failed = RunWithMap({"--size", "5", "--count", "A1", "--map", "m.svg"}, nullptr, "No space left on device");
+    const TMapRun failed =
+        RunWithMap({"--size", "5", "--count", "A1", "--map", "m.svg"}, nullptr, "No space left on device");
     EXPECT_EQ(failed.Run.Status, 3);
     EXPECT_TRUE(failed.Run.Out.ends_with("Total: 304 tours\n")) << failed.Run.Out;
     EXPECT_EQ(failed.Run.Err, "quorvane-batch: cannot write m.svg: No space left on device\n");
@@ -750,7 +752,8 @@ TEST(CountMap, DrawsOnlyAWholeCount)
     const TMapRun folder = RunWithMap({"--size", "5", "--count", "A1", "--map", "/nonexistent-folder/m.svg"});
     EXPECT_EQ(folder.Run.Status, 3);
     EXPECT_EQ(folder.Run.Out, "") << "refused before the count";
-    EXPECT_EQ(folder.Run.Err, "quorvane-batch: cannot write the map into /nonexistent-folder: No such file or directory\n");
+    EXPECT_EQ(folder.Run.Err,
+              "quorvane-batch: cannot write the map into /nonexistent-folder: No such file or directory\n");
     EXPECT_EQ(folder.Drawn, 0);
 }
 

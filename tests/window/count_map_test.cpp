@@ -221,7 +221,8 @@ private slots:
         const QSize size(CountLegendWidth, CountLegendHeight);
         TEndCounts counts = FiveFromCorner();
         const auto legend = [&] {
-            return SvgTexts(size, [&](QPainter& APainter) { PaintCountLegend(APainter, counts, QRect(QPoint(), size)); });
+            return SvgTexts(size,
+                            [&](QPainter& APainter) { PaintCountLegend(APainter, counts, QRect(QPoint(), size)); });
         };
         QStringList texts = legend();
         for (const char* text : {"12", "60", "No tour", "The start square, A1"})
@@ -249,8 +250,7 @@ private slots:
         TEndCounts counts = FiveFromCorner();
         counts.At({2, 4}) = TwoTo64;  // C5
         const TCountMap map(counts);
-        const QStringList texts =
-            SvgTexts(map.Size(), [&](QPainter& APainter) { map.Paint(APainter); });
+        const QStringList texts = SvgTexts(map.Size(), [&](QPainter& APainter) { map.Paint(APainter); });
         for (const char* text : {"Tours from A1 on the 5 x 5 board", "18,446,744,073,709,551,906 tours in all", "E1",
                                  "C5", "60", "56", "1.8e19"})
             QVERIFY2(texts.contains(QString::fromLatin1(text)), qPrintable(texts.join(QLatin1Char('|'))));
