@@ -30,23 +30,6 @@ std::string CountArguments(const TCountRequest& ARequest)
     return text;
 }
 
-// The pairs a count of a board of AColumns x ARows lists, in its order: each
-// start, then each end that the colour rule allows.
-std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& ARequest, int AColumns, int ARows)
-{
-    const int squares = AColumns * ARows;
-    std::vector<std::pair<TPoint, TPoint>> pairs;
-    for (int s = 0; s < squares; ++s)
-        for (int e = 0; e < squares; ++e) {
-            const TPoint start{s % AColumns, s / AColumns};
-            const TPoint end{e % AColumns, e / AColumns};
-            if ((!ARequest.Start || start == *ARequest.Start) && (!ARequest.End || end == *ARequest.End)
-                && ColoursAllowTour(AColumns, ARows, start, end))
-                pairs.push_back({start, end});
-        }
-    return pairs;
-}
-
 // Writes a count as it comes: the log's lines, CSV or JSON; a share's text and
 // JSON say which share it is, and its CSV is the plain table of its figures.
 class TCountWriter {
@@ -319,13 +302,9 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
             return true;
         return Refuse(SameColourMessage(Columns, Rows, start.X, start.Y, ARequest.End->X, ARequest.End->Y));
     }
-    if (!CountedPairs(ARequest, Columns, Rows).empty())
+    if (ColoursAllowTourFrom(Columns, Rows, start))
         return true;
-    return Refuse(::Format(Columns == Rows ? "No tour from %s: on a board of odd size an open tour starts and ends on "
-                                             "squares of the corners' colour"
-                                           : "No tour from %s: on a board of an odd number of squares an open tour "
-                                             "starts and ends on squares of the corners' colour",
-                           CellName(start).c_str()));
+    return Refuse(NoTourFromMessage(Columns, Rows, start));
 }
 
 int TCountCommand::Count()
