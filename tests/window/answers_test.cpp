@@ -767,9 +767,10 @@ private slots:
             Enter(QString::fromStdString(CellName(k % 5, k / 5)), QString());
             QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
             QCOMPARE(seen.Shown.size(), std::size_t(k / 2 + 1));
-            total += seen.Shown.back().Total();
-            QVERIFY(Log(*F).endsWith(
-                QStringLiteral("Total: %1 tours\n").arg(QString::fromStdString(ExactCountText(seen.Shown.back().Total())))));
+            const TExactCount tours = seen.Shown.back().Total();
+            total += tours;
+            const QString line = QStringLiteral("Total: %1 tours\n").arg(QString::fromStdString(ExactCountText(tours)));
+            QVERIFY(Log(*F).endsWith(line));
         }
         QVERIFY(Boxes.isEmpty());
         QCOMPARE(ExactCountText(total), std::string("1728"));
@@ -822,6 +823,33 @@ private slots:
         QCOMPARE(Boxes, QStringList{reason});
         QCOMPARE(counts, 0);
         QCOMPARE(F->Memo1->toPlainText(), log);
+    }
+
+    // A frontier count that would pass its memory while it runs ends as a
+    // stopped count does, and a box says what it needed.
+    void countOutOfMemorySaysSo()
+    {
+        F->BoardSizeEdt->setValue(6);
+        F->Answers->ForcedCounter = TCounterKind::Frontier;
+        F->Answers->Update();
+        TEndCountsSeen seen(F->Model);
+        const TCountReach reach = CountReach(6, 6, TCounterKind::Frontier, std::uint64_t{1} << 40);
+        const TFrontierMemoryError full("full", 3'100'000'000, 2'000'000'000);
+        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
+            TCountedTours counted;
+            counted.Refusal = TCountRefusal::RanOutOfMemory;
+            counted.Reason = RefusalText(RanOutOfMemory(reach, full));
+            return counted;
+        };
+        Enter(QStringLiteral("A1"), QString());
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Out of memory: the frontier count needed 3.1 GB, more than the "
+                                                   "2.0 GB it may hold")});
+        static const QRegularExpression stopped(
+            QStringLiteral("^Count from A1 stopped after \\d+\\.\\d s: out of memory$"));
+        QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
+        QCOMPARE(F->Moveslbl->text(), F->Memo1->toPlainText());
+        QVERIFY(seen.Shown.empty());
     }
 
     // A count from a start stopped after some of its end squares leaves no
