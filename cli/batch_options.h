@@ -1,5 +1,6 @@
 #pragma once
 
+#include "count_rule.h"
 #include "knight.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 enum class TFormat { Text, Csv, Json };
-// The exact counts: the enumeration of tours, or the frontier count of states.
-enum class TCounterKind { Search, Frontier };
 
 // The batch tool's command line, as read.
 struct TOptions {
