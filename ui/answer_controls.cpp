@@ -164,19 +164,15 @@ void TAnswerControls::Count(TPoint AStart, std::optional<TPoint> AEnd, TCounterK
     if (AEnd) {
         host.AppendMemo(CountLine(AStart, *AEnd, counted->Tours));
     } else {
-        // The end squares with tours in square order (A1, B1, ..., A2, ...), then
-        // the total, as the batch tool writes them.
+        // Every end square that the colour rule allows, in square order (A1, B1,
+        // ..., A2, ...), then the total, as the batch tool writes them.
         const TEndCounts& ends = counted->Ends;
-        bool any = false;
         for (int k = 0; k < ends.Columns * ends.Rows; ++k) {
             const TPoint end{k % ends.Columns, k / ends.Columns};
-            if (ends.At(end) > 0) {
+            if (ColoursAllowTour(ends.Columns, ends.Rows, AStart, end))
                 host.AppendMemo(CountLine(AStart, end, ends.At(end)));
-                any = true;
-            }
         }
-        if (any)
-            host.AppendMemo("");
+        host.AppendMemo("");
         host.AppendMemo(CountTotalLine(counted->Tours));
         Model.ShowEndCounts(counted->Ends);
     }

@@ -708,15 +708,12 @@ private slots:
             args.push_back(end.toStdString());
             QCOMPARE(logs[0], BatchTool(args).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
         } else {
-            // The tool's lines but those of the end squares without a tour.
-            static const QRegularExpression none(QStringLiteral("^From [^\\n]*: 0 tours\\n"),
-                                                 QRegularExpression::MultilineOption);
-            QCOMPARE(logs[0], BatchTool(args).remove(none));
+            QCOMPARE(logs[0], BatchTool(args));
         }
     }
 
     // With the end square left empty, the count goes from the start to every
-    // end square: a line for each end with tours, the total, and the figures
+    // end square: a line for each end the colour rule allows, the total, and the figures
     // of every end square for the model's listeners.
     void countFromAStart()
     {
