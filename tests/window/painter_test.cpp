@@ -296,7 +296,7 @@ private slots:
             TBoardStyle style;
             style.Font = QFont(QString::fromLatin1(PictureFace));
             const int side = BoardSide(ACellSize, Board.BoardSize);
-            style.Side = side;
+            style.Size = {side, side};
             style.TextScale = AScale;
             QImage image(side, side, QImage::Format_RGB32);
             QPainter painter(&image);
