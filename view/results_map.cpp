@@ -85,7 +85,7 @@ std::vector<TLegendEntry> LegendEntries(int ASquares)
     entries.push_back({UndecidedColour, QStringLiteral("Undecided"), {}});
     entries.push_back({SameColourColour,
                        ASquares % 2 == 0 ? QStringLiteral("Same colour, not searched")
-                                      : QStringLiteral("Ruled out by the colour rule, not searched"),
+                                         : QStringLiteral("Ruled out by the colour rule, not searched"),
                        {}});
     entries.push_back({StartColour, QStringLiteral("The start square"), {}});
     entries.push_back({NotRunColour, QStringLiteral("Not run (batch stopped)"), {}});
