@@ -28,7 +28,6 @@ struct TOptions {
     // --size: the board's columns, and its rows (as many for N x N).
     std::optional<int> Size;
     std::optional<int> Rows;
-    bool IsRectangle() const { return Size && Rows && *Size != *Rows; }
     bool Prove = false;
     std::optional<std::int64_t> ProveLimit;
     bool Count = false;

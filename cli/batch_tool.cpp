@@ -119,7 +119,10 @@ void TBatchTool::SayBudgetBelowTour()
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    const TBatchInfo batch{Columns, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    // A square board is named by its size, any other by its columns and rows.
+    const bool square = Columns == Rows;
+    const TBatchInfo batch{square ? Columns : 0, Options.All ? 0 : Options.Quadrant.value_or(1), Budget,
+                           square ? 0 : Columns, square ? 0 : Rows};
     if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
@@ -151,8 +154,6 @@ int TBatchTool::Run()
         return BadUsage(Format("a %d x %d board has no quadrants: only a board with an even number of columns and "
                                "of rows has them; this one runs whole, with --all",
                                Columns, Rows));
-    if (Options.Map && Options.IsRectangle())
-        return BadUsage(Format("option --map draws square boards only, not %d x %d", Columns, Rows));
     if (Options.Map && !Environment.SaveMap)
         return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))
