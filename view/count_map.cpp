@@ -262,9 +262,8 @@ QRect TCountMap::CellRect(TPoint ASquare) const
 {
     if (!OnBoard(FCounts, ASquare))
         return {};
-    // Row 0 (rank 1) at the bottom, as the board shows it.
-    return {FBoard.left() + ASquare.X * Pitch, FBoard.top() + (FCounts.Rows - 1 - ASquare.Y) * Pitch, CellSide,
-            CellSide};
+    // Row 0 (rank 1) at the top, as the board shows it.
+    return {FBoard.left() + ASquare.X * Pitch, FBoard.top() + ASquare.Y * Pitch, CellSide, CellSide};
 }
 
 std::optional<TPoint> TCountMap::EndAt(const QPointF& APoint) const
@@ -272,8 +271,8 @@ std::optional<TPoint> TCountMap::EndAt(const QPointF& APoint) const
     if (!QRectF(FBoard).contains(APoint))
         return std::nullopt;
     const int col = std::clamp(static_cast<int>((APoint.x() - FBoard.left()) / Pitch), 0, FCounts.Columns - 1);
-    const int fromTop = std::clamp(static_cast<int>((APoint.y() - FBoard.top()) / Pitch), 0, FCounts.Rows - 1);
-    return TPoint{col, FCounts.Rows - 1 - fromTop};
+    const int row = std::clamp(static_cast<int>((APoint.y() - FBoard.top()) / Pitch), 0, FCounts.Rows - 1);
+    return TPoint{col, row};
 }
 
 void TCountMap::Paint(QPainter& APainter) const

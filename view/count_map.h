@@ -70,7 +70,7 @@ void PaintStartMark(QPainter& APainter, const QRect& ACell);
 
 // The picture of one start square's counts: a title (board, start, exact
 // total), the board's cells coloured by their heat with their names and short
-// figures, A1 at the bottom left, and the legend below. It is laid out once at
+// figures, A1 at the top left as on the board, and the legend below. It is laid out once at
 // a natural size in pixels; whoever shows it scales the painter.
 class TCountMap {
 public:

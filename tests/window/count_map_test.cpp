@@ -244,7 +244,7 @@ private slots:
     }
 
     // The picture: the title with the exact total, every cell where CellRect
-    // puts it in its colour, A1 at the bottom left, the figures in the cells.
+    // puts it in its colour, A1 at the top left, the figures in the cells.
     void pictureShowsEveryCell()
     {
         TEndCounts counts = FiveFromCorner();
@@ -262,7 +262,7 @@ private slots:
         }
         const QRect a1 = map.CellRect({0, 0});
         const QRect e5 = map.CellRect({4, 4});
-        QVERIFY(a1.left() < e5.left() && a1.top() > e5.top());
+        QVERIFY(a1.left() < e5.left() && a1.top() < e5.top());
         for (int row = 0; row < counts.Rows; ++row)
             for (int col = 0; col < counts.Columns; ++col) {
                 const QRect cell = map.CellRect({col, row});
@@ -300,8 +300,8 @@ private slots:
                 board |= cell;
             }
         QVERIFY(QRect(QPoint(), map.Size()).contains(board));
-        QCOMPARE(map.CellRect({0, 0}).bottomLeft(), board.bottomLeft());
-        QCOMPARE(map.CellRect({columns - 1, rows - 1}).topRight(), board.topRight());
+        QCOMPARE(map.CellRect({0, 0}).topLeft(), board.topLeft());
+        QCOMPARE(map.CellRect({columns - 1, rows - 1}).bottomRight(), board.bottomRight());
         for (const QPointF& outside : {QPointF(board.left() - 1, board.center().y()),
                                        QPointF(board.center().x(), board.bottom() + 2), QPointF(0, 0),
                                        QPointF(board.right() + 2, board.top())})
