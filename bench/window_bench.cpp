@@ -133,8 +133,7 @@ void BM_PaintBoard(benchmark::State& AState)
     view.setFont(Tf::WindowFont(11));
     view.SetShowPath(AState.range(1) != 0);
     const TBoardStyle style = view.Style();
-    const int side = style.Side;
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image(style.Size, QImage::Format_RGB32);
     for (auto _ : AState) {
         QPainter painter(&image);
         PaintBoard(painter, board, style);

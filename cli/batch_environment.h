@@ -1,5 +1,6 @@
 #pragma once
 
+#include "end_counts.h"
 #include "records.h"
 #include "threads.h"
 
@@ -35,6 +36,10 @@ int BadUsage(std::ostream& AErr, const std::string& AMessage);
 using TMapSaver = std::function<bool(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                                      const std::string& AFile, std::string& AError)>;
 
+// Draws the heat map of the tour counts ACounts into AFile (.svg or .png); on
+// failure AError says why.
+using TCountMapSaver = std::function<bool(const TEndCounts& ACounts, const std::string& AFile, std::string& AError)>;
+
 // How the tool is run besides its arguments.
 struct TBatchEnvironment {
     const std::atomic<bool>* Stop = nullptr;       // set by an interrupt
@@ -44,8 +49,9 @@ struct TBatchEnvironment {
     std::function<int()> ErrColumns;          // the width of standard error's terminal, 0 if not known
     std::istream* In = nullptr;               // what --check - reads; standard input when none
     TMapSaver SaveMap;                        // none in a build without pictures
-    // Whether SaveMap can draw at all, asked before a run that ends in a map;
-    // AError says why not.
+    TCountMapSaver SaveCountMap;              // the same
+    // Whether SaveMap and SaveCountMap can draw at all, asked before a run that
+    // ends in a map; AError says why not.
     std::function<bool(std::string& AError)> PicturesReady;
     TThreadLauncher Launch;                   // starts the run's threads; empty: std::thread
 };

@@ -385,7 +385,9 @@ constexpr std::array<TOptionEntry, 24> OptionTable{{
                                          std::pair{"json", TFormat::Json}},
                               "format", "text, csv or json");
      }},
-    {"--map", "FILE", "draw the results map of the batch into FILE.svg or FILE.png",
+    {"--map", "FILE",
+     "draw the results map of the batch into FILE.svg or FILE.png;\nwith --count START, the heat map of its tours to each end\n"
+     "square",
      [](TOptionReader& AReader, TOptions& AOptions) {
          std::string text;
          if (TProblem problem = AReader.NeedValue(AOptions.Map.has_value(), text))
@@ -427,6 +429,8 @@ constexpr const char* Synopsis =
     "  quorvane-batch [--size N|CxR] [--budget N] --all --closed [--format F] [--jobs K]\n"
     "  quorvane-batch --size N|CxR --count [START [END]] [--format F] [--jobs K]\n"
     "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--share K/N] [--progress]\n"
+    "  quorvane-batch --size N|CxR --count START --map FILE [--format F] [--jobs K]\n"
+    "                 [--counter C] [--memory SIZE] [--checkpoint FILE] [--progress]\n"
     "  quorvane-batch --size N|CxR --count --closed [--format F] [--jobs K] [--counter C] [--memory SIZE]\n"
     "  quorvane-batch --merge FILE... [--format F]\n"
     "  quorvane-batch --check [FILE|-] [--size N|CxR] [--format F]\n"
@@ -525,10 +529,17 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
 
     const TOptions& o = AOptions;
     const bool batch = o.Quadrant || o.All;
-    if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Map || o.Prove || o.ProveLimit
-                    || o.Signature || o.Merge))
+    if (o.Count && (batch || o.PairStart || o.Budget || o.Board || o.Moves || o.Prove || o.ProveLimit || o.Signature
+                    || o.Merge))
         return "option --count goes with --size, --format, --jobs, --counter, --memory, --checkpoint, --share, "
-               "--closed and --progress only";
+               "--closed, --map and --progress only";
+    // The heat map shows one start square's tours to every end square, each
+    // figure whole.
+    if (o.Count && o.Map && (!o.CountStart || o.CountEnd || o.Closed))
+        return "option --map with --count draws the tours from one start square to every end square: it needs "
+               "START and no END, such as --count A1 --map tours.svg";
+    if (o.Count && o.Map && o.Share)
+        return "option --map with --count needs the whole count, not a share of it (--share)";
     if ((o.Counter || o.Memory) && !o.Count)
         return std::string("option ") + (o.Counter ? "--counter" : "--memory") + " goes with --count";
     if (o.Memory && o.Counter == TCounterKind::Search)
@@ -568,6 +579,6 @@ std::optional<std::string> ParseOptions(std::span<const std::string> AArgs, TOpt
     if ((o.Board || o.Moves) && o.Format && *o.Format != TFormat::Text)
         return std::string("option ") + (o.Board ? "--board" : "--moves") + " goes with the text format";
     if (o.Map && o.PairStart)
-        return "option --map goes with --quadrant or --all";
+        return "option --map goes with --quadrant, --all or --count START";
     return std::nullopt;
 }

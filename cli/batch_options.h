@@ -1,5 +1,6 @@
 #pragma once
 
+#include "count_rule.h"
 #include "knight.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 enum class TFormat { Text, Csv, Json };
-// The exact counts: the enumeration of tours, or the frontier count of states.
-enum class TCounterKind { Search, Frontier };
 
 // The batch tool's command line, as read.
 struct TOptions {
@@ -29,7 +28,6 @@ struct TOptions {
     // --size: the board's columns, and its rows (as many for N x N).
     std::optional<int> Size;
     std::optional<int> Rows;
-    bool IsRectangle() const { return Size && Rows && *Size != *Rows; }
     bool Prove = false;
     std::optional<std::int64_t> ProveLimit;
     bool Count = false;

@@ -91,9 +91,6 @@ private:
     int RunBatch();
     // --closed START, and --all --closed: every square of the board in turn.
     int RunClosed();
-    // Whether a file can be made in AFile's folder, so that a long run does not
-    // end in a picture that cannot be written; says why not.
-    bool CanWriteInto(const std::string& AFile);
     // Draws the results map of ARecords into the file --map names.
     bool SaveMap(const std::vector<TPairRecord>& ARecords);
     void WriteLines(const std::vector<std::string>& ALines);
@@ -119,24 +116,13 @@ void TBatchTool::SayBudgetBelowTour()
         Err << "quorvane-batch: " << note << '\n';
 }
 
-bool TBatchTool::CanWriteInto(const std::string& AFile)
-{
-    if (std::error_code error; std::filesystem::is_directory(AFile, error)) {
-        Err << "quorvane-batch: cannot write " << ShownArgument(AFile) << ": " << std::strerror(EISDIR) << '\n';
-        return false;
-    }
-    const std::filesystem::path folder = std::filesystem::path(AFile).parent_path();
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    if (::access(name.c_str(), W_OK | X_OK) == 0)
-        return true;
-    Err << "quorvane-batch: cannot write the map into " << ShownArgument(name) << ": " << std::strerror(errno) << '\n';
-    return false;
-}
-
 bool TBatchTool::SaveMap(const std::vector<TPairRecord>& ARecords)
 {
     std::string reason;
-    const TBatchInfo batch{Columns, Options.All ? 0 : Options.Quadrant.value_or(1), Budget};
+    // A square board is named by its size, any other by its columns and rows.
+    const bool square = Columns == Rows;
+    const TBatchInfo batch{square ? Columns : 0, Options.All ? 0 : Options.Quadrant.value_or(1), Budget,
+                           square ? 0 : Columns, square ? 0 : Rows};
     if (Environment.SaveMap(ARecords, batch, *Options.Map, reason))
         return true;
     Err << "quorvane-batch: cannot write " << ShownArgument(*Options.Map) << ": " << reason << '\n';
@@ -168,8 +154,6 @@ int TBatchTool::Run()
         return BadUsage(Format("a %d x %d board has no quadrants: only a board with an even number of columns and "
                                "of rows has them; this one runs whole, with --all",
                                Columns, Rows));
-    if (Options.Map && Options.IsRectangle())
-        return BadUsage(Format("option --map draws square boards only, not %d x %d", Columns, Rows));
     if (Options.Map && !Environment.SaveMap)
         return BadUsage("option --map needs a build with pictures (Qt)");
     if (Options.Map && !CanWriteInto(*Options.Map))

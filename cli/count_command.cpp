@@ -3,6 +3,8 @@
 #include "batch_output.h"
 #include "checkpoint_file.h"
 #include "count_checkpoint.h"
+#include "count_rule.h"
+#include "end_counts.h"
 #include "format.h"
 #include "frontier_count.h"
 #include "tour_count.h"
@@ -27,23 +29,6 @@ std::string CountArguments(const TCountRequest& ARequest)
         if (square)
             text += " " + CellName(*square);
     return text;
-}
-
-// The pairs a count of a board of AColumns x ARows lists, in its order: each
-// start, then each end that the colour rule allows.
-std::vector<std::pair<TPoint, TPoint>> CountedPairs(const TCountRequest& ARequest, int AColumns, int ARows)
-{
-    const int squares = AColumns * ARows;
-    std::vector<std::pair<TPoint, TPoint>> pairs;
-    for (int s = 0; s < squares; ++s)
-        for (int e = 0; e < squares; ++e) {
-            const TPoint start{s % AColumns, s / AColumns};
-            const TPoint end{e % AColumns, e / AColumns};
-            if ((!ARequest.Start || start == *ARequest.Start) && (!ARequest.End || end == *ARequest.End)
-                && ColoursAllowTour(AColumns, ARows, start, end))
-                pairs.push_back({start, end});
-        }
-    return pairs;
 }
 
 // Writes a count as it comes: the log's lines, CSV or JSON; a share's text and
@@ -144,6 +129,16 @@ private:
     // none, with the reason said, when its estimated states would not fit or it
     // ran out of the memory it may hold.
     std::optional<TFrontierCount> RunFrontier(TFrontierRequest ARequest);
+    // Whether the picture --map names can be drawn, asked before the count,
+    // which may take hours; says why not.
+    bool CanDrawMap();
+    // The end of a whole count from one start square with --map: its heat map,
+    // then the run's status.
+    int FinishWithMap(const TEndCounts& ACounts);
+    // Says why a frontier count is refused; one of memory names the option
+    // that sets it.
+    void RefuseFrontier(TCountRefusal ARefusal, const std::string& AReason);
+    void ShowFrontierProgress(const TFrontierProgress& AProgress);
     // "\"size\":6" on a square board, "\"columns\":16,\"rows\":3" on any other:
     // the board's fields of a count's JSON.
     std::string BoardFields() const;
@@ -153,13 +148,28 @@ private:
     int Rows = Options.Rows.value_or(Columns);
 };
 
-// "1.5 GB" and the like, for the frontier count's messages.
-std::string MemoryText(std::uint64_t ABytes)
+bool TCountCommand::CanDrawMap()
 {
-    const double bytes = static_cast<double>(ABytes);
-    if (bytes >= 1e9)
-        return ::Format("%.1f GB", bytes / 1e9);
-    return ::Format("%.0f MB", std::max(1.0, bytes / 1e6));
+    if (!Environment.SaveCountMap) {
+        BadUsage("option --map needs a build with pictures (Qt)");
+        return false;
+    }
+    if (!CanWriteInto(*Options.Map))
+        return false;
+    std::string problem;
+    return !Environment.PicturesReady || Environment.PicturesReady(problem) || Refuse(problem);
+}
+
+int TCountCommand::FinishWithMap(const TEndCounts& ACounts)
+{
+    if (!Output.Delivered())
+        return ExitOutputLost;
+    std::string reason;
+    if (!Stopped() && !Environment.SaveCountMap(ACounts, *Options.Map, reason)) {
+        Refuse("cannot write " + ShownArgument(*Options.Map) + ": " + reason);
+        return ExitOutputLost;
+    }
+    return Finish(ExitDone);
 }
 
 std::string TCountCommand::BoardFields() const
@@ -169,39 +179,36 @@ std::string TCountCommand::BoardFields() const
     return "\"columns\":" + std::to_string(Columns) + ",\"rows\":" + std::to_string(Rows);
 }
 
+void TCountCommand::RefuseFrontier(TCountRefusal ARefusal, const std::string& AReason)
+{
+    const bool memory = ARefusal == TCountRefusal::PastMemory || ARefusal == TCountRefusal::RanOutOfMemory;
+    Refuse(AReason + (memory ? " (--memory)" : ""));
+}
+
+void TCountCommand::ShowFrontierProgress(const TFrontierProgress& AProgress)
+{
+    Progress.ShowText(FrontierProgressText(AProgress) + ::Format(", %.0f s", AProgress.Seconds));
+}
+
 std::optional<TFrontierCount> TCountCommand::RunFrontier(TFrontierRequest ARequest)
 {
+    const TCountReach reach = CountReach(Columns, Rows, TCounterKind::Frontier, Options.Memory.value_or(0));
+    if (!reach.InReach()) {
+        RefuseFrontier(reach.Refusal, RefusalText(reach));
+        return std::nullopt;
+    }
     ARequest.Columns = Columns;
     ARequest.Rows = Rows;
     ARequest.Threads = Options.Jobs.value_or(0);
-    ARequest.MemoryLimit = Options.Memory.value_or(DefaultFrontierMemoryLimit());
+    ARequest.MemoryLimit = reach.MemoryLimit;
     ARequest.Stop = Environment.Stop;
-    const TFrontierEstimate estimate = EstimateFrontier(ARequest);
-    if (!estimate.InReach) {
-        Refuse(::Format("the frontier count reaches boards up to 7 squares across: the states of %d x %d do not "
-                        "fit its keys",
-                        Columns, Rows));
-        return std::nullopt;
-    }
-    if (estimate.Bytes > ARequest.MemoryLimit) {
-        Refuse(::Format("the frontier count of %d x %d needs about %s for its states (%llu at once), more than the %s "
-                        "it may hold (--memory)",
-                        Columns, Rows, MemoryText(estimate.Bytes).c_str(),
-                        static_cast<unsigned long long>(estimate.States), MemoryText(ARequest.MemoryLimit).c_str()));
-        return std::nullopt;
-    }
     TFrontierHooks hooks;
-    hooks.OnProgress = [this](const TFrontierProgress& AProgress) {
-        Progress.ShowText(::Format("%d of %d squares, %llu states, %s, %.0f s", AProgress.StepsDone, AProgress.Steps,
-                                   static_cast<unsigned long long>(AProgress.States),
-                                   MemoryText(AProgress.Bytes).c_str(), AProgress.Seconds));
-    };
+    hooks.OnProgress = [this](const TFrontierProgress& AProgress) { ShowFrontierProgress(AProgress); };
     try {
         return CountFrontier(ARequest, hooks);
     } catch (const TFrontierMemoryError& error) {
         Progress.Clear();
-        Refuse(::Format("out of memory: the frontier count needed %s, more than the %s it may hold (--memory)",
-                        MemoryText(error.Needed).c_str(), MemoryText(error.Limit).c_str()));
+        RefuseFrontier(TCountRefusal::RanOutOfMemory, RefusalText(RanOutOfMemory(reach, error)));
         return std::nullopt;
     }
 }
@@ -252,25 +259,44 @@ int TCountCommand::CountClosed(bool AFrontier)
 
 int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
 {
-    TFrontierRequest request;
-    request.Start = ARequest.Start;
-    request.End = ARequest.End;
-    const std::optional<TFrontierCount> run = RunFrontier(request);
-    if (!run)
-        return ExitOutputLost;
-    if (run->Stopped)
-        return Finish(ExitStopped);
-    const TFrontierCount& count = *run;
-
     // The pairs as the enumeration lists them; a whole board's figure is its total alone.
-    const TFormat format = Options.Format.value_or(TFormat::Text);
-    const std::string total = ExactCountText(count.Total);
+    TExactCount tours = 0;
     std::vector<std::pair<TPoint, TExactCount>> ends;
-    if (ARequest.Start && ARequest.End)
-        ends.push_back({*ARequest.End, count.Total});
-    for (const TFrontierEnd& end : count.Ends)
-        if (ColoursAllowTour(Columns, Rows, *ARequest.Start, end.End))
-            ends.push_back({end.End, end.Tours});
+    if (ARequest.Start) {
+        const TCountTask task{.Columns = Columns,
+                              .Rows = Rows,
+                              .Start = *ARequest.Start,
+                              .End = ARequest.End,
+                              .Counter = TCounterKind::Frontier,
+                              .Threads = Options.Jobs.value_or(0),
+                              .MemoryLimit = Options.Memory.value_or(0),
+                              .Stop = Environment.Stop};
+        const TCountedTours counted = CountTours(
+            task, [this](const TCountStatus& AStatus) { ShowFrontierProgress(AStatus.Frontier); });
+        if (counted.Refusal != TCountRefusal::None) {
+            Progress.Clear();
+            RefuseFrontier(counted.Refusal, counted.Reason);
+            return ExitOutputLost;
+        }
+        if (counted.Stopped)
+            return Finish(ExitStopped);
+        tours = counted.Tours;
+        for (int k = 0; k < Columns * Rows; ++k) {
+            const TPoint end{k % Columns, k / Columns};
+            if (ARequest.End ? end == *ARequest.End : ColoursAllowTour(Columns, Rows, *ARequest.Start, end))
+                ends.push_back({end, counted.Ends.At(end)});
+        }
+    } else {
+        const std::optional<TFrontierCount> run = RunFrontier({});
+        if (!run)
+            return ExitOutputLost;
+        if (run->Stopped)
+            return Finish(ExitStopped);
+        tours = run->Total;
+    }
+
+    const TFormat format = Options.Format.value_or(TFormat::Text);
+    const std::string total = ExactCountText(tours);
     Progress.BeforeOutput();
     if (format == TFormat::Csv)
         Out << (ARequest.Start ? "start,end,tours\n" : "tours\n");
@@ -294,7 +320,12 @@ int TCountCommand::CountByFrontier(const TCountRequest& ARequest)
         Out << total << '\n';
     if (format == TFormat::Json)
         Out << (ARequest.Start ? "]" : "") << ",\"total\":" << total << "}\n";
-    return Finish(ExitDone);
+    if (!Options.Map)
+        return Finish(ExitDone);
+    TEndCounts map(Columns, Rows, *ARequest.Start);
+    for (const auto& [end, tours] : ends)
+        map.At(end) = tours;
+    return FinishWithMap(map);
 }
 
 bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
@@ -307,46 +338,37 @@ bool TCountCommand::CanHaveTours(const TCountRequest& ARequest)
             return true;
         return Refuse(SameColourMessage(Columns, Rows, start.X, start.Y, ARequest.End->X, ARequest.End->Y));
     }
-    if (!CountedPairs(ARequest, Columns, Rows).empty())
+    if (ColoursAllowTourFrom(Columns, Rows, start))
         return true;
-    return Refuse(::Format(Columns == Rows ? "No tour from %s: on a board of odd size an open tour starts and ends on "
-                                             "squares of the corners' colour"
-                                           : "No tour from %s: on a board of an odd number of squares an open tour "
-                                             "starts and ends on squares of the corners' colour",
-                           CellName(start).c_str()));
+    return Refuse(NoTourFromMessage(Columns, Rows, start));
 }
 
 int TCountCommand::Count()
 {
     const int size = Columns;
-    // The enumeration counts the square boards from 5 x 5 to 7 x 7 faster than
-    // the frontier count; every other board that the frontier count reaches
-    // goes to it, and --counter forces either.
-    const bool enumerable = Columns == Rows && size >= MinCountSize && size <= MaxCountSize;
-    TFrontierRequest whole;
-    whole.Columns = Columns;
-    whole.Rows = Rows;
-    const bool frontier = Options.Counter == TCounterKind::Frontier
-                          || (!Options.Counter && !enumerable && (Columns != Rows || EstimateFrontier(whole).InReach));
+    const bool frontier = CounterFor(Columns, Rows, Options.Counter) == TCounterKind::Frontier;
     if (frontier && (Options.Checkpoint || Options.Share))
         return BadUsage(std::string("option ") + (Options.Checkpoint ? "--checkpoint" : "--share")
                         + " goes with the enumeration (--counter search): the frontier count keeps no state between "
                           "its steps that a file could hold, nor splits into shares");
     if (!frontier && Options.Memory)
         return BadUsage("option --memory goes with the frontier count (--counter frontier)");
-    if (!frontier && Columns != Rows)
+    // The enumeration's refusals are usage errors, which name the options.
+    switch (frontier ? TCountRefusal::None : CountReach(Columns, Rows, TCounterKind::Search).Refusal) {
+    case TCountRefusal::NotSquare:
         return BadUsage(::Format("the enumeration (--counter search) counts square boards only; %d x %d goes to "
                                  "the frontier count (--counter frontier)",
                                  Columns, Rows));
-    if (!frontier && size < MinCountSize)
+    case TCountRefusal::BelowEnumeration:
         return BadUsage(::Format("the enumeration (--counter search) counts boards from %d x %d on; %d x %d goes to "
                                  "the frontier count (--counter frontier)",
                                  MinCountSize, MinCountSize, size, size));
-    if (size > MaxCountSize && !frontier) {
+    case TCountRefusal::AboveEnumeration:
         return BadUsage(::Format("option --count counts boards up to %d x %d (--size 5, 6 or 7): 7 x 7 already "
                                  "has 165,575,218,320 tours and takes hours on many cores, and each larger board "
                                  "has vastly more",
                                  MaxCountSize, MaxCountSize));
+    default: break;
     }
     if (Options.Closed) {
         if (Options.CountStart)
@@ -371,6 +393,9 @@ int TCountCommand::Count()
         std::tie(request.Share, request.Shares) = *Options.Share;
     if (!CanHaveTours(request))
         return ExitNoTour;
+    // A map's file is checked before the count, which may take hours.
+    if (Options.Map && !CanDrawMap())
+        return Environment.SaveCountMap ? ExitOutputLost : ExitBadUsage;
     if (frontier)
         return CountByFrontier(request);
 
@@ -430,7 +455,12 @@ int TCountCommand::Count()
         return Finish(ExitStopped);
     }
     writer.End(count.Total);
-    return Finish(ExitDone);
+    if (!Options.Map)
+        return Finish(ExitDone);
+    TEndCounts map(Columns, Rows, *request.Start);
+    for (const TPairCount& pair : count.Pairs)
+        map.At(pair.End) = static_cast<TExactCount>(pair.Tours);
+    return FinishWithMap(map);
 }
 
 bool TCountCommand::TakeShare(const std::string& AShown, std::string_view AText, std::vector<TShareState>& AShares)

@@ -30,8 +30,12 @@ int main(int argc, char** argv)
 #ifdef QUORVANE_PICTURES
     environment.SaveMap = [](const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
                              const std::string& AFile, std::string& AError) {
-        const TSaveMapPicture save = LoadMapModule(AError);
-        return save && save(ARecords, ABatch, AFile, AError);
+        const TMapModule* module = LoadMapModule(AError);
+        return module && module->SaveMap(ARecords, ABatch, AFile, AError);
+    };
+    environment.SaveCountMap = [](const TEndCounts& ACounts, const std::string& AFile, std::string& AError) {
+        const TMapModule* module = LoadMapModule(AError);
+        return module && module->SaveCountMap(ACounts, AFile, AError);
     };
     environment.PicturesReady = [](std::string& AError) { return LoadMapModule(AError) != nullptr; };
 #endif

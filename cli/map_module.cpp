@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-TSaveMapPicture LoadMapModule(std::string& AError)
+const TMapModule* LoadMapModule(std::string& AError)
 {
-    static TSaveMapPicture entry = nullptr;
+    static TMapModule entries;
     static std::string problem;
     static bool tried = false;
     if (!tried) {
@@ -23,14 +23,16 @@ TSaveMapPicture LoadMapModule(std::string& AError)
                     problem = reason;
                 continue;
             }
-            entry = reinterpret_cast<TSaveMapPicture>(dlsym(module, MapModuleEntry));
-            if (entry)
+            entries.SaveMap = reinterpret_cast<TSaveMapPicture>(dlsym(module, MapModuleEntry));
+            entries.SaveCountMap = reinterpret_cast<TSaveCountMapPicture>(dlsym(module, CountMapModuleEntry));
+            if (entries.SaveMap && entries.SaveCountMap)
                 break;
         }
-        if (!entry && problem.empty())
+        if (!(entries.SaveMap && entries.SaveCountMap) && problem.empty())
             problem = "the picture module " + std::string(MapModuleName) + " was not found beside the tool";
     }
-    if (!entry)
-        AError = "cannot draw pictures: " + problem;
-    return entry;
+    if (entries.SaveMap && entries.SaveCountMap)
+        return &entries;
+    AError = "cannot draw pictures: " + problem;
+    return nullptr;
 }

@@ -1,13 +1,16 @@
 #include "map_picture.h"
 
 #include "board_painter.h"
+#include "count_map.h"
 #include "picture_file.h"
 #include "results_map.h"
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -20,12 +23,13 @@ void QuietNotes(QtMsgType AType, const QMessageLogContext&, const QString& AText
         std::fprintf(stderr, "quorvane-batch: %s\n", qPrintable(AText));
 }
 
-}  // namespace
-
-extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
-                                       const std::string& AFile, std::string& AError)
+// Draws a picture with Qt's GUI up on the offscreen platform (the batch tool
+// never shows a window: the offscreen platform draws the same): ADraw writes
+// into the file it is given, or fails with the reason, which goes into AError.
+// The maps measure their texts as they are laid out, so ADraw makes them.
+bool DrawOffscreen(const std::string& AFile, const std::function<bool(const QString& AFile, QString& AReason)>& ADraw,
+                   std::string& AError)
 {
-    // The batch tool never shows a window: the offscreen platform draws the same.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietNotes);
     int argc = 1;
@@ -35,8 +39,32 @@ extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords,
     // The window's face, where it is installed, for the picture's every text.
     QGuiApplication::setFont(QFont(QString::fromLatin1(PictureFace)));
     QString reason;
-    if (WriteResultsMap(TResultsMap(ARecords, ABatch), QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
+    if (ADraw(QString::fromLocal8Bit(AFile.data(), static_cast<qsizetype>(AFile.size())), reason))
         return true;
     AError = reason.toStdString();
     return false;
+}
+
+}  // namespace
+
+extern "C" bool QuorvaneSaveMapPicture(const std::vector<TPairRecord>& ARecords, const TBatchInfo& ABatch,
+                                       const std::string& AFile, std::string& AError)
+{
+    return DrawOffscreen(
+        AFile,
+        [&](const QString& AName, QString& AReason) {
+            return WriteResultsMap(TResultsMap(ARecords, ABatch), AName, AReason);
+        },
+        AError);
+}
+
+extern "C" bool QuorvaneSaveCountMapPicture(const TEndCounts& ACounts, const std::string& AFile, std::string& AError)
+{
+    return DrawOffscreen(
+        AFile,
+        [&](const QString& AName, QString& AReason) {
+            const TCountMap map(ACounts);
+            return WritePicture(AName, map.Size(), [&](QPainter& APainter) { map.Paint(APainter); }, AReason);
+        },
+        AError);
 }

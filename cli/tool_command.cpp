@@ -2,7 +2,13 @@
 
 #include "format.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 TToolCommand::TToolCommand(const TOptions& AOptions, std::ostream& AOut, std::ostream& AErr,
                            const TBatchEnvironment& AEnvironment)
@@ -40,4 +46,18 @@ void TToolCommand::SayFewerThreads(int AStarted, int AAsked)
     else
         Err << Format("quorvane-batch: %d of the %d threads asked for could be started: the run goes on with %s\n",
                       AStarted, AAsked, AStarted == 1 ? "it" : "them");
+}
+
+bool TToolCommand::CanWriteInto(const std::string& AFile)
+{
+    if (std::error_code error; std::filesystem::is_directory(AFile, error)) {
+        Err << "quorvane-batch: cannot write " << ShownArgument(AFile) << ": " << std::strerror(EISDIR) << '\n';
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(AFile).parent_path();
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    if (::access(name.c_str(), W_OK | X_OK) == 0)
+        return true;
+    Err << "quorvane-batch: cannot write the map into " << ShownArgument(name) << ": " << std::strerror(errno) << '\n';
+    return false;
 }

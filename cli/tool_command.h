@@ -25,6 +25,9 @@ protected:
     // Says that only AStarted of the AAsked threads could be started, and that
     // the run goes on with them (0: on the calling thread).
     void SayFewerThreads(int AStarted, int AAsked);
+    // Whether a file can be made in AFile's folder, so that a long run does not
+    // end in a picture that cannot be written; says why not.
+    bool CanWriteInto(const std::string& AFile);
 
     const TOptions& Options;
     std::ostream& Out;

@@ -54,6 +54,20 @@ std::string SameColourMessage(int AColumns, int ARows, int AStartCol, int AStart
                   start.c_str(), end.c_str());
 }
 
+bool ColoursAllowTourFrom(int AColumns, int ARows, TPoint AStart)
+{
+    return AColumns * ARows % 2 == 0 || (AStart.X + AStart.Y) % 2 == 0;
+}
+
+std::string NoTourFromMessage(int AColumns, int ARows, TPoint AStart)
+{
+    return Format(AColumns == ARows ? "No tour from %s: on a board of odd size an open tour starts and ends on "
+                                      "squares of the corners' colour"
+                                    : "No tour from %s: on a board of an odd number of squares an open tour starts "
+                                      "and ends on squares of the corners' colour",
+                  CellName(AStart).c_str());
+}
+
 std::string AttemptCaption(int ATried, TPoint S, TPoint E, TAttempt AAttempt, int ASize)
 {
     return AttemptCaption(ATried, S, E, AAttempt, ASize, ASize);

@@ -32,6 +32,13 @@ std::string OddBoardClosedMessage(int AColumns, int ARows);
 std::string SameColourMessage(int ASize, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
 // The same on a board of AColumns x ARows, whose number of squares decides the rule.
 std::string SameColourMessage(int AColumns, int ARows, int AStartCol, int AStartRow, int AEndCol, int AEndRow);
+// Whether the colour rule leaves AStart any end square on a board of AColumns x
+// ARows: on a board of an odd number of squares only the corners' colour starts
+// a tour.
+bool ColoursAllowTourFrom(int AColumns, int ARows, TPoint AStart);
+// Why it leaves none: "No tour from %s: on a board of odd size an open tour
+// starts and ends on squares of the corners' colour".
+std::string NoTourFromMessage(int AColumns, int ARows, TPoint AStart);
 
 // The current-tour caption of attempt AAttempt of the ladder for pair S to E
 // (0-based, as the user gave them) with tour number ATried on an ASize board:

@@ -73,8 +73,12 @@ std::string UndecidedMessage(TPoint AStart, TPoint AEnd, std::int64_t ANodes)
                   CellName(AEnd).c_str(), static_cast<long long>(ANodes), ANodes == 1 ? "node" : "nodes");
 }
 
-std::string CountLine(const TPairCount& ACount)
+std::string CountLine(TPoint AStart, TPoint AEnd, TExactCount ATours)
 {
-    return Format("From %s to %s: %lld tours", CellName(ACount.Start).c_str(), CellName(ACount.End).c_str(),
-                  static_cast<long long>(ACount.Tours));
+    return "From " + CellName(AStart) + " to " + CellName(AEnd) + ": " + ExactCountText(ATours) + " tours";
+}
+
+std::string CountTotalLine(TExactCount ATours)
+{
+    return "Total: " + ExactCountText(ATours) + " tours";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontier_count.h"
 #include "records.h"
 #include "tour_count.h"
 #include "tour_host.h"
@@ -33,5 +34,7 @@ std::string BoardAnswer(const TRunCounts& ACounts);
 std::string NoTourProvedMessage(TPoint AStart, TPoint AEnd);
 std::string UndecidedMessage(TPoint AStart, TPoint AEnd, std::int64_t ANodes);
 
-// "From %s to %s: %lld tours", as an exact count writes a pair.
-std::string CountLine(const TPairCount& ACount);
+// "From %s to %s: %s tours", as an exact count writes a pair, and "Total: %s
+// tours" after the pairs of a start; the figures exact.
+std::string CountLine(TPoint AStart, TPoint AEnd, TExactCount ATours);
+std::string CountTotalLine(TExactCount ATours);

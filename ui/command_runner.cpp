@@ -34,10 +34,7 @@ TCommandRunner::TCommandRunner(TWindowModel& AModel)
             FSearch = std::make_unique<TCompleteSearch>(FColumns, FRows);
         return ProveRecord(ARecord, *FSearch, WindowProveLimit, AStop);
     })
-    , Count([this](int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop) {
-        return CountPairTours(ASize, AStart, AEnd, 0, AStop,
-                              [this](const TCountProgress& AProgress) { FCountSecondsLeft = AProgress.SecondsLeft; });
-    })
+    , Count([](const TCountTask& ATask, const TCountStatusFn& AOnStatus) { return ::CountTours(ATask, AOnStatus); })
     , Model(AModel)
 {
     FFlushLater.setSingleShot(true);
@@ -101,7 +98,6 @@ void TCommandRunner::Join()
 
 void TCommandRunner::TakeShape()
 {
-    FSize = Model.Board.BoardSize;
     FColumns = Model.Board.Columns;
     FRows = Model.Board.Rows;
 }
@@ -481,18 +477,33 @@ std::string TCommandRunner::ProveSingleTour()
     return NoTourMessage(Model.Board.MaxMoves);
 }
 
-std::optional<TTourCount> TCommandRunner::CountPair(TPoint AStart, TPoint AEnd,
-                                                    const std::function<void()>& AOnTick)
+std::optional<TCountedTours> TCommandRunner::CountTours(TCountTask ATask, const std::function<void()>& AOnTick)
 {
+    {
+        const std::lock_guard guard(FStatusLock);
+        FCountStatus = TCountStatus();
+        FCountStatus.Counter = ATask.Counter;
+    }
     QTimer tick;
     tick.setInterval(100);
     QObject::connect(&tick, &QTimer::timeout, &FWaker, AOnTick);
     AOnTick();
     tick.start();
-    FCountSecondsLeft = -1;
-    TTourCount count;
-    RunOffThread([&] { count = Count(FSize, AStart, AEnd, &FWorkStop); });
-    if (count.Stopped)
+    ATask.Stop = &FWorkStop;
+    TCountedTours counted;
+    RunOffThread([&] {
+        counted = Count(ATask, [this](const TCountStatus& AStatus) {
+            const std::lock_guard guard(FStatusLock);
+            FCountStatus = AStatus;
+        });
+    });
+    if (counted.Stopped)
         return std::nullopt;
-    return count;
+    return counted;
+}
+
+TCountStatus TCommandRunner::CountStatus() const
+{
+    const std::lock_guard guard(FStatusLock);
+    return FCountStatus;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "batch_plan.h"
+#include "count_rule.h"
 #include "pair_runner.h"
-#include "tour_count.h"
 #include "verdicts.h"
 
 #include <QObject>
@@ -72,9 +72,9 @@ public:
     // the complete search of the board's size and WindowProveLimit; false when
     // AStop ended it first. Runs off the window's thread.
     std::function<bool(TPairRecord& ARecord, const std::atomic<bool>* AStop)> Prove;
-    // Counts the tours of one pair, as CountPairTours does on every core. Runs
-    // off the window's thread.
-    std::function<TTourCount(int ASize, TPoint AStart, TPoint AEnd, const std::atomic<bool>* AStop)> Count;
+    // Counts the tours of a pair or of a start square, as CountTours does.
+    // Runs off the window's thread.
+    std::function<TCountedTours(const TCountTask& ATask, const TCountStatusFn& AOnStatus)> Count;
 
     // A batch over APairs at the budget in force, on Threads threads, with the
     // log lines, figures, captions and records the window's own run of the
@@ -88,12 +88,12 @@ public:
     // logs its verdict line, shows a tour it found on the board, and returns the
     // box to show: none after a tour, otherwise why there is none.
     std::string ProveSingleTour();
-    // The tours from AStart to AEnd; none when a stop ended the count. AOnTick
-    // runs on the window's thread every tenth of a second meanwhile.
-    std::optional<TTourCount> CountPair(TPoint AStart, TPoint AEnd, const std::function<void()>& AOnTick);
-    // The count's own estimate of its time left while it runs; negative while
-    // it has none.
-    double CountSecondsLeft() const { return FCountSecondsLeft; }
+    // The tours of ATask on every core, with its stop request raised by the
+    // stop buttons; none when a stop ended the count. AOnTick runs on the
+    // window's thread every tenth of a second meanwhile.
+    std::optional<TCountedTours> CountTours(TCountTask ATask, const std::function<void()>& AOnTick);
+    // How far the count under way is, as its counter told it last.
+    TCountStatus CountStatus() const;
 
 private:
     // The work thread's side of a batch.
@@ -170,12 +170,12 @@ private:
     std::int64_t FProving = -1;
     std::atomic<bool> FStop{false};      // ends the batch's runner
     std::atomic<bool> FWorkStop{false};  // ends the complete search or count under way
-    std::atomic<double> FCountSecondsLeft{-1};
+    mutable std::mutex FStatusLock;
+    TCountStatus FCountStatus;  // under FStatusLock
     TSearchedBatch FShowing;  // the batch whose results the window takes now
     std::size_t FShown = 0;   // of FShowing's results
 
-    int FSize = DefaultBoardSize;              // the board's, when the command started; 0 on a rectangle
-    int FColumns = DefaultBoardSize;           // and its shape
+    int FColumns = DefaultBoardSize;           // the board's shape, when the command started
     int FRows = DefaultBoardSize;
     std::unique_ptr<TCompleteSearch> FSearch;  // the default Prove's, of that shape
 

@@ -92,6 +92,7 @@ void TWindowModel::RunCommand(const std::function<void()>& ACommand)
     if (FRunning)
         return;
     FRunning = true;
+    ClearEndCounts();
     if (FRecords == FLastBatch)
         FRecords = NoRecords;
     emit RunningChanged(true);
@@ -201,8 +202,23 @@ qint64 TWindowModel::SincePump() const
     return FSincePump.isValid() ? FSincePump.elapsed() : PumpInterval;
 }
 
+void TWindowModel::ShowEndCounts(TEndCounts ACounts)
+{
+    FEndCounts = std::move(ACounts);
+    emit EndCountsShown(*FEndCounts);
+}
+
+void TWindowModel::ClearEndCounts()
+{
+    if (!FEndCounts)
+        return;
+    FEndCounts.reset();
+    emit EndCountsCleared();
+}
+
 void TWindowModel::ClearLog()
 {
+    ClearEndCounts();
     FPending.clear();
     FPendingLines = 0;
     FWritten = std::make_shared<std::string>();

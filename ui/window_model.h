@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "end_counts.h"
 #include "records.h"
 #include "tour_jobs.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +134,11 @@ public:
     void OpenBatch(std::vector<TPairRecord> ARecords, const TBatchInfo& ABatch);
     // The records of a batch that a newer one replaced, for the taker to free.
     TRecordList TakeReplaced() { return std::move(FReplaced); }
+    // The counts of the last "Count tours" from a start square to every end
+    // square, announced by EndCountsShown; none once the next command starts or
+    // the log is cleared.
+    const std::optional<TEndCounts>& EndCounts() const { return FEndCounts; }
+    void ShowEndCounts(TEndCounts ACounts);
 
 signals:
     // A pump begins: whoever holds back what a search has shown hands it on now.
@@ -153,6 +160,9 @@ signals:
     void BatchEnded();
     // Its summary lines are written and its log kept (BatchLog).
     void BatchLogKept();
+    // EndCounts has the counts of a start square, or has none any more.
+    void EndCountsShown(const TEndCounts& ACounts);
+    void EndCountsCleared();
 
 private:
     // A caption written by the jobs, handed to its label at the next Flush.
@@ -168,6 +178,7 @@ private:
     // Hands the log lines not yet handed on to the log.
     void HandOnLog(bool APaintLater);
     void EndBatch();
+    void ClearEndCounts();
 
     bool FRunning = false;
     bool FClosing = false;
@@ -191,4 +202,5 @@ private:
     TRecordList FReplaced;
     TBatchInfo FBatchKind;
     TBatchInfo FLastBatchKind;
+    std::optional<TEndCounts> FEndCounts;
 };

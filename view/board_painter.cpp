@@ -25,7 +25,7 @@ constexpr QColor Silver{192, 192, 192};
 constexpr QColor Black{0, 0, 0};
 constexpr QColor White{255, 255, 255};
 // Pixel heights of the window's 8-point text and of the move numbers: 12 points
-// up to 8 x 8, 10 points on larger boards.
+// up to 8 x 8, 10 points on boards with a longer side.
 constexpr int NameHeight = 11;
 constexpr int NumberHeight = 16;
 constexpr int LargeBoardNumberHeight = 13;
@@ -47,18 +47,25 @@ bool IsLight(int ACol, int ARow)
 
 // The sunken two-pixel frame of a Windows panel: dark and light outside,
 // shadow and midlight inside.
-void DrawFrame(QPainter& APainter, int ASide, const QPalette& APalette)
+void DrawFrame(QPainter& APainter, QSize ASize, const QPalette& APalette)
 {
-    const int last = ASide - 1;
+    const int right = ASize.width() - 1;
+    const int bottom = ASize.height() - 1;
     const auto polyline = [&](const QColor& AColour, QPoint A, QPoint B, QPoint C) {
         const QPoint points[3] = {A, B, C};
         APainter.setPen(AColour);
         APainter.drawPolyline(points, 3);
     };
-    polyline(APalette.dark().color(), {0, last - 1}, {0, 0}, {last - 1, 0});
-    polyline(APalette.light().color(), {0, last}, {last, last}, {last, 0});
-    polyline(APalette.shadow().color(), {1, last - 2}, {1, 1}, {last - 2, 1});
-    polyline(APalette.midlight().color(), {1, last - 1}, {last - 1, last - 1}, {last - 1, 1});
+    polyline(APalette.dark().color(), {0, bottom - 1}, {0, 0}, {right - 1, 0});
+    polyline(APalette.light().color(), {0, bottom}, {right, bottom}, {right, 0});
+    polyline(APalette.shadow().color(), {1, bottom - 2}, {1, 1}, {right - 2, 1});
+    polyline(APalette.midlight().color(), {1, bottom - 1}, {right - 1, bottom - 1}, {right - 1, 1});
+}
+
+// Display cell (ACol, ARow) of ABoard as AStyle draws it.
+QRect CellRect(const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
+{
+    return BoardCellRect(AStyle.Size, ABoard.ShownColumns(), ABoard.ShownRows(), ACol, ARow);
 }
 
 // The names and numbers of a board in one font, laid out and measured once: a
@@ -130,7 +137,7 @@ private:
 
 void DrawName(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
 {
-    const QRect cell = BoardCellRect(AStyle.Side, ABoard.BoardSize, ACol, ARow);
+    const QRect cell = CellRect(ABoard, AStyle, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     ATexts.Draw(APainter, QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
                 QString::fromLatin1(CellName(ACol, ARow)));
@@ -145,7 +152,7 @@ void DrawNumber(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const 
     const std::string_view number = ABoard.ShownText(ACol, ARow);
     if (number.empty())
         return;
-    const QRect cell = BoardCellRect(AStyle.Side, ABoard.BoardSize, ACol, ARow);
+    const QRect cell = CellRect(ABoard, AStyle, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
     const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
     const int w = ATexts.Find(text).Advance;
@@ -164,9 +171,9 @@ void DrawPath(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyl
     if (path.empty())
         return;
     const auto centre = [&](TPoint ACell) {
-        return QRectF(BoardCellRect(AStyle.Side, ABoard.BoardSize, ACell.X, ACell.Y)).center();
+        return QRectF(CellRect(ABoard, AStyle, ACell.X, ACell.Y)).center();
     };
-    const int cellSize = MeanCell(AStyle.Side, ABoard.BoardSize);
+    const int cellSize = MeanCell(AStyle.Size, ABoard.ShownColumns(), ABoard.ShownRows());
     const qreal width = std::max(2, cellSize / 15);
 
     APainter.save();
@@ -217,18 +224,35 @@ int BoardSide(int ACellSize, int ASize)
     return (ACellSize + 1) * ASize + 3;
 }
 
-// Cell i of N begins at FrameWidth + i * span / N, where span, the room inside
-// the frame plus one line, is N cells and N lines.
+QSize BoardExtent(int ACellSize, int AColumns, int ARows)
+{
+    return {BoardSide(ACellSize, AColumns), BoardSide(ACellSize, ARows)};
+}
+
 QRect BoardCellRect(int ASide, int ASize, int ACol, int ARow)
 {
-    const int span = ASide - 3;
-    const auto start = [&](int AIndex) { return FrameWidth + AIndex * span / ASize; };
-    return {start(ACol), start(ARow), start(ACol + 1) - start(ACol) - 1, start(ARow + 1) - start(ARow) - 1};
+    return BoardCellRect(QSize(ASide, ASide), ASize, ASize, ACol, ARow);
+}
+
+// Cell i of N begins at FrameWidth + i * span / N, where span, the room inside
+// the frame plus one line, is N cells and N lines: along the width for the
+// columns, along the height for the rows.
+QRect BoardCellRect(QSize ABoard, int AColumns, int ARows, int ACol, int ARow)
+{
+    const auto start = [](int ALength, int ACount, int AIndex) { return FrameWidth + AIndex * (ALength - 3) / ACount; };
+    const int left = start(ABoard.width(), AColumns, ACol);
+    const int top = start(ABoard.height(), ARows, ARow);
+    return {left, top, start(ABoard.width(), AColumns, ACol + 1) - left - 1, start(ABoard.height(), ARows, ARow + 1) - top - 1};
 }
 
 int MeanCell(int ASide, int ASize)
 {
     return (ASide - 3) / ASize - 1;
+}
+
+int MeanCell(QSize ABoard, int AColumns, int ARows)
+{
+    return std::min(MeanCell(ABoard.width(), AColumns), MeanCell(ABoard.height(), ARows));
 }
 
 std::vector<TPoint> ShownPath(const TBoard& ABoard)
@@ -240,26 +264,26 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
     path.reserve(static_cast<std::size_t>(std::max(ABoard.MoveCount, 0)));
     for (int move = 1; move <= ABoard.MoveCount && move <= ABoard.SquareCount; ++move) {
         const TPoint square = ABoard.Moves[static_cast<std::size_t>(move)];
-        path.push_back(RotatePoint(back, ABoard.BoardSize, square.X, square.Y));
+        path.push_back(RotatePoint(back, ABoard.Columns, ABoard.Rows, square.X, square.Y));
     }
     return path;
 }
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty)
 {
-    const int side = AStyle.Side;
-    DrawFrame(APainter, side, AStyle.Palette);
-    APainter.fillRect(QRect(FrameWidth, FrameWidth, side - 2 * FrameWidth, side - 2 * FrameWidth), Silver);
+    const QSize size = AStyle.Size;
+    DrawFrame(APainter, size, AStyle.Palette);
+    APainter.fillRect(QRect(FrameWidth, FrameWidth, size.width() - 2 * FrameWidth, size.height() - 2 * FrameWidth), Silver);
 
     // Fills, then the path, then names and numbers on top of it.
     const auto eachDirtyCell = [&](auto ADraw) {
-        for (int row = 0; row < ABoard.BoardSize; ++row)
-            for (int col = 0; col < ABoard.BoardSize; ++col)
-                if (ADirty.intersects(BoardCellRect(side, ABoard.BoardSize, col, row)))
+        for (int row = 0; row < ABoard.ShownRows(); ++row)
+            for (int col = 0; col < ABoard.ShownColumns(); ++col)
+                if (ADirty.intersects(CellRect(ABoard, AStyle, col, row)))
                     ADraw(col, row);
     };
     eachDirtyCell([&](int ACol, int ARow) {
-        APainter.fillRect(BoardCellRect(side, ABoard.BoardSize, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
+        APainter.fillRect(CellRect(ABoard, AStyle, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
     });
     if (AStyle.ShowPath)
         DrawPath(APainter, ABoard, AStyle);
@@ -271,7 +295,8 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     eachDirtyCell([&](int ACol, int ARow) { DrawName(APainter, names, ABoard, AStyle, ACol, ARow); });
     font = AStyle.Font;
     font.setBold(true);
-    font.setPixelSize(Scaled(ABoard.BoardSize <= DefaultBoardSize ? NumberHeight : LargeBoardNumberHeight, AStyle));
+    const bool upToDefault = std::max(ABoard.Columns, ABoard.Rows) <= DefaultBoardSize;
+    font.setPixelSize(Scaled(upToDefault ? NumberHeight : LargeBoardNumberHeight, AStyle));
     APainter.setFont(font);
     TTexts numbers(font);
     eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, numbers, ABoard, AStyle, ACol, ARow); });
@@ -279,5 +304,5 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
 {
-    PaintBoard(APainter, ABoard, AStyle, QRect(0, 0, AStyle.Side, AStyle.Side));
+    PaintBoard(APainter, ABoard, AStyle, QRect(QPoint(0, 0), AStyle.Size));
 }

@@ -48,29 +48,42 @@ void TBoardView::ShowBoard(const TBoard& AShown)
     BoardResized();
 }
 
-int TBoardView::CellsAcross() const
+// A square board of any size has the side of the designed 8 x 8 one; any other
+// shape has the cells that the designed width gives a square board of its
+// longer side.
+QSize TBoardView::DesignedExtent() const
 {
-    return std::max(FBoard->ShownColumns(), FBoard->ShownRows());
-}
-
-int TBoardView::DesignedSide() const
-{
-    return BoardSide(CellsFor(FDesign.width(), DefaultBoardSize), DefaultBoardSize);
+    const int columns = FBoard->ShownColumns();
+    const int rows = FBoard->ShownRows();
+    if (columns == rows) {
+        const int side = BoardSide(CellsFor(FDesign.width(), DefaultBoardSize), DefaultBoardSize);
+        return {side, side};
+    }
+    return BoardExtent(CellsFor(FDesign.width(), std::max(columns, rows)), columns, rows);
 }
 
 // The designed board follows the width alone and may reach past its place's
 // bottom by a pixel or two; a larger place must hold the whole board.
-int TBoardView::SideFor(const QRect& APlace) const
+QSize TBoardView::ExtentFor(const QRect& APlace) const
 {
-    const int n = CellsAcross();
-    return std::max(DesignedSide(), BoardSide(std::min(CellsFor(APlace.width(), n), CellsFor(APlace.height(), n)), n));
+    const int columns = FBoard->ShownColumns();
+    const int rows = FBoard->ShownRows();
+    const QSize designed = DesignedExtent();
+    const int cell = std::min(CellsFor(APlace.width(), columns), CellsFor(APlace.height(), rows));
+    if (columns == rows) {
+        const int side = std::max(designed.width(), BoardSide(cell, columns));
+        return {side, side};
+    }
+    return BoardExtent(std::max(MeanCell(designed, columns, rows), cell), columns, rows);
 }
 
 void TBoardView::Relayout()
 {
-    FSide = SideFor(FPlace);
-    FTextScale = qreal(MeanCell(FSide, CellsAcross())) / MeanCell(DesignedSide(), CellsAcross());
-    setGeometry(FPlace.left() + FIndent, FPlace.top(), FSide, FSide);
+    const int columns = FBoard->ShownColumns();
+    const int rows = FBoard->ShownRows();
+    FExtent = ExtentFor(FPlace);
+    FTextScale = qreal(MeanCell(FExtent, columns, rows)) / MeanCell(DesignedExtent(), columns, rows);
+    setGeometry(QRect(QPoint(FPlace.left() + FIndent, FPlace.top()), FExtent));
 }
 
 QSize TBoardView::sizeHint() const
@@ -80,13 +93,12 @@ QSize TBoardView::sizeHint() const
 
 QRect TBoardView::CellRect(int ACol, int ARow) const
 {
-    return BoardCellRect(FSide, CellsAcross(), ACol, ARow);
+    return BoardCellRect(FExtent, FBoard->ShownColumns(), FBoard->ShownRows(), ACol, ARow);
 }
 
-// The painter draws the path of a square board only.
 TBoardStyle TBoardView::Style() const
 {
-    return {FSide, font(), palette(), FShowPath && FBoard->BoardSize != 0, FTextScale, FClosedPath};
+    return {FExtent, font(), palette(), FShowPath, FTextScale, FClosedPath};
 }
 
 void TBoardView::SetClosedPath(bool AClosed)
@@ -108,7 +120,7 @@ void TBoardView::SetShowPath(bool AShow)
 
 void TBoardView::MarkCell(int ACol, int ARow)
 {
-    FMarks.set(static_cast<std::size_t>(ARow * CellsAcross() + ACol));
+    FMarks.set(static_cast<std::size_t>(ARow * FBoard->ShownColumns() + ACol));
 }
 
 void TBoardView::MarkAll()
@@ -123,10 +135,10 @@ void TBoardView::FlushMarks()
     if (FAllMarked || (FShowPath && FMarks.any())) {
         update();
     } else if (FMarks.any()) {
-        const int n = CellsAcross();
-        for (int bit = 0; bit < n * n; ++bit)
+        const int columns = FBoard->ShownColumns();
+        for (int bit = 0; bit < FBoard->SquareCount; ++bit)
             if (FMarks.test(static_cast<std::size_t>(bit)))
-                update(CellRect(bit % n, bit / n));
+                update(CellRect(bit % columns, bit / columns));
     }
     FMarks.reset();
     FAllMarked = false;
@@ -140,9 +152,9 @@ void TBoardView::paintEvent(QPaintEvent* AEvent)
     // is drawn by PaintBoard alone.
     if (hasFocus()) {
         const QColor highlight = palette().color(QPalette::Highlight);
-        const int side = width();
-        for (const QRect& edge : {QRect(0, 0, side, 2), QRect(0, side - 2, side, 2), QRect(0, 0, 2, side),
-                                  QRect(side - 2, 0, 2, side)})
+        const int w = width();
+        const int h = height();
+        for (const QRect& edge : {QRect(0, 0, w, 2), QRect(0, h - 2, w, 2), QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h)})
             painter.fillRect(edge, highlight);
     }
 }

@@ -8,30 +8,39 @@
 
 #include <bitset>
 
-// The board on screen: N x N square cells with one-pixel silver lines between
-// them inside a sunken two-pixel frame. It only paints what TBoard holds; the
-// owner tells it which cells changed and when to schedule their repaint.
+// The board on screen: the shown ShownColumns() x ShownRows() square cells with
+// one-pixel silver lines between them inside a sunken two-pixel frame. It only
+// paints what TBoard holds; the owner tells it which cells changed and when to
+// schedule their repaint.
 class TBoardView : public QWidget {
 public:
-    // Placed at the top left of APlace, the board's designed place, with the
-    // designed side of the 8 x 8 board whatever its size: sized from the width
-    // alone, cells of (width - 8) / 8 - 1 pixels, a side of (cell + 1) * 8 + 3.
+    // Placed at the top left of APlace, the board's designed place. A square
+    // board has the designed side of the 8 x 8 board whatever its size: sized
+    // from the width alone, cells of (width - 8) / 8 - 1 pixels, a side of
+    // (cell + 1) * 8 + 3. Any other board, of L squares along its longer side,
+    // has the cells that the width gives L x L: (width - L) / L - 1 pixels.
     TBoardView(const TBoard& ABoard, const QRect& APlace, QWidget* AParent);
 
-    // The whole board's side, frame included.
-    int Side() const { return FSide; }
-    // Display cell (ACol, ARow) in widget coordinates; 0 <= ACol, ARow < N.
+    // The whole board's width and height, frame included.
+    QSize Extent() const { return FExtent; }
+    // Its width: a square board's side.
+    int Side() const { return FExtent.width(); }
+    // Display cell (ACol, ARow) in widget coordinates; 0 <= ACol < ShownColumns(),
+    // 0 <= ARow < ShownRows().
     QRect CellRect(int ACol, int ARow) const;
 
     // The place the layout gives the board now. The board keeps its designed
-    // side until the place holds a larger board of even cells; then it is the
+    // size until the place holds a larger board of even cells; then it is the
     // largest such board, its names and numbers scaled with its cells. It lies
     // AIndent pixels right of the place's left edge (0 <= AIndent <= the width
     // it leaves in the place).
     void SetPlace(const QRect& APlace, int AIndent = 0);
-    // The side that the board takes in APlace, and that it has in its design.
-    int SideFor(const QRect& APlace) const;
-    int DesignedSide() const;
+    // The size that the board takes in APlace, and that it has in its design.
+    QSize ExtentFor(const QRect& APlace) const;
+    QSize DesignedExtent() const;
+    // Their widths: a square board's sides.
+    int SideFor(const QRect& APlace) const { return ExtentFor(APlace).width(); }
+    int DesignedSide() const { return DesignedExtent().width(); }
     // Lays the board out again for the size the board now has.
     void BoardResized();
     // Shows AShown from now on instead of the board shown so far, such as the
@@ -65,16 +74,14 @@ protected:
 
 private:
     void Relayout();
-    // The cells along the board's longer side.
-    int CellsAcross() const;
 
     const TBoard* FBoard;
     const QRect FDesign;
     QRect FPlace;
     int FIndent = 0;
-    int FSide = 0;
+    QSize FExtent;
     qreal FTextScale = 1.0;
-    std::bitset<TBoard::MaxSquareCount> FMarks;  // bit row * N + col
+    std::bitset<TBoard::MaxSquareCount> FMarks;  // bit row * ShownColumns() + col
     bool FAllMarked = false;
     bool FShowPath = false;
     bool FClosedPath = false;

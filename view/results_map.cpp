@@ -71,8 +71,9 @@ QFont MapFont(int APixelHeight, bool ABold = false)
 using TLegendEntry = TResultsMap::TLegendEntry;
 
 // Every line the legend can have, in its order, without places. The colour rule
-// of an odd board is not one of two colours, so its line says so.
-std::vector<TLegendEntry> LegendEntries(int ASize)
+// of a board of an odd number of squares is not one of two colours, so its line
+// says so.
+std::vector<TLegendEntry> LegendEntries(int ASquares)
 {
     std::vector<TLegendEntry> entries;
     for (int i = 0; i < 8; ++i)
@@ -83,17 +84,23 @@ std::vector<TLegendEntry> LegendEntries(int ASize)
     entries.push_back({NoTourColour, QStringLiteral("No tour exists"), {}});
     entries.push_back({UndecidedColour, QStringLiteral("Undecided"), {}});
     entries.push_back({SameColourColour,
-                       ASize % 2 == 0 ? QStringLiteral("Same colour, not searched")
-                                      : QStringLiteral("Ruled out by the colour rule, not searched"),
+                       ASquares % 2 == 0 ? QStringLiteral("Same colour, not searched")
+                                         : QStringLiteral("Ruled out by the colour rule, not searched"),
                        {}});
     entries.push_back({StartColour, QStringLiteral("The start square"), {}});
     entries.push_back({NotRunColour, QStringLiteral("Not run (batch stopped)"), {}});
     return entries;
 }
 
-bool HoldsSquare(int ASize, TPoint ASquare)
+bool HoldsSquare(int AColumns, int ARows, TPoint ASquare)
 {
-    return ASquare.X >= 0 && ASquare.X < ASize && ASquare.Y >= 0 && ASquare.Y < ASize;
+    return ASquare.X >= 0 && ASquare.X < AColumns && ASquare.Y >= 0 && ASquare.Y < ARows;
+}
+
+// Index of ASquare in a table of a board AColumns wide, row by row.
+std::size_t IndexOf(int AColumns, TPoint ASquare)
+{
+    return static_cast<std::size_t>(ASquare.Y * AColumns + ASquare.X);
 }
 
 }  // namespace
@@ -103,18 +110,31 @@ TBatchInfo TResultsMap::BatchOf(const std::vector<TPairRecord>& ARecords)
     TBatchInfo batch;
     if (ARecords.empty())
         return batch;
-    int highest = 0;
-    for (const TPairRecord& record : ARecords)
-        highest = std::max({highest, record.Start.X, record.Start.Y, record.End.X, record.End.Y});
-    batch.Size = std::clamp(highest + 1, MinBoardSize, MaxBoardSize);
-    if (batch.Size % 2 != 0)
+    int highestCol = 0, highestRow = 0;
+    for (const TPairRecord& record : ARecords) {
+        highestCol = std::max({highestCol, record.Start.X, record.End.X});
+        highestRow = std::max({highestRow, record.Start.Y, record.End.Y});
+    }
+    const int columns = std::clamp(highestCol + 1, MinBoardSide, MaxBoardSide);
+    const int rows = std::clamp(highestRow + 1, MinBoardSide, MaxBoardSide);
+    if (columns == rows) {
+        batch.Size = columns;
+    } else {
+        batch.Size = 0;
+        batch.Columns = columns;
+        batch.Rows = rows;
+    }
+    const int boardColumns = batch.BoardColumns();
+    const int boardRows = batch.BoardRows();
+    if (!HasQuadrants(boardColumns, boardRows))
         return batch;
-    const int half = batch.Size / 2;
+    const int halfColumns = boardColumns / 2;
+    const int halfRows = boardRows / 2;
     for (int quadrant = 1; quadrant <= 4; ++quadrant) {
-        const TPoint base = QuadrantBase(quadrant, batch.Size);
+        const TPoint base = QuadrantBase(quadrant, boardColumns, boardRows);
         if (std::all_of(ARecords.begin(), ARecords.end(), [&](const TPairRecord& ARecord) {
-                return ARecord.Start.X >= base.X && ARecord.Start.X < base.X + half && ARecord.Start.Y >= base.Y
-                       && ARecord.Start.Y < base.Y + half;
+                return ARecord.Start.X >= base.X && ARecord.Start.X < base.X + halfColumns && ARecord.Start.Y >= base.Y
+                       && ARecord.Start.Y < base.Y + halfRows;
             })) {
             batch.Quadrant = quadrant;
             break;
@@ -132,34 +152,42 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
     : FRecords(std::move(ARecords))
     , FBatch(ABatch)
 {
-    const int size = FBatch.Size;
-    const int smallBoard = Pitch * size;
+    const int columns = FBatch.BoardColumns();
+    const int rows = FBatch.BoardRows();
+    const QSize smallBoard(Pitch * columns, Pitch * rows);
+    const std::size_t squares = static_cast<std::size_t>(columns * rows);
 
     // One small board per start square, in the order the batch reached them.
-    FBlockOfStart.assign(static_cast<std::size_t>(size * size), -1);
+    FBlockOfStart.assign(squares, -1);
     int minCol = INT_MAX, minRow = INT_MAX, maxCol = INT_MIN, maxRow = INT_MIN;
     for (std::size_t i = 0; i < FRecords.size(); ++i) {
         const TPairRecord& record = FRecords[i];
-        if (!HoldsSquare(size, record.Start))
+        if (!HoldsSquare(columns, rows, record.Start))
             continue;
-        int& block = FBlockOfStart[static_cast<std::size_t>(record.Start.Y * size + record.Start.X)];
+        int& block = FBlockOfStart[IndexOf(columns, record.Start)];
         if (block < 0) {
             block = static_cast<int>(FBlocks.size());
-            FBlocks.push_back({record.Start, {}, std::vector<int>(static_cast<std::size_t>(size * size), -1)});
+            FBlocks.push_back({record.Start, {}, std::vector<int>(squares, -1)});
             minCol = std::min(minCol, record.Start.X);
             minRow = std::min(minRow, record.Start.Y);
             maxCol = std::max(maxCol, record.Start.X);
             maxRow = std::max(maxRow, record.Start.Y);
         }
-        if (HoldsSquare(size, record.End))
-            FBlocks[static_cast<std::size_t>(block)].RecordOfEnd[static_cast<std::size_t>(record.End.Y * size + record.End.X)] =
-                static_cast<int>(i);
+        if (HoldsSquare(columns, rows, record.End))
+            FBlocks[static_cast<std::size_t>(block)].RecordOfEnd[IndexOf(columns, record.End)] = static_cast<int>(i);
     }
+
+    // A board of few columns is narrower than its label: its column of the grid
+    // is as wide as the widest label.
+    FBlockWidth = smallBoard.width();
+    const QFontMetrics labels(MapFont(SmallestTextHeight));
+    for (const TBlock& block : FBlocks)
+        FBlockWidth = std::max(FBlockWidth, labels.horizontalAdvance(LabelOf(block)));
 
     const std::vector<QString> title = TitleLines();
     const int titleHeight = static_cast<int>(title.size()) * TitleLine + TitleGap;
-    const int gridWidth = FBlocks.empty() ? 160 : (maxCol - minCol + 1) * (smallBoard + Gap) - Gap;
-    const int gridHeight = FBlocks.empty() ? 0 : (maxRow - minRow + 1) * (LabelHeight + smallBoard + Gap) - Gap;
+    const int gridWidth = FBlocks.empty() ? 160 : (maxCol - minCol + 1) * (FBlockWidth + Gap) - Gap;
+    const int gridHeight = FBlocks.empty() ? 0 : (maxRow - minRow + 1) * (LabelHeight + smallBoard.height() + Gap) - Gap;
 
     // The legend goes beside a narrow grid and above a wide one, in as many
     // columns as the grid is wide.
@@ -169,13 +197,14 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
     for (const TLegendEntry& entry : shown)
         FLegendWidth = std::max(FLegendWidth, Swatch + SwatchGap + QFontMetrics(MapFont(11)).horizontalAdvance(entry.Text) + Gap);
     const bool above = gridWidth >= LegendAboveFrom * FLegendWidth;
-    const int columns = above ? gridWidth / FLegendWidth : 1;
-    const int rows = (count + columns - 1) / columns;
-    const int legendHeight = rows * LegendLine;
+    const int legendColumns = above ? gridWidth / FLegendWidth : 1;
+    const int legendRows = (count + legendColumns - 1) / legendColumns;
+    const int legendHeight = legendRows * LegendLine;
     const QPoint legend = above ? QPoint(Margin, Margin + titleHeight) : QPoint(Margin + gridWidth + LegendGap, Margin + titleHeight);
     for (int i = 0; i < count; ++i) {
         TLegendEntry entry = shown[static_cast<std::size_t>(i)];
-        entry.Swatch = QRect(legend.x() + (i / rows) * FLegendWidth, legend.y() + (i % rows) * LegendLine + 1, Swatch, Swatch);
+        entry.Swatch = QRect(legend.x() + (i / legendRows) * FLegendWidth, legend.y() + (i % legendRows) * LegendLine + 1,
+                             Swatch, Swatch);
         FLegend.push_back(entry);
     }
 
@@ -189,9 +218,9 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
     // Each small board sits where its start square lies on the board.
     const QPoint origin(Margin, Margin + titleHeight + (above ? legendHeight + LegendGap : 0));
     for (TBlock& block : FBlocks) {
-        const QPoint corner = origin + QPoint((block.Start.X - minCol) * (smallBoard + Gap),
-                                              (block.Start.Y - minRow) * (LabelHeight + smallBoard + Gap));
-        block.Area = QRect(corner + QPoint(0, LabelHeight), QSize(smallBoard, smallBoard));
+        const QPoint corner = origin + QPoint((block.Start.X - minCol) * (FBlockWidth + Gap),
+                                              (block.Start.Y - minRow) * (LabelHeight + smallBoard.height() + Gap));
+        block.Area = QRect(corner + QPoint(0, LabelHeight), smallBoard);
     }
 }
 
@@ -202,7 +231,7 @@ int TResultsMap::CellSide()
 
 QString TResultsMap::Heading() const
 {
-    const QString board = QStringLiteral("%1 x %1 board").arg(FBatch.Size);
+    const QString board = QStringLiteral("%1 x %2 board").arg(FBatch.BoardColumns()).arg(FBatch.BoardRows());
     QString heading = FBatch.Quadrant > 0 ? QStringLiteral("Quadrant %1 of the %2").arg(FBatch.Quadrant).arg(board)
                                           : QStringLiteral("The whole ") + board;
     if (FBatch.Budget > 0)
@@ -251,38 +280,44 @@ std::vector<TLegendEntry> TResultsMap::ShownEntries() const
         use(NotRunColour);
 
     std::vector<TLegendEntry> entries;
-    for (const TLegendEntry& entry : LegendEntries(FBatch.Size))
+    for (const TLegendEntry& entry : LegendEntries(FBatch.BoardColumns() * FBatch.BoardRows()))
         if (std::find(used.begin(), used.end(), entry.Colour.rgb()) != used.end())
             entries.push_back(entry);
     return entries;
 }
 
+QString TResultsMap::LabelOf(const TBlock& ABlock)
+{
+    return QStringLiteral("From ") + Name(ABlock.Start);
+}
+
 const TResultsMap::TBlock* TResultsMap::BlockOf(TPoint AStart) const
 {
-    if (!HoldsSquare(FBatch.Size, AStart))
+    if (!HoldsSquare(FBatch.BoardColumns(), FBatch.BoardRows(), AStart))
         return nullptr;
-    const int block = FBlockOfStart[static_cast<std::size_t>(AStart.Y * FBatch.Size + AStart.X)];
+    const int block = FBlockOfStart[IndexOf(FBatch.BoardColumns(), AStart)];
     return block < 0 ? nullptr : &FBlocks[static_cast<std::size_t>(block)];
 }
 
 QRect TResultsMap::CellRect(TPoint AStart, TPoint AEnd) const
 {
-    const int size = FBatch.Size;
+    const int columns = FBatch.BoardColumns();
     const TBlock* block = BlockOf(AStart);
-    if (!block || !HoldsSquare(size, AEnd) || block->RecordOfEnd[static_cast<std::size_t>(AEnd.Y * size + AEnd.X)] < 0)
+    if (!block || !HoldsSquare(columns, FBatch.BoardRows(), AEnd) || block->RecordOfEnd[IndexOf(columns, AEnd)] < 0)
         return {};
     return {block->Area.left() + AEnd.X * Pitch, block->Area.top() + AEnd.Y * Pitch, Pitch - 1, Pitch - 1};
 }
 
 const TPairRecord* TResultsMap::RecordAt(const QPointF& APoint) const
 {
-    const int size = FBatch.Size;
+    const int columns = FBatch.BoardColumns();
+    const int rows = FBatch.BoardRows();
     for (const TBlock& block : FBlocks) {
         if (!QRectF(block.Area).contains(APoint))
             continue;
-        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, size - 1);
-        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, size - 1);
-        const int index = block.RecordOfEnd[static_cast<std::size_t>(row * size + col)];
+        const int col = std::clamp(static_cast<int>((APoint.x() - block.Area.left()) / Pitch), 0, columns - 1);
+        const int row = std::clamp(static_cast<int>((APoint.y() - block.Area.top()) / Pitch), 0, rows - 1);
+        const int index = block.RecordOfEnd[IndexOf(columns, {col, row})];
         return index < 0 ? nullptr : &FRecords[static_cast<std::size_t>(index)];
     }
     return nullptr;
@@ -345,8 +380,8 @@ QString TResultsMap::Describe(const TPairRecord& ARecord)
 
 void TResultsMap::Paint(QPainter& APainter) const
 {
-    const int size = FBatch.Size;
-    const int smallBoard = Pitch * size;
+    const int columns = FBatch.BoardColumns();
+    const int rows = FBatch.BoardRows();
     APainter.save();
     APainter.fillRect(QRect(QPoint(0, 0), FSize), Qt::white);
 
@@ -361,11 +396,11 @@ void TResultsMap::Paint(QPainter& APainter) const
     APainter.setFont(MapFont(SmallestTextHeight));
     for (const TBlock& block : FBlocks) {
         APainter.setPen(Qt::black);
-        APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, smallBoard, LabelHeight),
-                          Qt::AlignLeft | Qt::AlignTop, QStringLiteral("From ") + Name(block.Start));
-        for (int row = 0; row < size; ++row)
-            for (int col = 0; col < size; ++col) {
-                const int index = block.RecordOfEnd[static_cast<std::size_t>(row * size + col)];
+        APainter.drawText(QRect(block.Area.left(), block.Area.top() - LabelHeight, FBlockWidth, LabelHeight),
+                          Qt::AlignLeft | Qt::AlignTop, LabelOf(block));
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col) {
+                const int index = block.RecordOfEnd[IndexOf(columns, {col, row})];
                 const QColor colour = index < 0 ? NotRunColour : Colour(FRecords[static_cast<std::size_t>(index)]);
                 APainter.fillRect(QRect(block.Area.left() + col * Pitch, block.Area.top() + row * Pitch, Pitch - 1, Pitch - 1),
                                   colour);

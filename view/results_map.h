@@ -13,10 +13,11 @@ class QPainter;
 class QPointF;
 
 // The picture of a batch: for each start square a small board of its end
-// squares, each coloured by the pair's outcome and by the rung that found the
-// tour (or, in a proving batch, by the complete search's verdict), placed as the
-// start squares lie on the board, with a legend of the colours it shows. It is
-// laid out once at a natural size in pixels; whoever shows it scales the painter.
+// squares, of the board's columns and rows, each coloured by the pair's outcome
+// and by the rung that found the tour (or, in a proving batch, by the complete
+// search's verdict), placed as the start squares lie on the board, with a
+// legend of the colours it shows. It is laid out once at a natural size in
+// pixels; whoever shows it scales the painter.
 class TResultsMap {
 public:
     // The batch read off the records (BatchOf).
@@ -26,7 +27,7 @@ public:
     const std::vector<TPairRecord>& Records() const { return FRecords; }
     const TBatchInfo& Batch() const { return FBatch; }
     QSize Size() const { return FSize; }
-    // "Quadrant 1 of the 8 x 8 board, budget 100", "The whole 5 x 5 board".
+    // "Quadrant 1 of the 8 x 8 board, budget 100", "The whole 9 x 6 board".
     QString Heading() const;
 
     // Draws the whole map with its top left at (0, 0), in natural pixels.
@@ -52,8 +53,10 @@ public:
     static QColor Colour(const TPairRecord& ARecord);
     // One line about a pair: squares, outcome, rung and tries, or the verdict.
     static QString Describe(const TPairRecord& ARecord);
-    // A complete batch as its records show it: the board's size from the squares
-    // they name, a quadrant when every start square lies in one; no budget.
+    // A complete batch as its records show it: the board's columns and rows from
+    // the squares they name (a square board by its Size, any other by its
+    // Columns and Rows), a quadrant when every start square lies in one; no
+    // budget.
     static TBatchInfo BatchOf(const std::vector<TPairRecord>& ARecords);
 
     // The pixel height of the map's smallest text at its natural size.
@@ -63,8 +66,10 @@ private:
     struct TBlock {
         TPoint Start;
         QRect Area;                     // the small board's cells
-        std::vector<int> RecordOfEnd;   // index into FRecords by row * size + col, -1 for none
+        std::vector<int> RecordOfEnd;   // index into FRecords by row * columns + col, -1 for none
     };
+    // "From B1" above the small board.
+    static QString LabelOf(const TBlock& ABlock);
     const TBlock* BlockOf(TPoint AStart) const;
     std::vector<TLegendEntry> ShownEntries() const;
     std::vector<QString> TitleLines() const;
@@ -72,7 +77,8 @@ private:
     std::vector<TPairRecord> FRecords;
     TBatchInfo FBatch;
     std::vector<TBlock> FBlocks;
-    std::vector<int> FBlockOfStart;     // index into FBlocks by row * size + col, -1 for none
+    std::vector<int> FBlockOfStart;     // index into FBlocks by row * columns + col, -1 for none
+    int FBlockWidth = 0;                // of one column of small boards
     std::vector<TLegendEntry> FLegend;  // with their swatches
     int FLegendWidth = 0;               // of one column
     QSize FSize;

@@ -457,8 +457,9 @@ TEST(BatchTool, CountAsCsvAndJson)
     EXPECT_EQ(doc.at("pairs").size(), 12U);
 }
 
-// The map gets every record of the run, and what the run was: its board, its
-// quadrant (0 for the whole board) and its budget, which the picture names.
+// The map gets every record of the run, and what the run was: its board (a
+// square by its size, any other by its columns and rows), its quadrant (0 for
+// the whole board) and its budget, which the picture names.
 TEST(BatchTool, MapGetsEveryRecordOfTheRun)
 {
     struct TCase {
@@ -469,7 +470,10 @@ TEST(BatchTool, MapGetsEveryRecordOfTheRun)
     for (const TCase& run : {TCase{{"--quadrant", "4", "--map", "q.svg"}, 1024U, {8, 4, 100}},
                              TCase{{"--all", "--budget", "1000", "--map", "all.PNG"}, 4096U, {8, 0, 1000}},
                              TCase{{"--size", "5", "--all", "--map", "5.svg"}, 625U, {5, 0, 100}},
-                             TCase{{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U, {10, 2, 100}}}) {
+                             TCase{{"--size", "10", "--quadrant", "2", "--map", "10.svg"}, 2500U, {10, 2, 100}},
+                             TCase{{"--size", "6x4", "--quadrant", "1", "--map", "r.svg"}, 144U, {0, 1, 100, 6, 4}},
+                             TCase{{"--size", "4x6", "--quadrant", "3", "--map", "r.png"}, 144U, {0, 3, 100, 4, 6}},
+                             TCase{{"--size", "5x3", "--all", "--budget", "50", "--map", "w.svg"}, 225U, {0, 0, 50, 5, 3}}}) {
         std::vector<TPairRecord> drawn;
         TBatchInfo batch;
         std::string named;
@@ -488,6 +492,8 @@ TEST(BatchTool, MapGetsEveryRecordOfTheRun)
         EXPECT_EQ(batch.Size, run.Batch.Size);
         EXPECT_EQ(batch.Quadrant, run.Batch.Quadrant);
         EXPECT_EQ(batch.Budget, run.Batch.Budget);
+        EXPECT_EQ(batch.Columns, run.Batch.Columns);
+        EXPECT_EQ(batch.Rows, run.Batch.Rows);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -307,6 +308,46 @@ TEST(BatchProcess, MapIsDrawnWithoutADisplay)
     rmdir(folder.c_str());
 }
 
+// The heat map of a count from one start square, by either counter and on a
+// board that is not square, is drawn by the picture module too.
+TEST(BatchProcess, CountMapIsDrawnWithoutADisplay)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const struct {
+        std::vector<std::string> Args;
+        const char* File;
+        const char* Total;
+    } cases[] = {
+        {{"--size", "5", "--count", "A1"}, "x.png", "Total: 304 tours\n"},
+        {{"--size", "4x5", "--count", "A1", "--counter", "frontier"}, "x.svg", "Total: 32 tours\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder + "/" + c.File;
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--map", file});
+        const TProcess process = Start(args, TStdout::Pipe);
+        ASSERT_GT(process.Pid, 0);
+        const std::string out = ReadAll(process.Out);
+        EXPECT_EQ(ReadAll(process.Err), "") << c.File;
+        EXPECT_EQ(Wait(process.Pid), 0) << c.File;
+        EXPECT_TRUE(out.ends_with(c.Total)) << out;
+        const std::string picture = ReadAll(open(file.c_str(), O_RDONLY));
+        if (std::string(c.File).ends_with("svg")) {
+            EXPECT_TRUE(picture.starts_with("<?xml"));
+            EXPECT_NE(picture.find(">Tours from A1 on the 4 x 5 board<"), std::string::npos);
+            EXPECT_NE(picture.find(">32 tours in all<"), std::string::npos);
+        } else {
+            EXPECT_TRUE(picture.starts_with("\x89PNG"));
+        }
+        unlink(file.c_str());
+    }
+    rmdir(folder.c_str());
+}
+
 // Every board has its map, and a proving run's map shows the verdicts: the 48
 // pairs of 6 x 6 that the budget leaves open are found by the complete search.
 TEST(BatchProcess, ProvingMapOfAnyBoardShowsTheVerdicts)
@@ -330,6 +371,51 @@ TEST(BatchProcess, ProvingMapOfAnyBoardShowsTheVerdicts)
     EXPECT_EQ(picture.find("Not solved<"), std::string::npos) << "no pair is left without a verdict";
     unlink(file.c_str());
     rmdir(folder.c_str());
+}
+
+// A rectangle's map names its board and has a small board for every start
+// square; its PNG is the size that its SVG's view box gives.
+TEST(BatchProcess, MapOfARectangleIsDrawn)
+{
+#ifndef QUORVANE_PICTURES
+    GTEST_SKIP() << "built without pictures";
+#endif
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string file = folder + (i == 0 ? "/map.svg" : "/map.png");
+        const TProcess process = Start({"--size", "9x6", "--all", "--map", file}, TStdout::Pipe);
+        ASSERT_GT(process.Pid, 0);
+        const std::string out = ReadAll(process.Out);
+        EXPECT_EQ(ReadAll(process.Err), "");
+        EXPECT_EQ(Wait(process.Pid), 0);
+        EXPECT_TRUE(out.ends_with("Board: Tried 1458, Solved 1402, Not solved 56\n")) << out.substr(out.size() - 60);
+        pictures[i] = ReadAll(open(file.c_str(), O_RDONLY));
+        unlink(file.c_str());
+    }
+    rmdir(folder.c_str());
+    const std::string& svg = pictures[0];
+    for (const char* text : {"The whole 9 x 6 board, budget 100", "From A1<", "From I1<", "From A6<", "From I6<"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_EQ(svg.find("From A7<"), std::string::npos);
+    EXPECT_EQ(svg.find("From J1<"), std::string::npos);
+
+    const std::string& png = pictures[1];
+    ASSERT_GE(png.size(), 24U);
+    ASSERT_TRUE(png.starts_with("\x89PNG"));
+    const auto bigEndian = [&](std::size_t AAt) {
+        unsigned value = 0;
+        for (std::size_t i = AAt; i < AAt + 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(png[i]);
+        return value;
+    };
+    const std::size_t box = svg.find("viewBox=\"0 0 ");
+    ASSERT_NE(box, std::string::npos);
+    unsigned width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(svg.c_str() + box, "viewBox=\"0 0 %u %u\"", &width, &height), 2);
+    EXPECT_EQ(bigEndian(16), width);
+    EXPECT_EQ(bigEndian(20), height);
 }
 
 // A tool whose picture module is missing says so before it runs anything.

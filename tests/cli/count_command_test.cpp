@@ -617,3 +617,144 @@ TEST(CountClosed, RefusesASquareAndTheFilesOfOpenCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// A run with a map saver that keeps what it was given.
+struct TMapRun {
+    TRun Run;
+    int Drawn = 0;
+    TEndCounts Counts;
+    std::string File;
+};
+
+TMapRun RunWithMap(const std::vector<std::string>& AArgs, const std::atomic<bool>* AStop = nullptr,
+                   const std::string& AFailure = "")
+{
+    TMapRun result;
+    TBatchEnvironment environment;
+    environment.Stop = AStop;
+    environment.SaveCountMap = [&](const TEndCounts& ACounts, const std::string& AFile, std::string& AError) {
+        ++result.Drawn;
+        result.Counts = ACounts;
+        result.File = AFile;
+        AError = AFailure;
+        return AFailure.empty();
+    };
+    std::ostringstream out, err;
+    const int status = RunBatchTool(AArgs, out, err, environment);
+    result.Run = {status, out.str(), err.str()};
+    return result;
+}
+
+// The heat map gets every end square's count from the start, by either counter
+// and on any board, and the count's output is that of a count without a map.
+TEST(CountMap, GetsTheCountOfEveryEndSquare)
+{
+    const struct {
+        std::vector<std::string> Args;
+        int Columns, Rows;
+        TExactCount Total;
+        std::vector<std::pair<TPoint, TExactCount>> Ends;
+    } cases[] = {
+        {{"--size", "5", "--count", "A1"}, 5, 5, 304, {{{4, 0}, 60}, {{4, 4}, 56}, {{3, 3}, 12}, {{1, 0}, 0}}},
+        {{"--size", "5", "--count", "A1", "--counter", "frontier", "--format", "csv"},
+         5, 5, 304, {{{4, 0}, 60}, {{2, 2}, 16}}},
+        {{"--size", "4x5", "--count", "A1", "--counter", "frontier"},
+         4, 5, 32, {{{3, 0}, 12}, {{0, 1}, 3}, {{1, 0}, 0}, {{2, 0}, 0}}},
+        {{"--size", "6", "--count", "C3", "--jobs", "3", "--format", "json"},
+         6, 6, 52662, {{{1, 0}, 4918}, {{0, 5}, 8424}, {{4, 5}, 4229}, {{3, 3}, 0}}},
+    };
+    for (const auto& c : cases) {
+        const TMapRun run = RunWithMap(With(c.Args, {"--map", "heat.svg"}));
+        const TRun plain = RunTool(c.Args);
+        EXPECT_EQ(run.Run.Status, 0) << run.Run.Err;
+        EXPECT_EQ(run.Run.Err, "");
+        EXPECT_EQ(run.Run.Out, plain.Out) << testing::PrintToString(c.Args);
+        ASSERT_EQ(run.Drawn, 1) << testing::PrintToString(c.Args);
+        EXPECT_EQ(run.File, "heat.svg");
+        EXPECT_EQ(run.Counts.Columns, c.Columns);
+        EXPECT_EQ(run.Counts.Rows, c.Rows);
+        EXPECT_EQ(run.Counts.Start, (TPoint{c.Args[3][0] - 'A', c.Args[3][1] - '1'}));
+        EXPECT_EQ(run.Counts.At(run.Counts.Start), 0U);
+        for (const auto& [end, tours] : c.Ends)
+            EXPECT_EQ(ExactCountText(run.Counts.At(end)), ExactCountText(tours)) << CellName(end);
+        EXPECT_EQ(ExactCountText(run.Counts.Total()), ExactCountText(c.Total));
+    }
+}
+
+// The map draws one start square's whole count: without START, with an END, a
+// share or the closed tours it is a usage error before anything is counted.
+TEST(CountMap, NeedsAStartAndNoEnd)
+{
+    const std::string needs = "quorvane-batch: option --map with --count draws the tours from one start square to "
+                              "every end square: it needs START and no END, such as --count A1 --map tours.svg\n"
+                              "Try 'quorvane-batch --help'.\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"--size", "5", "--count", "--map", "m.png"}, needs},
+        {{"--size", "6", "--count", "A1", "B3", "--map", "m.png"}, needs},
+        {{"--size", "4x5", "--count", "A1", "D1", "--counter", "frontier", "--map", "m.svg"}, needs},
+        {{"--size", "6", "--count", "--closed", "--map", "m.svg"}, needs},
+        {{"--size", "6", "--count", "A1", "--closed", "--map", "m.svg"}, needs},
+        {{"--size", "5", "--count", "A1", "--share", "1/2", "--map", "m.svg"},
+         "quorvane-batch: option --map with --count needs the whole count, not a share of it (--share)\n"
+         "Try 'quorvane-batch --help'.\n"},
+        {{"--size", "5", "--count", "A1", "--map", "m.pdf"},
+         "quorvane-batch: invalid map file 'm.pdf': the name must end in .svg or .png\nTry 'quorvane-batch --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        const TMapRun run = RunWithMap(c.Args);
+        EXPECT_EQ(run.Run.Status, 2) << testing::PrintToString(c.Args);
+        EXPECT_EQ(run.Run.Err, c.Err);
+        EXPECT_EQ(run.Run.Out, "");
+        EXPECT_EQ(run.Drawn, 0);
+    }
+    // A build without pictures says so before it counts.
+    const TRun withoutPictures = RunTool({"--size", "5", "--count", "A1", "--map", "m.svg"});
+    EXPECT_EQ(withoutPictures.Status, 2);
+    EXPECT_EQ(withoutPictures.Err,
+              "quorvane-batch: option --map needs a build with pictures (Qt)\nTry 'quorvane-batch --help'.\n");
+    EXPECT_EQ(withoutPictures.Out, "");
+}
+
+// A count that is refused or stopped draws nothing; a map that cannot be
+// written fails the run after the count's output.
+TEST(CountMap, DrawsOnlyAWholeCount)
+{
+    const TMapRun noTour = RunWithMap({"--size", "5", "--count", "B1", "--map", "m.svg"});
+    EXPECT_EQ(noTour.Run.Status, 1);
+    EXPECT_EQ(noTour.Drawn, 0);
+
+    const TMapRun tooLarge =
+        RunWithMap({"--size", "6", "--count", "A1", "--counter", "frontier", "--memory", "1M", "--map", "m.svg"});
+    EXPECT_EQ(tooLarge.Run.Status, 3);
+    EXPECT_NE(tooLarge.Run.Err.find("more than the 1 MB it may hold"), std::string::npos) << tooLarge.Run.Err;
+    EXPECT_EQ(tooLarge.Drawn, 0);
+
+    for (const char* counter : {"search", "frontier"}) {
+        const std::atomic<bool> stop{true};
+        const TMapRun stopped =
+            RunWithMap({"--size", "5", "--count", "A1", "--counter", counter, "--map", "m.svg"}, &stop);
+        EXPECT_EQ(stopped.Run.Status, 130) << counter;
+        EXPECT_EQ(stopped.Run.Err, "quorvane-batch: stopped\n");
+        EXPECT_EQ(stopped.Drawn, 0) << counter;
+    }
+
+    const TMapRun failed =
+        RunWithMap({"--size", "5", "--count", "A1", "--map", "m.svg"}, nullptr, "No space left on device");
+    EXPECT_EQ(failed.Run.Status, 3);
+    EXPECT_TRUE(failed.Run.Out.ends_with("Total: 304 tours\n")) << failed.Run.Out;
+    EXPECT_EQ(failed.Run.Err, "quorvane-batch: cannot write m.svg: No space left on device\n");
+
+    const TMapRun folder = RunWithMap({"--size", "5", "--count", "A1", "--map", "/nonexistent-folder/m.svg"});
+    EXPECT_EQ(folder.Run.Status, 3);
+    EXPECT_EQ(folder.Run.Out, "") << "refused before the count";
+    EXPECT_EQ(folder.Run.Err,
+              "quorvane-batch: cannot write the map into /nonexistent-folder: No such file or directory\n");
+    EXPECT_EQ(folder.Drawn, 0);
+}
+
+}  // namespace

@@ -114,9 +114,6 @@ TEST(RectangleCommands, APairOnARectangleNamesItsSquaresAndShowsItsBoard)
     EXPECT_TRUE(Contains(off.Err, "must be column 'A' to 'P' followed by row '1' to '3'")) << off.Err;
     const TRun budget = RunTool({"--size", "16x3", "--pair", "A1", "P3", "--budget", "10"});
     EXPECT_TRUE(Contains(budget.Err, "budget 10 is below the 47 moves a tour of 16 x 3 needs")) << budget.Err;
-    const TRun map = RunTool({"--size", "6x4", "--all", "--map", "map.svg"});
-    EXPECT_EQ(map.Status, 2);
-    EXPECT_TRUE(Contains(map.Err, "option --map draws square boards only, not 6 x 4")) << map.Err;
 
     const TRun closed = RunTool({"--size", "6x5", "--closed", "A1", "--budget", "100000"});
     EXPECT_EQ(closed.Status, 0) << closed.Err;

@@ -191,7 +191,11 @@ TEST(VerdictTexts, SummaryAndAnswer)
               "No tour found from A1 to B3: the complete search gave up after 99 nodes");
     EXPECT_EQ(UndecidedMessage({0, 0}, {1, 2}, 1),
               "No tour found from A1 to B3: the complete search gave up after 1 node");
-    EXPECT_EQ(CountLine({{0, 0}, {4, 4}, 304}), "From A1 to E5: 304 tours");
+    EXPECT_EQ(CountLine({0, 0}, {4, 4}, 304), "From A1 to E5: 304 tours");
+    // Past 64 bits: the 5 x 16 board's tours times a thousand.
+    const TExactCount wide = static_cast<TExactCount>(1'300'913'780'682'552'676ULL) * 1000;
+    EXPECT_EQ(CountLine({0, 0}, {15, 4}, wide), "From A1 to P5: 1300913780682552676000 tours");
+    EXPECT_EQ(CountTotalLine(wide), "Total: 1300913780682552676000 tours");
 }
 
 TEST(RecordWriters, CsvWritesOneLinePerRecord)

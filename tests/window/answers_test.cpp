@@ -8,6 +8,7 @@
 #include "board_controls.h"
 #include "board_text.h"
 #include "command_runner.h"
+#include "count_rule.h"
 #include "recording_host.h"
 #include "tour_validator.h"
 #include "window_commands.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -118,6 +120,33 @@ void RunCommand(Tf& AForm, QPushButton* AButton, TStop AHow)
     QVERIFY(!AForm.isVisible());
 }
 
+// Runs AAction on the window's thread as soon as AReady holds.
+void WhenReady(Tf& AForm, const std::function<bool()>& AReady, const std::function<void()>& AAction)
+{
+    auto* poll = new QTimer(&AForm);
+    QObject::connect(poll, &QTimer::timeout, &AForm, [poll, AReady, AAction] {
+        if (!AReady())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        AAction();
+    });
+    poll->start(2);
+}
+
+// The end counts the window model announces, and how often it takes them back.
+struct TEndCountsSeen {
+    std::vector<TEndCounts> Shown;
+    int Cleared = 0;
+
+    explicit TEndCountsSeen(TWindowModel& AModel)
+    {
+        QObject::connect(&AModel, &TWindowModel::EndCountsShown, &AModel,
+                         [this](const TEndCounts& ACounts) { Shown.push_back(ACounts); });
+        QObject::connect(&AModel, &TWindowModel::EndCountsCleared, &AModel, [this] { ++Cleared; });
+    }
+};
+
 void AddStopRows()
 {
     QTest::addColumn<int>("how");
@@ -149,8 +178,9 @@ private slots:
         QVERIFY(F->Answers->CountBtn->isVisible());
         QVERIFY2(!F->Answers->CountBtn->isEnabled(), "8 x 8 has far too many tours to count");
         QCOMPARE(F->Answers->CountBtn->toolTip(),
-                 QStringLiteral("Tours are counted on boards up to 7 x 7: one of 8 x 8 has far too many tours to "
-                                "count"));
+                 QStringLiteral("The enumeration counts square boards up to 7 x 7, which already has "
+                                "165,575,218,320 tours and takes hours on many cores, and the frontier count reaches "
+                                "boards up to 7 squares across: the states of 8 x 8 do not fit its keys"));
         // Beside the controls of the layout, overlapping none of them.
         for (const QWidget* control : {static_cast<QWidget*>(F->GroupBox1), static_cast<QWidget*>(F->GroupBox2),
                                        static_cast<QWidget*>(F->StopBtn), static_cast<QWidget*>(F->stopallBtn)})
@@ -561,13 +591,41 @@ private slots:
         QVERIFY(!F->StopBtn->isVisible());
     }
 
+    // What the colour rule leaves no tour is refused with the batch tool's
+    // reason, before any count.
+    void countOfASameColourPairSaysWhy_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("6 x 6, A1 to C3") << 6 << QStringLiteral("A1") << QStringLiteral("C3")
+                                         << QStringLiteral("No tour from A1 to C3: both squares are of the same "
+                                                           "colour, and an open tour needs squares of opposite colours");
+        QTest::newRow("5 x 5, A1 to A1") << 5 << QStringLiteral("A1") << QStringLiteral("A1")
+                                         << QStringLiteral("No tour from A1 to A1: an open tour needs two different "
+                                                           "squares");
+        QTest::newRow("5 x 5, from B1") << 5 << QStringLiteral("B1") << QString()
+                                        << QStringLiteral("No tour from B1: on a board of odd size an open tour "
+                                                          "starts and ends on squares of the corners' colour");
+    }
     void countOfASameColourPairSaysWhy()
     {
-        F->BoardSizeEdt->setValue(6);
-        Enter(QStringLiteral("A1"), QStringLiteral("C3"));
+        QFETCH(int, size);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, box);
+        F->BoardSizeEdt->setValue(size);
+        int counts = 0;
+        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
+            ++counts;
+            return TCountedTours();
+        };
+        Enter(start, end);
         QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
-        QCOMPARE(Boxes, QStringList{QStringLiteral("No tour from A1 to C3: both squares are of the same colour, and "
-                                                   "an open tour needs squares of opposite colours")});
+        QCOMPARE(Boxes, QStringList{box});
+        QCOMPARE(counts, 0);
+        QCOMPARE(F->Memo1->toPlainText(), QString());
     }
 
     // While a count runs, its progress line shows the time it has taken, and
@@ -578,9 +636,9 @@ private slots:
         QFETCH(int, how);
         F->BoardSizeEdt->setValue(6);
         TEndlessWork work;
-        F->Runner->Count = [&](int, TPoint, TPoint, const std::atomic<bool>* AStop) {
-            work.WaitForStop(AStop);
-            TTourCount count;
+        F->Runner->Count = [&](const TCountTask& ATask, const TCountStatusFn&) {
+            work.WaitForStop(ATask.Stop);
+            TCountedTours count;
             count.Stopped = true;
             return count;
         };
@@ -603,6 +661,223 @@ private slots:
         QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
         QCOMPARE(F->Moveslbl->text(), F->Memo1->toPlainText());
         QVERIFY(F->Moveslbl->text() != QStringLiteral("Count from A1 to B3 stopped after 0.0 s"));
+        QVERIFY(Boxes.isEmpty());
+        QVERIFY(!F->Model.IsRunning());
+    }
+
+    // The frontier count gives every pair the enumeration's figure.
+    void countByEitherCounter_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("6 x 6, A1 to B3") << 6 << QStringLiteral("A1") << QStringLiteral("B3");
+        QTest::newRow("6 x 6, C3 to D3") << 6 << QStringLiteral("C3") << QStringLiteral("D3");
+        QTest::newRow("5 x 5, A1 to E5") << 5 << QStringLiteral("A1") << QStringLiteral("E5");
+        QTest::newRow("5 x 5, from C3") << 5 << QStringLiteral("C3") << QString();
+    }
+    void countByEitherCounter()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        F->BoardSizeEdt->setValue(size);
+        Enter(start, end);
+        QStringList logs;
+        for (const TCounterKind counter : {TCounterKind::Search, TCounterKind::Frontier}) {
+            std::optional<TCounterKind> counted;
+            F->Runner->Count = [&](const TCountTask& ATask, const TCountStatusFn& AOnStatus) {
+                counted = ATask.Counter;
+                return CountTours(ATask, AOnStatus);
+            };
+            F->Answers->ForcedCounter = counter;
+            F->Answers->Update();
+            QVERIFY(F->Answers->CountBtn->isEnabled());
+            QVERIFY2(F->Answers->CountBtn->toolTip().endsWith(counter == TCounterKind::Search
+                                                                  ? QStringLiteral(", by the enumeration")
+                                                                  : QStringLiteral(", by the frontier count")),
+                     qPrintable(F->Answers->CountBtn->toolTip()));
+            QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+            QCOMPARE(counted, std::optional<TCounterKind>(counter));
+            logs += Log(*F);
+        }
+        QVERIFY(Boxes.isEmpty());
+        QCOMPARE(logs[1], logs[0]);
+        std::vector<std::string> args{"--size", std::to_string(size), "--count", start.toStdString()};
+        if (!end.isEmpty()) {
+            args.push_back(end.toStdString());
+            QCOMPARE(logs[0], BatchTool(args).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
+        } else {
+            QCOMPARE(logs[0], BatchTool(args));
+        }
+    }
+
+    // With the end square left empty, the count goes from the start to every
+    // end square: a line for each end the colour rule allows, the total, and the figures
+    // of every end square for the model's listeners.
+    void countFromAStart()
+    {
+        F->BoardSizeEdt->setValue(5);
+        TEndCountsSeen seen(F->Model);
+        Enter(QStringLiteral("A1"), QString());
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QVERIFY(Boxes.isEmpty());
+        QCOMPARE(Log(*F), BatchTool({"--size", "5", "--count", "A1"}));
+        QVERIFY(Log(*F).endsWith(QStringLiteral("\n\nTotal: 304 tours\n")));
+        QCOMPARE(F->Moveslbl->text().left(27), QStringLiteral("Tours from A1 counted in 0."));
+        QCOMPARE(seen.Shown.size(), std::size_t{1});
+        const TEndCounts& counts = seen.Shown.front();
+        QCOMPARE(counts.Columns, 5);
+        QCOMPARE(counts.Rows, 5);
+        QCOMPARE(CellName(counts.Start), std::string("A1"));
+        QCOMPARE(ExactCountText(counts.Total()), std::string("304"));
+        QCOMPARE(ExactCountText(counts.At({4, 4})), std::string("56"));
+        QCOMPARE(ExactCountText(counts.At({0, 4})), std::string("60"));
+        QCOMPARE(ExactCountText(counts.At({1, 0})), std::string("0"));
+        QVERIFY(F->Model.EndCounts().has_value());
+        QCOMPARE(F->Model.EndCounts()->Tours, counts.Tours);
+        QCOMPARE(seen.Cleared, 0);
+
+        // The next command takes them back, and so does a new board.
+        Enter(QStringLiteral("A1"), QStringLiteral("E5"));
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QCOMPARE(Log(*F), QStringLiteral("From A1 to E5: 56 tours\n"));
+        QCOMPARE(seen.Cleared, 1);
+        QVERIFY(!F->Model.EndCounts());
+        Enter(QStringLiteral("C3"), QString());
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QCOMPARE(seen.Shown.size(), std::size_t{2});
+        QCOMPARE(ExactCountText(seen.Shown.back().Total()), std::string("64"));
+        F->BoardSizeEdt->setValue(6);
+        QCOMPARE(seen.Cleared, 2);
+        QVERIFY(!F->Model.EndCounts());
+    }
+
+    // The counts from every start square of the corners' colour together are
+    // every tour of the board.
+    void countsFromEveryStartAddUpToTheBoard()
+    {
+        F->BoardSizeEdt->setValue(5);
+        TEndCountsSeen seen(F->Model);
+        TExactCount total = 0;
+        for (int k = 0; k < 25; k += 2) {
+            Enter(QString::fromStdString(CellName(k % 5, k / 5)), QString());
+            QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+            QCOMPARE(seen.Shown.size(), std::size_t(k / 2 + 1));
+            const TExactCount tours = seen.Shown.back().Total();
+            total += tours;
+            const QString line = QStringLiteral("Total: %1 tours\n").arg(QString::fromStdString(ExactCountText(tours)));
+            QVERIFY(Log(*F).endsWith(line));
+        }
+        QVERIFY(Boxes.isEmpty());
+        QCOMPARE(ExactCountText(total), std::string("1728"));
+    }
+
+    // A board that the rule's counter does not reach: the button is off, and
+    // its tool tip and the box of a click say why, with the estimate when
+    // memory is short; nothing is counted.
+    void countRefusesWhatNoCounterReaches_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("forced");  // -1: the rule's own counter
+        QTest::addColumn<qulonglong>("memory");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("8 x 8") << 8 << -1 << 0ULL
+                               << QStringLiteral("The enumeration counts square boards up to 7 x 7, which already has "
+                                                 "165,575,218,320 tours and takes hours on many cores, and the "
+                                                 "frontier count reaches boards up to 7 squares across: the states of "
+                                                 "8 x 8 do not fit its keys");
+        QTest::newRow("8 x 8, frontier count") << 8 << int(TCounterKind::Frontier) << 0ULL
+                                               << QStringLiteral("The frontier count reaches boards up to 7 squares "
+                                                                 "across: the states of 8 x 8 do not fit its keys");
+        QTest::newRow("6 x 6, frontier count in 1 MB")
+            << 6 << int(TCounterKind::Frontier) << 1048576ULL
+            << QStringLiteral("The frontier count of 6 x 6 needs about 817 MB for its states (9282800 at once), more "
+                              "than the 1 MB it may hold");
+    }
+    void countRefusesWhatNoCounterReaches()
+    {
+        QFETCH(int, size);
+        QFETCH(int, forced);
+        QFETCH(qulonglong, memory);
+        QFETCH(QString, reason);
+        F->BoardSizeEdt->setValue(size);
+        int counts = 0;
+        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
+            ++counts;
+            return TCountedTours();
+        };
+        if (forced >= 0)
+            F->Answers->ForcedCounter = TCounterKind(forced);
+        F->Answers->MemoryLimit = memory;
+        F->Answers->Update();
+        QVERIFY(!F->Answers->CountBtn->isEnabled());
+        QCOMPARE(F->Answers->CountBtn->toolTip(), reason);
+        // The board may have come out of reach since the button was last set.
+        Enter(QStringLiteral("A1"), QString());
+        const QString log = F->Memo1->toPlainText();
+        F->Answers->CountBtnClick();
+        QCOMPARE(Boxes, QStringList{reason});
+        QCOMPARE(counts, 0);
+        QCOMPARE(F->Memo1->toPlainText(), log);
+    }
+
+    // A frontier count that would pass its memory while it runs ends as a
+    // stopped count does, and a box says what it needed.
+    void countOutOfMemorySaysSo()
+    {
+        F->BoardSizeEdt->setValue(6);
+        F->Answers->ForcedCounter = TCounterKind::Frontier;
+        F->Answers->Update();
+        TEndCountsSeen seen(F->Model);
+        const TCountReach reach = CountReach(6, 6, TCounterKind::Frontier, std::uint64_t{1} << 40);
+        const TFrontierMemoryError full("full", 3'100'000'000, 2'000'000'000);
+        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
+            TCountedTours counted;
+            counted.Refusal = TCountRefusal::RanOutOfMemory;
+            counted.Reason = RefusalText(RanOutOfMemory(reach, full));
+            return counted;
+        };
+        Enter(QStringLiteral("A1"), QString());
+        QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Out of memory: the frontier count needed 3.1 GB, more than the "
+                                                   "2.0 GB it may hold")});
+        static const QRegularExpression stopped(
+            QStringLiteral("^Count from A1 stopped after \\d+\\.\\d s: out of memory$"));
+        QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
+        QCOMPARE(F->Moveslbl->text(), F->Memo1->toPlainText());
+        QVERIFY(seen.Shown.empty());
+    }
+
+    // A count from a start stopped after some of its end squares leaves no
+    // figures: its stop line alone, no end counts. Its progress line shows the
+    // frontier count's passes, squares, states and memory.
+    void stoppingACountFromAStart_data() { AddStopRows(); }
+    void stoppingACountFromAStart()
+    {
+        QFETCH(int, how);
+        F->BoardSizeEdt->setValue(6);
+        F->Answers->ForcedCounter = TCounterKind::Frontier;
+        F->Answers->Update();
+        TEndCountsSeen seen(F->Model);
+        Enter(QStringLiteral("A1"), QString());
+        QString progress;
+        WhenReady(*F, [&] { return F->Runner->CountStatus().Frontier.PassesDone >= 1; },
+                  [&] {
+                      QTimer::singleShot(150, F.get(), [&, how] {
+                          progress = F->Moveslbl->text();
+                          Stop(*F, TStop(how));
+                      });
+                  });
+        RunCommand(*F, F->Answers->CountBtn, TStop(how));
+        static const QRegularExpression counting(QStringLiteral(
+            "^Counting the tours from A1: \\d+\\.\\d s, pass \\d+ of 18, \\d+ of 648 squares, \\d+ states, "
+            "\\d+(\\.\\d)? [MG]B$"));
+        QVERIFY2(counting.match(progress).hasMatch(), qPrintable(progress));
+        static const QRegularExpression stopped(QStringLiteral("^Count from A1 stopped after \\d+\\.\\d s$"));
+        QVERIFY2(stopped.match(F->Memo1->toPlainText()).hasMatch(), qPrintable(F->Memo1->toPlainText()));
+        QVERIFY(seen.Shown.empty());
+        QVERIFY(!F->Model.EndCounts());
         QVERIFY(Boxes.isEmpty());
         QVERIFY(!F->Model.IsRunning());
     }

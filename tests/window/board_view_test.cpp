@@ -4,10 +4,12 @@
 #include "board_view.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtTest>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,45 @@ QRect NameArea(const TBoardView& AView, int ACol, int ARow)
     const QRect cell = AView.CellRect(ACol, ARow);
     return {cell.left(), cell.top(), 24, 14};
 }
+
+// The board shown as AColumns x ARows while its search runs turned by
+// ARotation: built on the search's shape, the transposed one for an odd turn.
+TBoard ShownAs(int AColumns, int ARows, int ARotation)
+{
+    TBoard board = ARotation % 2 == 0 ? TBoard(AColumns, ARows) : TBoard(ARows, AColumns);
+    board.Rotation = ARotation;
+    return board;
+}
+
+// The lengths of the black runs met on ACount pixels from AFrom, AStep at a time.
+std::vector<int> BlackRuns(const QImage& AImage, QPoint AFrom, QPoint AStep, int ACount)
+{
+    std::vector<int> runs;
+    bool inRun = false;
+    for (int i = 0; i < ACount; ++i) {
+        const bool black = AImage.pixel(AFrom + AStep * i) == Black;
+        if (black && !inRun)
+            runs.push_back(0);
+        if (black)
+            ++runs.back();
+        inRun = black;
+    }
+    return runs;
+}
+
+// Records what each paint event covered.
+class TPaintRecorder : public TBoardView {
+public:
+    using TBoardView::TBoardView;
+    QRegion Painted;
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override
+    {
+        Painted += AEvent->region();
+        TBoardView::paintEvent(AEvent);
+    }
+};
 
 }  // namespace
 
@@ -97,6 +138,168 @@ private slots:
             }
             QVERIFY2(largest - smallest <= 1, qPrintable(QString::number(size)));
         }
+    }
+
+    // A board of any other shape has square cells, as many as it has columns
+    // and rows as shown, of the side that the designed width gives a square
+    // board of its longer side.
+    void rectangleHasSquareCellsOfItsShape_data()
+    {
+        QTest::addColumn<int>("columns");  // as shown
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("9 x 6") << 9 << 6 << 0 << 55;
+        QTest::newRow("6 x 9") << 6 << 9 << 0 << 55;
+        QTest::newRow("16 x 3") << 16 << 3 << 0 << 30;
+        QTest::newRow("3 x 16") << 3 << 16 << 0 << 30;
+        QTest::newRow("10 x 7 turned twice") << 10 << 7 << 2 << 49;
+        QTest::newRow("9 x 6 on a search turned once") << 9 << 6 << 1 << 55;
+        QTest::newRow("12 x 5") << 12 << 5 << 0 << 40;
+        QTest::newRow("5 x 3 on a search turned three times") << 5 << 3 << 3 << 100;
+    }
+    void rectangleHasSquareCellsOfItsShape()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, rotation);
+        QFETCH(int, cell);
+        const TBoard board = ShownAs(columns, rows, rotation);
+        TBoardView view(board, QRect(480, 8, 513, 505), nullptr);
+        const QSize extent((cell + 1) * columns + 3, (cell + 1) * rows + 3);
+        QCOMPARE(view.Extent(), extent);
+        QCOMPARE(view.geometry(), QRect(QPoint(480, 8), extent));
+        QCOMPARE(view.DesignedExtent(), extent);
+        QCOMPARE(view.Style().Size, extent);
+        QCOMPARE(view.Style().TextScale, 1.0);
+        for (int col = 0; col < columns; ++col)
+            for (int row = 0; row < rows; ++row)
+                QCOMPARE(view.CellRect(col, row), QRect(2 + col * (cell + 1), 2 + row * (cell + 1), cell, cell));
+
+        // Painted: along the foot of each of the first two rows, one black run a
+        // cell wide for every dark cell, and likewise down the right edge of
+        // each of the first two columns, clear of the names.
+        const QImage image = Paint(view);
+        QCOMPARE(image.size(), extent);
+        for (int line = 0; line < 2; ++line) {
+            const int offset = 2 + line * (cell + 1) + cell - 3;
+            const std::vector<int> across = BlackRuns(image, {2, offset}, {1, 0}, extent.width() - 4);
+            const std::vector<int> down = BlackRuns(image, {offset, 2}, {0, 1}, extent.height() - 4);
+            QCOMPARE(across, std::vector<int>(static_cast<std::size_t>((columns + line) / 2), cell));
+            QCOMPARE(down, std::vector<int>(static_cast<std::size_t>((rows + line) / 2), cell));
+        }
+        QCOMPARE(image.pixel(view.CellRect(0, 0).center()), Silver);
+        QCOMPARE(image.pixel(view.CellRect(columns - 1, rows - 1).bottomRight()), CellColour(columns - 1, rows - 1));
+    }
+
+    // The name of each corner is drawn in it: A1 at the top left, as on every
+    // board, the last column's letter at the right, the last row's number at
+    // the bottom.
+    void rectangleNamesItsCorners_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rotation");
+        QTest::newRow("9 x 6") << 9 << 6 << 0;
+        QTest::newRow("9 x 6 on a search turned once") << 9 << 6 << 1;
+        QTest::newRow("3 x 16") << 3 << 16 << 0;
+    }
+    void rectangleNamesItsCorners()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, rotation);
+        const TBoard board = ShownAs(columns, rows, rotation);
+        TBoardView view(board, QRect(0, 0, 513, 505), nullptr);
+        const QImage image = Paint(view);
+        QFont font = view.font();
+        font.setPixelSize(11);
+        // The cell at ACell as it looks with AName alone in its corner.
+        const auto named = [&](QPoint ACell, const QString& AName) {
+            const QRect area = view.CellRect(ACell.x(), ACell.y());
+            const bool light = CellColour(ACell.x(), ACell.y()) == Silver;
+            QImage cellImage(image.size(), QImage::Format_RGB32);
+            cellImage.fill(light ? Silver : Black);
+            QPainter painter(&cellImage);
+            painter.setFont(font);
+            painter.setPen(light ? Qt::black : Qt::white);
+            painter.drawText(area.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, AName);
+            painter.end();
+            return cellImage.copy(area);
+        };
+        const QPoint corners[] = {{0, 0}, {columns - 1, 0}, {0, rows - 1}, {columns - 1, rows - 1}};
+        const QString names[] = {QStringLiteral("A1"), QString::fromLatin1(CellName(columns - 1, 0)),
+                                 QString::fromLatin1(CellName(0, rows - 1)),
+                                 QString::fromLatin1(CellName(columns - 1, rows - 1))};
+        for (int i = 0; i < 4; ++i) {
+            const QPoint corner = corners[i];
+            const QImage shown = image.copy(view.CellRect(corner.x(), corner.y()));
+            QVERIFY2(shown == named(corner, names[i]), qPrintable(names[i]));
+            // The row's number is read: the opposite row's name is not what is drawn.
+            QVERIFY2(shown != named(corner, names[(i + 2) % 4]), qPrintable(names[i]));
+        }
+    }
+
+    // Past its design the board takes the largest whole cells with which it
+    // fits its place, width and height; it never shrinks below its design.
+    void rectangleGrowsWithItsPlace_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("place");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<int>("designedCell");
+        QTest::newRow("9 x 6, wide place") << 9 << 6 << QSize(900, 400) << 64 << 55;
+        QTest::newRow("9 x 6, tall place") << 9 << 6 << QSize(600, 800) << 64 << 55;
+        QTest::newRow("9 x 6, small place") << 9 << 6 << QSize(400, 300) << 55 << 55;
+        QTest::newRow("16 x 3, wide place") << 16 << 3 << QSize(1200, 200) << 64 << 30;
+        QTest::newRow("3 x 16, designed place") << 3 << 16 << QSize(513, 505) << 30 << 30;
+        QTest::newRow("3 x 16, tall place") << 3 << 16 << QSize(513, 700) << 41 << 30;
+    }
+    void rectangleGrowsWithItsPlace()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QSize, place);
+        QFETCH(int, cell);
+        QFETCH(int, designedCell);
+        const TBoard board(columns, rows);
+        TBoardView view(board, QRect(480, 8, 513, 505), nullptr);
+        const QRect grown(QPoint(20, 30), place);
+        view.SetPlace(grown, 4);
+        const QSize extent((cell + 1) * columns + 3, (cell + 1) * rows + 3);
+        QCOMPARE(view.ExtentFor(grown), extent);
+        QCOMPARE(view.Extent(), extent);
+        QCOMPARE(view.geometry(), QRect(QPoint(24, 30), extent));
+        QCOMPARE(view.CellRect(columns - 1, rows - 1).size(), QSize(cell, cell));
+        QCOMPARE(view.Style().TextScale, qreal(cell) / designedCell);
+        if (cell > designedCell)
+            QVERIFY(extent.width() <= place.width() && extent.height() <= place.height());
+        // The designed size again, pixel for pixel.
+        const QImage large = Paint(view);
+        view.SetPlace(QRect(480, 8, 513, 505));
+        QCOMPARE(view.CellRect(0, 0).size(), QSize(designedCell, designedCell));
+        QCOMPARE(Paint(view).size(), QSize((designedCell + 1) * columns + 3, (designedCell + 1) * rows + 3));
+        QCOMPARE(large.size(), extent);
+    }
+
+    // A changed cell is repainted where it is shown, on the shown shape.
+    void marksRepaintTheCellsOfTheShownShape()
+    {
+        const TBoard board = ShownAs(9, 6, 1);
+        TPaintRecorder view(board, QRect(0, 0, 513, 505), nullptr);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.Painted.isEmpty());
+        view.Painted = QRegion();
+        view.MarkCell(8, 5);
+        view.MarkCell(0, 1);
+        view.FlushMarks();
+        QTRY_VERIFY(!view.Painted.isEmpty());
+        QVERIFY(view.Painted.contains(view.CellRect(8, 5)));
+        QVERIFY(view.Painted.contains(view.CellRect(0, 1)));
+        for (int col = 0; col < 9; ++col)
+            QVERIFY2(!view.Painted.intersects(view.CellRect(col, 0)), "the top row is left alone");
     }
 
     void emptyBoardShowsCheckeredNames()

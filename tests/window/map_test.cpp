@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -26,18 +28,19 @@
 
 namespace {
 
-// The records of every batch of a whole board, as quorvane-batch --all runs it,
-// with or without the complete search's verdicts.
-std::vector<TPairRecord> BoardRecords(int ASize, int ABudget, bool AProve, std::int64_t ANodeLimit = 0)
+// The records of every batch of a whole board of AColumns x ARows, as
+// quorvane-batch --all runs it, with or without the complete search's verdicts.
+std::vector<TPairRecord> BoardRecords(int AColumns, int ARows, int ABudget, bool AProve, std::int64_t ANodeLimit = 0)
 {
     TPairRunner runner;
-    runner.Columns = runner.Rows = ASize;
+    runner.Columns = AColumns;
+    runner.Rows = ARows;
     runner.Budget = ABudget;
     runner.Prove = AProve;
     runner.NodeLimit = ANodeLimit;
     runner.Threads = 2;
     std::vector<TPairRecord> records;
-    for (const std::vector<TPair>& pairs : BoardBatches(ASize))
+    for (const std::vector<TPair>& pairs : BoardBatches(AColumns, ARows))
         runner.Run(pairs, [&](const TPairResult& AResult) {
             records.push_back(AResult.Record);
             return true;
@@ -45,19 +48,28 @@ std::vector<TPairRecord> BoardRecords(int ASize, int ABudget, bool AProve, std::
     return records;
 }
 
-// Records of every pair of a batch, judged by the colour rule alone: what the map
-// lays out does not depend on the search.
-std::vector<TPairRecord> Unsearched(int ASize, const std::vector<TPair>& APairs)
+// Records of every pair of a batch on AColumns x ARows, judged by the colour rule
+// alone: what the map lays out does not depend on the search.
+std::vector<TPairRecord> Unsearched(int AColumns, int ARows, const std::vector<TPair>& APairs)
 {
     std::vector<TPairRecord> records;
     for (const TPair& pair : APairs) {
         TPairRecord record;
         record.Start = pair.Start;
         record.End = pair.End;
-        record.Outcome = ColoursAllowTour(ASize, pair.Start, pair.End) ? TOutcome::Unsolved : TOutcome::SameColour;
+        record.Outcome = ColoursAllowTour(AColumns, ARows, pair.Start, pair.End) ? TOutcome::Unsolved : TOutcome::SameColour;
         records.push_back(record);
     }
     return records;
+}
+
+// The batch of a board of AColumns x ARows, as the window and the batch tool
+// name it.
+TBatchInfo BatchOn(int AColumns, int ARows, int AQuadrant, int ABudget)
+{
+    if (AColumns == ARows)
+        return {AColumns, AQuadrant, ABudget};
+    return {0, AQuadrant, ABudget, AColumns, ARows};
 }
 
 QImage MapImage(const TResultsMap& AMap)
@@ -105,37 +117,48 @@ private slots:
     // lists only the colours the map shows.
     void provingBatchColours_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<qlonglong>("nodeLimit");
         QTest::addColumn<QStringList>("verdicts");  // in the legend
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("6 x 6: every open pair found")
-            << 6 << 0LL << QStringList{QStringLiteral("Found by the complete search")}
+            << 6 << 6 << 0LL << QStringList{QStringLiteral("Found by the complete search")}
             << QStringList{QStringLiteral("Not solved"), QStringLiteral("No tour exists"), QStringLiteral("Undecided"),
                            QStringLiteral("Not run (batch stopped)")};
         QTest::newRow("5 x 5: many without a tour")
-            << 5 << 0LL << QStringList{QStringLiteral("Found by the complete search"), QStringLiteral("No tour exists")}
+            << 5 << 5 << 0LL << QStringList{QStringLiteral("Found by the complete search"), QStringLiteral("No tour exists")}
             << QStringList{QStringLiteral("Not solved"), QStringLiteral("Undecided"), QStringLiteral("Same colour, not searched")};
         QTest::newRow("5 x 5 with the search cut short")
-            << 5 << 10LL << QStringList{QStringLiteral("Undecided")}
+            << 5 << 5 << 10LL << QStringList{QStringLiteral("Undecided")}
             << QStringList{QStringLiteral("Not solved"), QStringLiteral("Found by the complete search")};
+        QTest::newRow("5 x 3: no tour at all")
+            << 5 << 3 << 0LL << QStringList{QStringLiteral("No tour exists")}
+            << QStringList{QStringLiteral("Not solved"), QStringLiteral("Found by the complete search"),
+                           QStringLiteral("Undecided"), QStringLiteral("Same colour, not searched")};
+        QTest::newRow("6 x 4: an even board's quadrants")
+            << 6 << 4 << 0LL
+            << QStringList{QStringLiteral("Found by the complete search"), QStringLiteral("No tour exists"),
+                           QStringLiteral("Same colour, not searched")}
+            << QStringList{QStringLiteral("Not solved"), QStringLiteral("Undecided")};
     }
     void provingBatchColours()
     {
-        QFETCH(int, size);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         QFETCH(qlonglong, nodeLimit);
         QFETCH(QStringList, verdicts);
         QFETCH(QStringList, absent);
-        const std::vector<TPairRecord> records = BoardRecords(size, 100, true, nodeLimit);
-        QCOMPARE(records.size(), std::size_t(size * size * size * size));
-        const TResultsMap map(records, {size, 0, 100});
+        const std::vector<TPairRecord> records = BoardRecords(columns, rows, 100, true, nodeLimit);
+        QCOMPARE(records.size(), std::size_t(columns * rows * columns * rows));
+        const TResultsMap map(records, BatchOn(columns, rows, 0, 100));
         const QImage image = MapImage(map);
         const QStringList legend = LegendTexts(map);
         for (const QString& text : verdicts)
             QVERIFY2(legend.contains(text), qPrintable(text));
         for (const QString& text : absent)
             QVERIFY2(!legend.contains(text), qPrintable(text));
-        if (size % 2 != 0)
+        if (columns * rows % 2 != 0)
             QVERIFY(legend.contains(QStringLiteral("Ruled out by the colour rule, not searched")));
 
         int decided = 0;
@@ -162,7 +185,7 @@ private slots:
 
     void provingRecordsDescribeTheirVerdicts()
     {
-        const std::vector<TPairRecord> records = BoardRecords(5, 100, true);
+        const std::vector<TPairRecord> records = BoardRecords(5, 5, 100, true);
         int checked = 0;
         for (const TPairRecord& record : records) {
             if (!record.Nodes)
@@ -178,34 +201,48 @@ private slots:
         QCOMPARE(checked, 76);
     }
 
-    // One small board of N x N end squares per start square that ran, as the
+    // One small board of C x R end squares per start square that ran, as the
     // start squares lie; the batch named in the title and in the picture.
     void everyBoardHasItsMap_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<int>("quadrant");
         QTest::addColumn<int>("starts");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("5 x 5 whole") << 5 << 0 << 25 << QStringLiteral("The whole 5 x 5 board, budget 100");
-        QTest::newRow("8 x 8 quadrant 2") << 8 << 2 << 16 << QStringLiteral("Quadrant 2 of the 8 x 8 board, budget 100");
-        QTest::newRow("10 x 10 quadrant 4") << 10 << 4 << 25 << QStringLiteral("Quadrant 4 of the 10 x 10 board, budget 100");
-        QTest::newRow("16 x 16 whole") << 16 << 0 << 256 << QStringLiteral("The whole 16 x 16 board, budget 100");
+        QTest::newRow("5 x 5 whole") << 5 << 5 << 0 << 25 << QStringLiteral("The whole 5 x 5 board, budget 100");
+        QTest::newRow("8 x 8 quadrant 2") << 8 << 8 << 2 << 16 << QStringLiteral("Quadrant 2 of the 8 x 8 board, budget 100");
+        QTest::newRow("10 x 10 quadrant 4") << 10 << 10 << 4 << 25 << QStringLiteral("Quadrant 4 of the 10 x 10 board, budget 100");
+        QTest::newRow("16 x 16 whole") << 16 << 16 << 0 << 256 << QStringLiteral("The whole 16 x 16 board, budget 100");
+        QTest::newRow("6 x 4 quadrant 1") << 6 << 4 << 1 << 6 << QStringLiteral("Quadrant 1 of the 6 x 4 board, budget 100");
+        QTest::newRow("6 x 4 quadrant 4") << 6 << 4 << 4 << 6 << QStringLiteral("Quadrant 4 of the 6 x 4 board, budget 100");
+        QTest::newRow("4 x 10 quadrant 2") << 4 << 10 << 2 << 10 << QStringLiteral("Quadrant 2 of the 4 x 10 board, budget 100");
+        QTest::newRow("5 x 3 whole") << 5 << 3 << 0 << 15 << QStringLiteral("The whole 5 x 3 board, budget 100");
+        QTest::newRow("9 x 6 whole") << 9 << 6 << 0 << 54 << QStringLiteral("The whole 9 x 6 board, budget 100");
+        QTest::newRow("3 x 16 whole") << 3 << 16 << 0 << 48 << QStringLiteral("The whole 3 x 16 board, budget 100");
     }
     void everyBoardHasItsMap()
     {
-        QFETCH(int, size);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         QFETCH(int, quadrant);
         QFETCH(int, starts);
         QFETCH(QString, heading);
         std::vector<TPair> pairs;
-        for (const std::vector<TPair>& batch : quadrant > 0 ? std::vector<std::vector<TPair>>{QuadrantPairs(size, quadrant)}
-                                                            : BoardBatches(size))
+        for (const std::vector<TPair>& batch : quadrant > 0
+                                                   ? std::vector<std::vector<TPair>>{QuadrantPairs(columns, rows, quadrant)}
+                                                   : BoardBatches(columns, rows))
             pairs.insert(pairs.end(), batch.begin(), batch.end());
-        const std::vector<TPairRecord> records = Unsearched(size, pairs);
-        const TResultsMap map(records, {size, quadrant, 100});
+        const std::vector<TPairRecord> records = Unsearched(columns, rows, pairs);
+        const TResultsMap map(records, BatchOn(columns, rows, quadrant, 100));
         QCOMPARE(map.Heading(), heading);
         // Read off the records alone, the map knows the board and the batch too.
         QCOMPARE(TResultsMap(records).Heading(), heading.left(heading.indexOf(QStringLiteral(", budget"))));
+        const TBatchInfo read = TResultsMap::BatchOf(records);
+        QCOMPARE(read.Size, columns == rows ? columns : 0);
+        QCOMPARE(read.BoardColumns(), columns);
+        QCOMPARE(read.BoardRows(), rows);
+        QCOMPARE(read.Quadrant, quadrant);
 
         std::vector<QRect> blocks;
         for (const TPairRecord& record : records) {
@@ -218,12 +255,40 @@ private slots:
             QVERIFY(hit && hit->Start == record.Start && hit->End == record.End);
         }
         QCOMPARE(int(blocks.size()), starts);
-        // The last end square lies N - 1 cells right of and below the first.
+        // The last end square lies C - 1 cells right of and R - 1 below the first.
         const QRect first = map.CellRect(records.front().Start, {0, 0});
-        const QRect last = map.CellRect(records.front().Start, {size - 1, size - 1});
-        QCOMPARE(last.topLeft() - first.topLeft(), QPoint(size - 1, size - 1) * (TResultsMap::CellSide() + 1));
+        const QRect last = map.CellRect(records.front().Start, {columns - 1, rows - 1});
+        QCOMPARE(last.topLeft() - first.topLeft(), QPoint(columns - 1, rows - 1) * (TResultsMap::CellSide() + 1));
+        QVERIFY(map.CellRect(records.front().Start, {columns, 0}).isEmpty());
+        QVERIFY(map.CellRect(records.front().Start, {0, rows}).isEmpty());
         for (const QRect& block : blocks)
             QVERIFY(QRect(QPoint(0, 0), map.Size()).contains(block));
+        // A start square's right neighbour has its small board to the right, in
+        // line, clear of this one's last column and of its label; the one below
+        // it below, clear of its last row.
+        QFont labelFont(QString::fromLatin1(PictureFace));
+        labelFont.setPixelSize(TResultsMap::SmallestTextHeight);
+        const QFontMetrics label(labelFont);
+        int neighbours = 0;
+        for (const TPairRecord& record : records) {
+            if (record.End != TPoint{0, 0})
+                continue;
+            const TPoint start = record.Start;
+            const QRect corner = map.CellRect(start, {0, 0});
+            if (const QRect right = map.CellRect({start.X + 1, start.Y}, {0, 0}); !right.isEmpty()) {
+                QCOMPARE(right.top(), corner.top());
+                QVERIFY(right.left() > map.CellRect(start, {columns - 1, 0}).right() + 1);
+                const QString name = QStringLiteral("From ") + QString::fromLatin1(CellName(start));
+                QVERIFY2(right.left() > corner.left() + label.horizontalAdvance(name), qPrintable(name));
+                ++neighbours;
+            }
+            if (const QRect below = map.CellRect({start.X, start.Y + 1}, {0, 0}); !below.isEmpty()) {
+                QCOMPARE(below.left(), corner.left());
+                QVERIFY(below.top() > map.CellRect(start, {0, rows - 1}).bottom() + 1);
+                ++neighbours;
+            }
+        }
+        QVERIFY(neighbours > 0);
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("map.svg"));
@@ -233,7 +298,7 @@ private slots:
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QByteArray document = svg.readAll();
         QVERIFY(document.contains(heading.toUtf8()));
-        QVERIFY(document.contains(QStringLiteral("From %1").arg(QString::fromLatin1(CellName(size - 1, size - 1))).toUtf8())
+        QVERIFY(document.contains(QStringLiteral("From %1").arg(QString::fromLatin1(CellName(columns - 1, rows - 1))).toUtf8())
                 || quadrant > 0);
     }
 
@@ -242,7 +307,7 @@ private slots:
     void mapWindowScrollsAndZooms()
     {
         TResultsMapWindow window(nullptr);
-        window.SetRecords(Unsearched(16, BoardPairs(16)), {16, 0, 100});
+        window.SetRecords(Unsearched(16, 16, BoardPairs(16)), {16, 0, 100});
         QCOMPARE(window.windowTitle(), QStringLiteral("Results map: The whole 16 x 16 board, budget 100"));
         window.resize(window.sizeHint());
         window.show();
@@ -290,12 +355,40 @@ private slots:
         QTRY_COMPARE(view->Scale(), opened);
     }
 
+    // The window of a rectangle's map names its board; hovering an end square
+    // tells of its pair, a double-click hands that pair on.
+    void mapWindowFindsThePairsOfARectangle()
+    {
+        TResultsMapWindow window(nullptr);
+        const std::vector<TPairRecord> records = Unsearched(9, 6, BoardPairs(9, 6));
+        window.SetRecords(records, {0, 0, 100, 9, 6});
+        QCOMPARE(window.windowTitle(), QStringLiteral("Results map: The whole 9 x 6 board, budget 100"));
+        window.resize(window.sizeHint());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TResultsMapView* view = window.View;
+        std::vector<TPair> chosen;
+        view->OnPairChosen = [&](const TPairRecord& ARecord) { chosen.push_back({ARecord.Start, ARecord.End}); };
+        // I6 to A1, the far corners; B1 to I5; and A6 to H1, each seen at its cell.
+        for (const TPair& pair : {TPair{{8, 5}, {0, 0}}, TPair{{1, 0}, {8, 4}}, TPair{{0, 5}, {7, 0}}}) {
+            const QPoint at = view->MapToWidget().map(QRectF(view->Map().CellRect(pair.Start, pair.End)).center()).toPoint();
+            QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+            QApplication::sendEvent(view, &help);
+            const QString expected = QString::fromLatin1(CellName(pair.Start) + " to " + CellName(pair.End));
+            QVERIFY2(QToolTip::text().startsWith(expected + QLatin1Char(':')), qPrintable(QToolTip::text()));
+            QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+            QVERIFY(!chosen.empty());
+            QCOMPARE(chosen.back(), pair);
+        }
+        QCOMPARE(chosen.size(), std::size_t(3));
+    }
+
     // A map that fits the screen opens where its smallest text is as high as the
     // window's and is drawn to fit its window; zoomed in, it scrolls.
     void smallMapFitsItsWindow()
     {
         TResultsMapWindow window(nullptr);
-        window.SetRecords(Unsearched(8, QuadrantPairs(8, 1)), {8, 1, 100});
+        window.SetRecords(Unsearched(8, 8, QuadrantPairs(8, 1)), {8, 1, 100});
         window.resize(window.sizeHint());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

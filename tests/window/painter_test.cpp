@@ -40,7 +40,7 @@ QPointF Centre(const TBoardView& AView, TPoint ACell)
 QRgb Midway(const QImage& AImage, const TBoardView& AView, TPoint A, TPoint B)
 {
     const QPointF middle = (Centre(AView, A) + Centre(AView, B)) / 2;
-    return AImage.pixel(middle.toPoint());
+    return AImage.pixel(qFloor(middle.x()), qFloor(middle.y()));
 }
 
 int PathPixels(const QImage& AImage)
@@ -204,9 +204,12 @@ private slots:
     }
 
     // The path follows the search as it stands: a move taken back takes its
-    // step with it; a turned search is drawn in the cells the user sees.
+    // step with it; a turned search is drawn in the cells the user sees, on a
+    // rectangle the search's board turned into the user's.
     void pathFollowsTheLiveBoard_data()
     {
+        QTest::addColumn<int>("columns");  // of the search's board
+        QTest::addColumn<int>("rows");
         QTest::addColumn<int>("rotation");
         QTest::addColumn<QPoint>("first");   // squares in search orientation
         QTest::addColumn<QPoint>("second");
@@ -214,17 +217,28 @@ private slots:
         QTest::addColumn<QPoint>("firstCell");  // where they are shown
         QTest::addColumn<QPoint>("secondCell");
         QTest::addColumn<QPoint>("thirdCell");
-        QTest::newRow("none") << 0 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+        QTest::newRow("none") << 8 << 8 << 0 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
                               << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3);
-        QTest::newRow("one turn") << 1 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+        QTest::newRow("one turn") << 8 << 8 << 1 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
                                   << QPoint(0, 7) << QPoint(2, 6) << QPoint(3, 4);
-        QTest::newRow("two turns") << 2 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+        QTest::newRow("two turns") << 8 << 8 << 2 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
                                    << QPoint(7, 7) << QPoint(6, 5) << QPoint(4, 4);
-        QTest::newRow("three turns") << 3 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+        QTest::newRow("three turns") << 8 << 8 << 3 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
                                      << QPoint(7, 0) << QPoint(5, 1) << QPoint(4, 3);
+        // Searched on 4 x 7, shown on 7 x 4 for an odd turn.
+        QTest::newRow("4 x 7, none") << 4 << 7 << 0 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                     << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3);
+        QTest::newRow("4 x 7, one turn") << 4 << 7 << 1 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                         << QPoint(0, 3) << QPoint(2, 2) << QPoint(3, 0);
+        QTest::newRow("4 x 7, two turns") << 4 << 7 << 2 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                          << QPoint(3, 6) << QPoint(2, 4) << QPoint(0, 3);
+        QTest::newRow("4 x 7, three turns") << 4 << 7 << 3 << QPoint(0, 0) << QPoint(1, 2) << QPoint(3, 3)
+                                            << QPoint(6, 0) << QPoint(4, 1) << QPoint(3, 3);
     }
     void pathFollowsTheLiveBoard()
     {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
         QFETCH(int, rotation);
         QFETCH(QPoint, first);
         QFETCH(QPoint, second);
@@ -233,6 +247,7 @@ private slots:
         QFETCH(QPoint, secondCell);
         QFETCH(QPoint, thirdCell);
         const TPoint a{firstCell.x(), firstCell.y()}, b{secondCell.x(), secondCell.y()}, c{thirdCell.x(), thirdCell.y()};
+        Board = TBoard(columns, rows);
         Board.Rotation = rotation;
         TBoardView view(Board, {0, 0, 513, 505}, nullptr);
         view.SetShowPath(true);
@@ -296,7 +311,7 @@ private slots:
             TBoardStyle style;
             style.Font = QFont(QString::fromLatin1(PictureFace));
             const int side = BoardSide(ACellSize, Board.BoardSize);
-            style.Side = side;
+            style.Size = {side, side};
             style.TextScale = AScale;
             QImage image(side, side, QImage::Format_RGB32);
             QPainter painter(&image);
@@ -329,6 +344,57 @@ private slots:
             return count;
         };
         QVERIFY(ink(larger, BoardCellRect(BoardSide(93, 8), 8, 0, 0)) > 2 * ink(first, BoardCellRect(507, 8, 0, 0)));
+    }
+
+    // A rectangle's pictures are the board on screen, in its size: here the
+    // 5 x 6 tour from D1 to C1, which the ladder finds turned once, shown on
+    // the 6 x 5 board it was found on.
+    void rectanglePicturesAreTheBoardOnScreen()
+    {
+        TBoard user(5, 6);
+        TTourHost host;
+        TTourJobs jobs(user, host);
+        user.MaxMoves = 100;
+        QVERIFY(jobs.FindSingleTour(3, 0, 2, 0));
+        QCOMPARE(jobs.Records.back().Attempt, TAttempt::Rotated90);
+        const std::vector<TPoint> tour = jobs.Records.back().Tour;
+        QCOMPARE(tour.size(), std::size_t(30));
+        Board = TBoard(6, 5);
+        Board.Rotation = 1;
+        for (const TPoint& square : tour) {
+            const TPoint turned = RotatePoint(1, 5, 6, square.X, square.Y);
+            Board.MakeMove(turned.X, turned.Y);
+        }
+        QCOMPARE(Board.ShownText(tour.back().X, tour.back().Y), std::string_view("30"));
+        TBoardView view(Board, {0, 0, 513, 505}, nullptr);
+        view.SetShowPath(true);
+        QCOMPARE(view.Extent(), QSize(84 * 5 + 3, 84 * 6 + 3));
+        const QImage screen = Grab(view);
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            QVERIFY2(Midway(screen, view, tour[i], tour[i + 1]) == Path, qPrintable(QString::number(i + 1)));
+        // The disc and the ring grow with the cell: 84 pixels here.
+        QCOMPARE(PathAround(screen, view, tour.front(), 12), 4);
+        QCOMPARE(PathAround(screen, view, tour.back(), 12), 0);
+        QCOMPARE(PathAround(screen, view, tour.back(), 20), 4);
+
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("board.png"));
+        QString error;
+        QVERIFY2(SaveBoardPicture(Board, view.Style(), png, error), qPrintable(error));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), screen);
+
+        const QString svg = dir.filePath(QStringLiteral("board.svg"));
+        QVERIFY2(SaveBoardPicture(Board, view.Style(), svg, error), qPrintable(error));
+        QSvgRenderer renderer(ReadAll(svg));
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), view.Extent()));
+        QImage image(view.Extent(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            QCOMPARE(Midway(image, view, tour[i], tour[i + 1]), Path);
     }
 
     // The picture saved is the board on screen, pixel for pixel, with its path.
