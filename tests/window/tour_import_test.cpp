@@ -308,7 +308,8 @@ private slots:
 
     // The records of a board that is not square: the window switches to that
     // board, the log names it and ends in the summary its batch has, and a
-    // pair chosen on the map shows its tour there.
+    // pair chosen on the map shows its tour there, whatever board the window
+    // has meanwhile.
     void opensResultsOfARectangle_data()
     {
         QTest::addColumn<int>("columns");
@@ -363,7 +364,12 @@ private slots:
         });
         QVERIFY(solved != records.rend());
         F->BoardSizeEdt->SetShape(8, 8);
-        QVERIFY(F->Results->OnPairChosen(*solved));
+        TResultsMapWindow* map = F->Results->MapWindow();
+        QVERIFY(map && map->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(map->View->Map().Records().size(), records.size());
+        const QRectF cell = map->View->Map().CellRect(solved->Start, solved->End);
+        QTest::mouseDClick(map->View, Qt::LeftButton, {}, map->View->MapToWidget().map(cell.center()).toPoint());
         QCOMPARE(F->Model.Board.Columns, columns);
         QCOMPARE(F->Model.Board.Rows, rows);
         QCOMPARE(F->BoardSizeEdt->text(), QStringLiteral("%1 x %2").arg(columns).arg(rows));
