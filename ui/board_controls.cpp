@@ -57,9 +57,10 @@ QString DefaultStart(int, int)
 // to 10 x 10, and, as no budget of 100 reaches a tour of 11 x 11 and up, at
 // budget 1000 on the larger boards: the last column's last row but one on an
 // even board, the opposite corner on an odd one, except where that pair is not
-// solved (E5, G7, M13). On a board that is not square, the first end square
-// from the far corner back, row by row, that the ladder solves at the same
-// budgets; where none is solved, that corner's own.
+// solved (E5, G7, M13). On any other board, the first end square from the far
+// corner back, row by row, that the ladder solves at the same budgets (at most
+// a millisecond of search); where none is solved, and on a board without a
+// tour, that corner's own.
 QString DefaultEnd(int AColumns, int ARows)
 {
     if (AColumns == ARows && AColumns >= MinBoardSize) {
