@@ -1,12 +1,14 @@
 // Shows the window, finds a tour with a quick animation and saves the window as a
-// PNG: quorvane-screenshot [--size N] [--path | --map | --proved-map] FILE.png
+// PNG: quorvane-screenshot [--size N|CxR] [--path | --map | --proved-map] FILE.png
 // The tour runs from A1 to H7 on 8 x 8 and likewise from the corner to the last
-// column's last row but one on other boards. --path shows the tour's path on the
+// column's last row but one on other square boards; on any other board between
+// the squares the window offers. --path shows the tour's path on the
 // board; --map runs the whole board and saves its results map window instead;
 // --proved-map does the same with "Prove what the budget leaves open" checked,
 // so that the map shows the complete search's verdicts.
 #include "U_Quorvane.h"
 #include "answer_controls.h"
+#include "arguments.h"
 #include "results_actions.h"
 #include "results_map_window.h"
 
@@ -20,27 +22,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int size = DefaultBoardSize;
+    std::optional<TTourShape> shape = TTourShape();
     std::string mode;
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--size") == 0) {
-        size = std::atoi(argv[arg + 1]);
+        shape = ParseBoardShape(argv[arg + 1]);
         arg += 2;
     }
     if (arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-')
         mode = argv[arg++];
-    if (arg + 1 != argc || size < MinBoardSize || size > MaxBoardSize
+    if (arg + 1 != argc || !shape
         || (!mode.empty() && mode != "--path" && mode != "--map" && mode != "--proved-map")) {
-        std::fputs("usage: quorvane-screenshot [--size N] [--path | --map | --proved-map] FILE.png\n", stderr);
+        std::fputs("usage: quorvane-screenshot [--size N|CxR] [--path | --map | --proved-map] FILE.png\n", stderr);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[arg]);
-    Tf f(size);
+    Tf f(shape->Columns, shape->Rows);
     f.Model.ShowMessage = [](const QString&) {};  // a box would wait for a click
     f.show();
     QTimer::singleShot(300, &f, [&] {
@@ -53,7 +56,8 @@ int main(int argc, char** argv)
             return;
         }
         f.Results->ShowPathAction->setChecked(mode == "--path");
-        f.EndEdt->setText(QString::fromLatin1(CellName(size - 1, size - 2)));
+        if (shape->Columns == shape->Rows && shape->Columns >= MinBoardSize)
+            f.EndEdt->setText(QString::fromLatin1(CellName(shape->Columns - 1, shape->Columns - 2)));
         f.Speedbar->setValue(995);
         f.Find1Btn->click();
         QApplication::processEvents();

@@ -617,10 +617,10 @@ bool Tf::eventFilter(QObject* AWatched, QEvent* AEvent)
 void Tf::PlaceAnchoredControls()
 {
     const QSize growth = ClientArea->size() - QSize(DesignWidth, DesignHeight);
-    const int boardGrowth =
-        BoardView->SideFor(BoardPlace.adjusted(0, 0, growth.width(), growth.height())) - BoardView->DesignedSide();
-    const int spare = std::max(0, growth.width() - boardGrowth);
-    PlaceControls(growth, spare, boardGrowth);
+    const QSize boardGrowth =
+        BoardView->ExtentFor(BoardPlace.adjusted(0, 0, growth.width(), growth.height())) - BoardView->DesignedExtent();
+    const int spare = std::max(0, growth.width() - boardGrowth.width());
+    PlaceControls(growth, spare, boardGrowth.height());
     BoardView->SetPlace(Panel1->geometry(), spare);
 }
 

@@ -149,8 +149,8 @@ private:
     void FormCreate();
     void FormActivate();
     // Every control where the placements put it on a client area grown by
-    // AGrowth beyond the design, with a board grown by ABoardGrowth that leaves
-    // ASpare pixels of its place's width to the log.
+    // AGrowth beyond the design, with a board grown ABoardGrowth pixels taller
+    // that leaves ASpare pixels of its place's width to the log.
     void PlaceControls(QSize AGrowth, int ASpare, int ABoardGrowth);
     void PlaceAnchoredControls();
     // The square boxes wide enough for every square name of the board.

@@ -38,9 +38,6 @@ public:
     // The size that the board takes in APlace, and that it has in its design.
     QSize ExtentFor(const QRect& APlace) const;
     QSize DesignedExtent() const;
-    // Their widths: a square board's sides.
-    int SideFor(const QRect& APlace) const { return ExtentFor(APlace).width(); }
-    int DesignedSide() const { return DesignedExtent().width(); }
     // Lays the board out again for the size the board now has.
     void BoardResized();
     // Shows AShown from now on instead of the board shown so far, such as the

@@ -540,6 +540,40 @@ private slots:
         F->resize(1016, 673);
         QCOMPARE(Grab(F->BoardView), designed);
     }
+
+    // A board that is not square grows by its width and its height apart: the
+    // controls under it follow its bottom, and what width it leaves goes to the
+    // log, so the gaps around it stay as designed and nothing overlaps it.
+    void rectangleGrowsWithTheWindow_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("16 x 3, wider") << 16 << 3 << QSize(1516, 673);
+        QTest::newRow("16 x 3, larger") << 16 << 3 << QSize(1416, 973);
+        QTest::newRow("3 x 16, taller") << 3 << 16 << QSize(1016, 1073);
+        QTest::newRow("3 x 16, larger") << 3 << 16 << QSize(1416, 973);
+        QTest::newRow("9 x 6, larger") << 9 << 6 << QSize(1316, 873);
+    }
+    void rectangleGrowsWithTheWindow()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QSize, window);
+        F->BoardSizeEdt->SetShape(columns, rows);
+        const QRect designed = F->BoardView->geometry();
+        const int below = F->RadioGroup1->y() - designed.bottom();
+        const int logGap = designed.left() - F->Memo1->geometry().right();
+        F->resize(window + QSize(0, F->MenuBar->height()));
+        const QRect grown = F->BoardView->geometry();
+        QVERIFY(grown.width() > designed.width() && grown.height() > designed.height());
+        QCOMPARE(MeanCell(grown.size(), columns, rows) * rows + rows + 3, grown.height());
+        QCOMPARE(F->RadioGroup1->y() - grown.bottom(), below);
+        QCOMPARE(grown.left() - F->Memo1->geometry().right(), logGap);
+        QVERIFY(grown.right() < window.width());
+        F->resize(1016, 673 + F->MenuBar->height());
+        QCOMPARE(F->BoardView->geometry(), designed);
+    }
 };
 
 QTEST_MAIN(TBoardSizeTest)
