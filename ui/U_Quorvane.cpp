@@ -427,6 +427,10 @@ void Tf::BindModel()
         BoardView->ShowBoard(Model.ShownBoard());
         BoardView->FlushMarks();
     });
+    connect(&Model, &TWindowModel::EndCountsShown, BoardView, [this](const TEndCounts& ACounts) {
+        BoardView->SetHeat(ACounts);
+    });
+    connect(&Model, &TWindowModel::EndCountsCleared, BoardView, [this] { BoardView->SetHeat(std::nullopt); });
     connect(&Model, &TWindowModel::CellChanged, BoardView, &TBoardView::MarkCell);
     connect(&Model, &TWindowModel::AllCellsChanged, BoardView, &TBoardView::MarkAll);
     connect(&Model, &TWindowModel::RunningChanged, this, &Tf::RunningChanged);

@@ -1,5 +1,7 @@
 #include "board_painter.h"
 
+#include "count_map.h"
+
 #include <QHash>
 #include <QLineF>
 #include <QList>
@@ -43,6 +45,28 @@ int NameHeightOf(const TBoardStyle& AStyle)
 bool IsLight(int ACol, int ARow)
 {
     return ACol % 2 == ARow % 2;
+}
+
+// The heat that AStyle asks ABoard to show: none unless its counts are of the
+// shape shown.
+const TEndCounts* HeatOf(const TBoard& ABoard, const TBoardStyle& AStyle)
+{
+    const TEndCounts* heat = AStyle.Heat;
+    return heat && heat->Columns == ABoard.ShownColumns() && heat->Rows == ABoard.ShownRows() ? heat : nullptr;
+}
+
+QColor CellFill(const TEndCounts* AHeat, int ACol, int ARow)
+{
+    if (AHeat)
+        return CountColour(*AHeat, {ACol, ARow});
+    return IsLight(ACol, ARow) ? Silver : Black;
+}
+
+QColor CellText(const TEndCounts* AHeat, int ACol, int ARow)
+{
+    if (AHeat)
+        return TextColourOn(CountColour(*AHeat, {ACol, ARow}));
+    return IsLight(ACol, ARow) ? Black : White;
 }
 
 // The sunken two-pixel frame of a Windows panel: dark and light outside,
@@ -138,29 +162,52 @@ private:
 void DrawName(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol, int ARow)
 {
     const QRect cell = CellRect(ABoard, AStyle, ACol, ARow);
-    APainter.setPen(IsLight(ACol, ARow) ? Black : White);
+    APainter.setPen(CellText(HeatOf(ABoard, AStyle), ACol, ARow));
     ATexts.Draw(APainter, QRect(cell.left() + 1, cell.top() + 1, cell.width() - 1, cell.height() - 1),
                 QString::fromLatin1(CellName(ACol, ARow)));
 }
 
-// The move number, centred by integer halves of the measured text (in the
-// painter's font, that of ATexts); in a cell too small for that to clear the
-// name, just below the name.
+// AText centred by integer halves of the measured text (in the painter's font,
+// that of ATexts); in a cell too small for that to clear the name, just below
+// the name.
+void DrawCentred(QPainter& APainter, TTexts& ATexts, const TBoardStyle& AStyle, const QRect& ACell, const QString& AText)
+{
+    const int w = ATexts.Find(AText).Advance;
+    const int h = ATexts.Height();
+    const int belowName = ACell.top() + 1 + NameHeightOf(AStyle);
+    const QRect box(ACell.left() + (ACell.width() - w) / 2,
+                    std::max(ACell.top() + (ACell.height() - h) / 2, std::min(belowName, ACell.bottom() + 1 - h)), w,
+                    h);
+    ATexts.Draw(APainter, box, AText);
+}
+
 void DrawNumber(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle, int ACol,
                 int ARow)
 {
     const std::string_view number = ABoard.ShownText(ACol, ARow);
     if (number.empty())
         return;
-    const QRect cell = CellRect(ABoard, AStyle, ACol, ARow);
     APainter.setPen(IsLight(ACol, ARow) ? Black : White);
-    const QString text = QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size()));
-    const int w = ATexts.Find(text).Advance;
-    const int h = ATexts.Height();
-    const int belowName = cell.top() + 1 + NameHeightOf(AStyle);
-    const QRect box(cell.left() + (cell.width() - w) / 2,
-                    std::max(cell.top() + (cell.height() - h) / 2, std::min(belowName, cell.bottom() + 1 - h)), w, h);
-    ATexts.Draw(APainter, box, text);
+    DrawCentred(APainter, ATexts, AStyle, CellRect(ABoard, AStyle, ACol, ARow),
+                QString::fromLatin1(number.data(), static_cast<qsizetype>(number.size())));
+}
+
+// A heat cell's figure, as the heat map shows it: the start square's mark, no
+// figure where the colour rule rules a square out, else the short count.
+void DrawHeatFigure(QPainter& APainter, TTexts& ATexts, const TBoard& ABoard, const TBoardStyle& AStyle,
+                    const TEndCounts& AHeat, int ACol, int ARow)
+{
+    const TPoint square{ACol, ARow};
+    const QRect cell = CellRect(ABoard, AStyle, ACol, ARow);
+    if (square == AHeat.Start) {
+        PaintStartMark(APainter, cell.adjusted(0, NameHeightOf(AStyle) / 2, 0, 0));
+        return;
+    }
+    const TExactCount tours = AHeat.At(square);
+    if (tours == 0 && !ColoursAllowTour(AHeat.Columns, AHeat.Rows, AHeat.Start, square))
+        return;
+    APainter.setPen(CellText(&AHeat, ACol, ARow));
+    DrawCentred(APainter, ATexts, AStyle, cell, ShortCount(tours));
 }
 
 // A line through the centres of the path's cells, a disc on the square that
@@ -272,6 +319,7 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard)
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty)
 {
     const QSize size = AStyle.Size;
+    const TEndCounts* heat = HeatOf(ABoard, AStyle);
     DrawFrame(APainter, size, AStyle.Palette);
     APainter.fillRect(QRect(FrameWidth, FrameWidth, size.width() - 2 * FrameWidth, size.height() - 2 * FrameWidth), Silver);
 
@@ -283,9 +331,9 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
                     ADraw(col, row);
     };
     eachDirtyCell([&](int ACol, int ARow) {
-        APainter.fillRect(CellRect(ABoard, AStyle, ACol, ARow), IsLight(ACol, ARow) ? Silver : Black);
+        APainter.fillRect(CellRect(ABoard, AStyle, ACol, ARow), CellFill(heat, ACol, ARow));
     });
-    if (AStyle.ShowPath)
+    if (AStyle.ShowPath && !heat)
         DrawPath(APainter, ABoard, AStyle);
     // Every name in the board's font at the names' size, every number in bold.
     QFont font = AStyle.Font;
@@ -296,13 +344,54 @@ void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& ASt
     font = AStyle.Font;
     font.setBold(true);
     const bool upToDefault = std::max(ABoard.Columns, ABoard.Rows) <= DefaultBoardSize;
-    font.setPixelSize(Scaled(upToDefault ? NumberHeight : LargeBoardNumberHeight, AStyle));
+    // A heat map's figures run to six characters: they take the smaller size.
+    font.setPixelSize(Scaled(upToDefault && !heat ? NumberHeight : LargeBoardNumberHeight, AStyle));
     APainter.setFont(font);
     TTexts numbers(font);
-    eachDirtyCell([&](int ACol, int ARow) { DrawNumber(APainter, numbers, ABoard, AStyle, ACol, ARow); });
+    eachDirtyCell([&](int ACol, int ARow) {
+        if (heat)
+            DrawHeatFigure(APainter, numbers, ABoard, AStyle, *heat, ACol, ARow);
+        else
+            DrawNumber(APainter, numbers, ABoard, AStyle, ACol, ARow);
+    });
 }
 
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
 {
     PaintBoard(APainter, ABoard, AStyle, QRect(QPoint(0, 0), AStyle.Size));
+}
+
+// The legend lies on a white card whatever the window's colours, as its texts
+// are black, with this margin around it.
+constexpr int LegendMargin = 6;
+
+QRect HeatLegendRect(const TBoardStyle& AStyle)
+{
+    if (!AStyle.Heat)
+        return {};
+    return {0, AStyle.Size.height() + HeatLegendGap,
+            std::max(AStyle.Size.width(), CountLegendWidth + 2 * LegendMargin), CountLegendHeight + LegendMargin};
+}
+
+QSize BoardPictureSize(const TBoardStyle& AStyle)
+{
+    if (!AStyle.Heat)
+        return AStyle.Size;
+    const QRect legend = HeatLegendRect(AStyle);
+    return {legend.width(), legend.bottom() + 1};
+}
+
+void PaintBoardPicture(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle)
+{
+    PaintBoard(APainter, ABoard, AStyle);
+    if (!AStyle.Heat)
+        return;
+    const QSize size = BoardPictureSize(AStyle);
+    const QSize board = AStyle.Size;
+    const QColor background = AStyle.Palette.window().color();
+    APainter.fillRect(QRect(board.width(), 0, size.width() - board.width(), board.height()), background);
+    APainter.fillRect(QRect(0, board.height(), size.width(), size.height() - board.height()), background);
+    const QRect card = HeatLegendRect(AStyle);
+    APainter.fillRect(card, White);
+    PaintCountLegend(APainter, *AStyle.Heat, card.adjusted(LegendMargin, LegendMargin / 2, -LegendMargin, 0));
 }

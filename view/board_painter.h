@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPainter;
+struct TEndCounts;
 
 // How the board is drawn besides what TBoard holds.
 struct TBoardStyle {
@@ -24,6 +25,11 @@ struct TBoardStyle {
     // The path of a closed tour: a whole tour is drawn with the step from its
     // last square back to its first, when that is a knight's move.
     bool ClosedPath = false;
+    // Counts from one start square of a board of the shown shape: the board
+    // shows them as a heat map instead of its numbers and path, each cell in
+    // the colour of its tours with a short figure, and its picture has the heat
+    // map's legend under it.
+    const TEndCounts* Heat = nullptr;
 };
 
 // The face of every text in the program's windows and pictures.
@@ -64,3 +70,14 @@ std::vector<TPoint> ShownPath(const TBoard& ABoard);
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle, const QRect& ADirty);
 // The same, every cell.
 void PaintBoard(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle);
+
+// The pixels between the board and the heat map's legend under it.
+inline constexpr int HeatLegendGap = 8;
+// Where the heat map's legend lies, on a white card, under a board of
+// AStyle.Size pixels: as wide as the board and no narrower than the legend
+// needs. Empty without heat.
+QRect HeatLegendRect(const TBoardStyle& AStyle);
+// The board's picture as the window shows it: the board, and with heat its
+// legend under it; the size holds both.
+QSize BoardPictureSize(const TBoardStyle& AStyle);
+void PaintBoardPicture(QPainter& APainter, const TBoard& ABoard, const TBoardStyle& AStyle);

@@ -1,7 +1,11 @@
 #include "board_view.h"
 
+#include "count_map.h"
+
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -77,13 +81,69 @@ QSize TBoardView::ExtentFor(const QRect& APlace) const
     return BoardExtent(std::max(MeanCell(designed, columns, rows), cell), columns, rows);
 }
 
+// The legend goes under the board where the place has room for it below the
+// board: the height that the design leaves under the board, which the controls
+// under it keep as it grows. Where that is too little, the cells shrink until
+// the board and the legend fit the board's own height and that room.
+QSize TBoardView::HeatExtent(QSize AExtent) const
+{
+    const int columns = FBoard->ShownColumns();
+    const int rows = FBoard->ShownRows();
+    const int room = AExtent.height() + std::max(0, FDesign.height() - DesignedExtent().height());
+    TBoardStyle heat;
+    heat.Size = AExtent;
+    heat.Heat = &*FHeat;
+    const int legend = BoardPictureSize(heat).height() - AExtent.height();
+    if (AExtent.height() + legend <= room)
+        return AExtent;
+    const int cell = std::min(MeanCell(AExtent, columns, rows), (room - legend - 3) / rows - 1);
+    return BoardExtent(std::max(cell, 1), columns, rows);
+}
+
 void TBoardView::Relayout()
 {
     const int columns = FBoard->ShownColumns();
     const int rows = FBoard->ShownRows();
     FExtent = ExtentFor(FPlace);
+    if (FHeat)
+        FExtent = HeatExtent(FExtent);
     FTextScale = qreal(MeanCell(FExtent, columns, rows)) / MeanCell(DesignedExtent(), columns, rows);
-    setGeometry(QRect(QPoint(FPlace.left() + FIndent, FPlace.top()), FExtent));
+    setGeometry(QRect(QPoint(FPlace.left() + FIndent, FPlace.top()), BoardPictureSize(Style())));
+}
+
+void TBoardView::SetHeat(std::optional<TEndCounts> ACounts)
+{
+    if (!ACounts && !FHeat)
+        return;
+    FHeat = std::move(ACounts);
+    Relayout();
+    update();
+}
+
+QString TBoardView::TipAt(QPoint APoint) const
+{
+    if (!FHeat || FHeat->Columns != FBoard->ShownColumns() || FHeat->Rows != FBoard->ShownRows())
+        return {};
+    for (int row = 0; row < FHeat->Rows; ++row)
+        for (int col = 0; col < FHeat->Columns; ++col)
+            if (CellRect(col, row).contains(APoint))
+                return CountTip(*FHeat, {col, row});
+    return {};
+}
+
+bool TBoardView::event(QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::ToolTip || !FHeat)
+        return QWidget::event(AEvent);
+    const auto* help = static_cast<QHelpEvent*>(AEvent);
+    const QString tip = TipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        AEvent->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 QSize TBoardView::sizeHint() const
@@ -98,7 +158,7 @@ QRect TBoardView::CellRect(int ACol, int ARow) const
 
 TBoardStyle TBoardView::Style() const
 {
-    return {FExtent, font(), palette(), FShowPath, FTextScale, FClosedPath};
+    return {FExtent, font(), palette(), FShowPath, FTextScale, FClosedPath, FHeat ? &*FHeat : nullptr};
 }
 
 void TBoardView::SetClosedPath(bool AClosed)
@@ -147,13 +207,16 @@ void TBoardView::FlushMarks()
 void TBoardView::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
-    PaintBoard(painter, *FBoard, Style(), AEvent->rect());
-    // The focus shows on screen only, over the two-pixel frame; a saved picture
-    // is drawn by PaintBoard alone.
+    if (FHeat)
+        PaintBoardPicture(painter, *FBoard, Style());
+    else
+        PaintBoard(painter, *FBoard, Style(), AEvent->rect());
+    // The focus shows on screen only, over the board's two-pixel frame; a saved
+    // picture is drawn by PaintBoardPicture alone.
     if (hasFocus()) {
         const QColor highlight = palette().color(QPalette::Highlight);
-        const int w = width();
-        const int h = height();
+        const int w = FExtent.width();
+        const int h = FExtent.height();
         for (const QRect& edge : {QRect(0, 0, w, 2), QRect(0, h - 2, w, 2), QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h)})
             painter.fillRect(edge, highlight);
     }

@@ -2,11 +2,14 @@
 
 #include "board.h"
 #include "board_painter.h"
+#include "end_counts.h"
 
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <bitset>
+#include <optional>
 
 // The board on screen: the shown ShownColumns() x ShownRows() square cells with
 // one-pixel silver lines between them inside a sunken two-pixel frame. It only
@@ -59,18 +62,31 @@ public:
     // The shown tour is closed: its path joins the last square to the first.
     bool ClosedPath() const { return FClosedPath; }
     void SetClosedPath(bool AClosed);
+    // Shows ACounts, of the shown shape, as a heat map on the board with its
+    // legend under it, until told otherwise; none shows the board as it is.
+    // The board takes smaller cells where the place leaves no room for the
+    // legend under it; the controls around it stay where they are.
+    void SetHeat(std::optional<TEndCounts> ACounts);
+    const std::optional<TEndCounts>& Heat() const { return FHeat; }
+    // What a pointer resting at APoint (widget coordinates) is told: the exact
+    // figure of the heat map's cell there; empty without heat or off the cells.
+    QString TipAt(QPoint APoint) const;
     // What PaintBoard needs to draw this board as it is shown.
     TBoardStyle Style() const;
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void focusInEvent(QFocusEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     void Relayout();
+    // The board's size with the heat map's legend under it, from its size
+    // without.
+    QSize HeatExtent(QSize AExtent) const;
 
     const TBoard* FBoard;
     const QRect FDesign;
@@ -82,4 +98,5 @@ private:
     bool FAllMarked = false;
     bool FShowPath = false;
     bool FClosedPath = false;
+    std::optional<TEndCounts> FHeat;
 };

@@ -118,7 +118,8 @@ bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPa
 
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError)
 {
-    return SavePicture(AFile, AStyle.Size, [&](QPainter& APainter) { PaintBoard(APainter, ABoard, AStyle); }, AError);
+    return SavePicture(AFile, BoardPictureSize(AStyle),
+                       [&](QPainter& APainter) { PaintBoardPicture(APainter, ABoard, AStyle); }, AError);
 }
 
 bool SaveResultsMap(const std::vector<TPairRecord>& ARecords, const QString& AFile, QString& AError)

@@ -35,7 +35,7 @@ bool WritePicture(const QString& AFile, QSize ASize, const std::function<void(QP
 // The same, with a failure told as a message that names the file.
 bool SavePicture(const QString& AFile, QSize ASize, const std::function<void(QPainter&)>& APaint, QString& AError);
 
-// The board as PaintBoard draws it, on AStyle.Size pixels.
+// The board as PaintBoardPicture draws it, on BoardPictureSize pixels.
 bool SaveBoardPicture(const TBoard& ABoard, const TBoardStyle& AStyle, const QString& AFile, QString& AError);
 
 class TResultsMap;

@@ -7,6 +7,7 @@
 #include "batch_tool.h"
 #include "board_controls.h"
 #include "board_text.h"
+#include "board_view.h"
 #include "command_runner.h"
 #include "count_rule.h"
 #include "recording_host.h"
@@ -737,6 +738,10 @@ private slots:
         QVERIFY(F->Model.EndCounts().has_value());
         QCOMPARE(F->Model.EndCounts()->Tours, counts.Tours);
         QCOMPARE(seen.Cleared, 0);
+        // The board shows them as its heat map.
+        QVERIFY(F->BoardView->Heat().has_value());
+        QCOMPARE(F->BoardView->Heat()->Tours, counts.Tours);
+        QCOMPARE(F->BoardView->TipAt(F->BoardView->CellRect(4, 4).center()), QStringLiteral("E5: 56 tours from A1"));
 
         // The next command takes them back, and so does a new board.
         Enter(QStringLiteral("A1"), QStringLiteral("E5"));
@@ -744,6 +749,7 @@ private slots:
         QCOMPARE(Log(*F), QStringLiteral("From A1 to E5: 56 tours\n"));
         QCOMPARE(seen.Cleared, 1);
         QVERIFY(!F->Model.EndCounts());
+        QVERIFY(!F->BoardView->Heat());
         Enter(QStringLiteral("C3"), QString());
         QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
         QCOMPARE(seen.Shown.size(), std::size_t{2});

@@ -2,9 +2,14 @@
 #include "board.h"
 #include "board_text.h"
 #include "board_view.h"
+#include "count_map.h"
+#include "picture_file.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QPainter>
 #include <QtTest>
 
@@ -68,6 +73,20 @@ std::vector<int> BlackRuns(const QImage& AImage, QPoint AFrom, QPoint AStep, int
         inRun = black;
     }
     return runs;
+}
+
+// Counts from A1 to every end square of a board, each the colour rule allows
+// different and growing with its square, one of them none.
+TEndCounts SomeCounts(int AColumns, int ARows)
+{
+    TEndCounts counts(AColumns, ARows, {0, 0});
+    for (int k = 1; k < AColumns * ARows; ++k) {
+        const TPoint end{k % AColumns, k / AColumns};
+        if (ColoursAllowTour(AColumns, ARows, counts.Start, end))
+            counts.At(end) = static_cast<TExactCount>(k) * k * 1000;
+    }
+    counts.At({AColumns - 1, ARows - 1}) = 0;
+    return counts;
 }
 
 // Records what each paint event covered.
@@ -442,6 +461,88 @@ private slots:
                 const bool shown = Ink(image, NumberArea(view, col, row), CellColour(col, row)) > 0;
                 QCOMPARE(shown, QPoint(col, row) == cell);
             }
+    }
+
+    // Counts from a start square show on the board as a heat map: each cell in
+    // its count's colour, the legend under the board within the room the
+    // window's design leaves there (smaller cells where it leaves too little),
+    // the exact figure of a cell to a pointer resting on it, and the same in
+    // the saved picture. Taken back, the board is the one it was.
+    void heatMapShowsTheCountsOnTheBoard_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("cellsKept");
+        QTest::newRow("6 x 6") << 6 << 6 << false;
+        QTest::newRow("5 x 4") << 5 << 4 << true;
+        QTest::newRow("16 x 3") << 16 << 3 << true;
+        QTest::newRow("3 x 16") << 3 << 16 << false;
+    }
+    void heatMapShowsTheCountsOnTheBoard()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, cellsKept);
+        const QRect place(480, 8, 513, 505);
+        TBoard board(columns, rows);
+        board.MakeMove(1, 2);
+        TBoardView view(board, place, nullptr);
+        const QImage before = Paint(view);
+        const QRect geometry = view.geometry();
+        const TEndCounts counts = SomeCounts(columns, rows);
+
+        view.SetHeat(counts);
+        QCOMPARE(view.Style().Heat, &*view.Heat());
+        QCOMPARE(view.Extent() == geometry.size(), cellsKept);
+        QVERIFY(view.Extent().width() <= geometry.width() && view.Extent().height() <= geometry.height());
+        const QRect legend = HeatLegendRect(view.Style());
+        QCOMPARE(legend.top(), view.Extent().height() + HeatLegendGap);
+        QCOMPARE(view.size(), QSize(std::max(view.Extent().width(), legend.width()), legend.bottom() + 1));
+        QVERIFY(view.geometry().bottom() <= std::max(place.bottom(), geometry.bottom()));
+        const QImage heat = Paint(view);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col) {
+                const QRect cell = view.CellRect(col, row);
+                QCOMPARE(heat.pixelColor(cell.bottomRight() - QPoint(1, 1)), CountColour(counts, {col, row}));
+                QCOMPARE(view.TipAt(cell.center()), CountTip(counts, {col, row}));
+            }
+        QCOMPARE(view.TipAt(legend.center()), QString());
+        // The legend lies on white and shows the ramp from its lightest colour,
+        // the least count's, to its darkest, the most's.
+        const QImage card = heat.copy(legend);
+        QCOMPARE(card.pixelColor(legend.width() / 2, 0), QColor(Qt::white));
+        const auto shows = [&](const QColor& AColour) {
+            for (int y = 0; y < card.height(); ++y)
+                for (int x = 0; x < card.width(); ++x) {
+                    const QColor pixel = card.pixelColor(x, y);
+                    if (std::abs(pixel.red() - AColour.red()) + std::abs(pixel.green() - AColour.green())
+                            + std::abs(pixel.blue() - AColour.blue())
+                        <= 12)
+                        return true;
+                }
+            return false;
+        };
+        const THeatScale scale(counts);
+        QVERIFY(shows(scale.Colour(scale.Least())));
+        QVERIFY(shows(scale.Colour(scale.Most())));
+
+        // A pointer resting on a cell is told its figure.
+        const QPoint pointer = view.CellRect(columns - 1, 0).center();
+        QHelpEvent help(QEvent::ToolTip, pointer, view.mapToGlobal(pointer));
+        QApplication::sendEvent(&view, &help);
+        QCOMPARE(QToolTip::text(), CountTip(counts, {columns - 1, 0}));
+        QToolTip::hideText();
+
+        const QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("heat.png"));
+        QString error;
+        QVERIFY2(SaveBoardPicture(board, view.Style(), file, error), qPrintable(error));
+        QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), heat);
+
+        view.SetHeat(std::nullopt);
+        QVERIFY(!view.Style().Heat);
+        QCOMPARE(view.geometry(), geometry);
+        QCOMPARE(Paint(view), before);
     }
 
     void namesStayRegularAfterABoldNumber()
