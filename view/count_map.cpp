@@ -1,6 +1,7 @@
 #include "count_map.h"
 
 #include "board_painter.h"
+#include "map_title.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int Margin = 12;
-constexpr int TitleLine = 18;
-constexpr int TitleGap = 8;
 constexpr int Pitch = TCountMap::CellSide + 1;  // a white line between cells
 constexpr int LegendGap = 16;
 constexpr int NameHeight = 11;
@@ -40,14 +38,6 @@ constexpr std::array<QColor, 9> Ramp{{
     {100, 26, 128},
     {59, 15, 112},
 }};
-
-QFont MapFont(int APixelHeight, bool ABold = false)
-{
-    QFont font(QString::fromLatin1(PictureFace));
-    font.setPixelSize(APixelHeight);
-    font.setBold(ABold);
-    return font;
-}
 
 QString Name(TPoint ASquare)
 {
@@ -238,14 +228,12 @@ TCountMap::TCountMap(TEndCounts ACounts)
     : FCounts(std::move(ACounts))
 {
     const std::vector<QString> title = TitleLines();
-    const int titleHeight = static_cast<int>(title.size()) * TitleLine + TitleGap;
-    int titleWidth = 0;
-    for (std::size_t i = 0; i < title.size(); ++i)
-        titleWidth = std::max(titleWidth, QFontMetrics(MapFont(i == 0 ? 13 : 12, i == 0)).horizontalAdvance(title[i]));
-    FBoard = QRect(Margin, Margin + titleHeight, FCounts.Columns * Pitch - 1, FCounts.Rows * Pitch - 1);
+    const int titleHeight = MapTitleHeight(title);
+    const int titleWidth = MapTitleWidth(title);
+    FBoard = QRect(MapMargin, MapMargin + titleHeight, FCounts.Columns * Pitch - 1, FCounts.Rows * Pitch - 1);
     const int width = std::max({FBoard.width(), CountLegendWidth, titleWidth});
-    FLegend = QRect(Margin, FBoard.bottom() + 1 + LegendGap, width, CountLegendHeight);
-    FSize = QSize(2 * Margin + width, FLegend.bottom() + 1 + Margin);
+    FLegend = QRect(MapMargin, FBoard.bottom() + 1 + LegendGap, width, CountLegendHeight);
+    FSize = QSize(2 * MapMargin + width, FLegend.bottom() + 1 + MapMargin);
 }
 
 std::vector<QString> TCountMap::TitleLines() const
@@ -280,13 +268,7 @@ void TCountMap::Paint(QPainter& APainter) const
     APainter.save();
     APainter.fillRect(QRect(QPoint(0, 0), FSize), Qt::white);
 
-    APainter.setPen(Qt::black);
-    const std::vector<QString> title = TitleLines();
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        APainter.setFont(MapFont(i == 0 ? 13 : 12, i == 0));
-        APainter.drawText(QRect(Margin, Margin + static_cast<int>(i) * TitleLine, FSize.width() - 2 * Margin, TitleLine),
-                          Qt::AlignLeft | Qt::AlignTop, title[i]);
-    }
+    PaintMapTitle(APainter, TitleLines(), FSize.width());
 
     const QFont nameFont = MapFont(NameHeight);
     const QFont figureFont = MapFont(FigureHeight, true);

@@ -2,6 +2,7 @@
 
 #include "batch_plan.h"
 #include "board_painter.h"
+#include "map_title.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int Margin = 12;
-constexpr int TitleLine = 18;
-constexpr int TitleGap = 8;
 constexpr int LabelHeight = 14;
 constexpr int Pitch = 10;  // end cells are Pitch - 1 pixels with a white line between
 constexpr int Gap = 12;
@@ -58,14 +56,6 @@ QString AttemptText(TAttempt AAttempt)
 {
     const std::string_view name = AttemptName(AAttempt);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).replace(QLatin1Char('-'), QLatin1Char(' '));
-}
-
-QFont MapFont(int APixelHeight, bool ABold = false)
-{
-    QFont font(QString::fromLatin1(PictureFace));
-    font.setPixelSize(APixelHeight);
-    font.setBold(ABold);
-    return font;
 }
 
 using TLegendEntry = TResultsMap::TLegendEntry;
@@ -185,7 +175,7 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
         FBlockWidth = std::max(FBlockWidth, labels.horizontalAdvance(LabelOf(block)));
 
     const std::vector<QString> title = TitleLines();
-    const int titleHeight = static_cast<int>(title.size()) * TitleLine + TitleGap;
+    const int titleHeight = MapTitleHeight(title);
     const int gridWidth = FBlocks.empty() ? 160 : (maxCol - minCol + 1) * (FBlockWidth + Gap) - Gap;
     const int gridHeight = FBlocks.empty() ? 0 : (maxRow - minRow + 1) * (LabelHeight + smallBoard.height() + Gap) - Gap;
 
@@ -200,7 +190,7 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
     const int legendColumns = above ? gridWidth / FLegendWidth : 1;
     const int legendRows = (count + legendColumns - 1) / legendColumns;
     const int legendHeight = legendRows * LegendLine;
-    const QPoint legend = above ? QPoint(Margin, Margin + titleHeight) : QPoint(Margin + gridWidth + LegendGap, Margin + titleHeight);
+    const QPoint legend = above ? QPoint(MapMargin, MapMargin + titleHeight) : QPoint(MapMargin + gridWidth + LegendGap, MapMargin + titleHeight);
     for (int i = 0; i < count; ++i) {
         TLegendEntry entry = shown[static_cast<std::size_t>(i)];
         entry.Swatch = QRect(legend.x() + (i / legendRows) * FLegendWidth, legend.y() + (i % legendRows) * LegendLine + 1,
@@ -208,15 +198,13 @@ TResultsMap::TResultsMap(std::vector<TPairRecord> ARecords, const TBatchInfo& AB
         FLegend.push_back(entry);
     }
 
-    int titleWidth = 0;
-    for (std::size_t i = 0; i < title.size(); ++i)
-        titleWidth = std::max(titleWidth, QFontMetrics(MapFont(i == 0 ? 13 : 12, i == 0)).horizontalAdvance(title[i]));
+    const int titleWidth = MapTitleWidth(title);
     const int width = above ? gridWidth : gridWidth + LegendGap + FLegendWidth;
     const int height = above ? legendHeight + LegendGap + gridHeight : std::max(gridHeight, legendHeight);
-    FSize = QSize(2 * Margin + std::max(width, titleWidth), 2 * Margin + titleHeight + height);
+    FSize = QSize(2 * MapMargin + std::max(width, titleWidth), 2 * MapMargin + titleHeight + height);
 
     // Each small board sits where its start square lies on the board.
-    const QPoint origin(Margin, Margin + titleHeight + (above ? legendHeight + LegendGap : 0));
+    const QPoint origin(MapMargin, MapMargin + titleHeight + (above ? legendHeight + LegendGap : 0));
     for (TBlock& block : FBlocks) {
         const QPoint corner = origin + QPoint((block.Start.X - minCol) * (FBlockWidth + Gap),
                                               (block.Start.Y - minRow) * (LabelHeight + smallBoard.height() + Gap));
@@ -385,13 +373,7 @@ void TResultsMap::Paint(QPainter& APainter) const
     APainter.save();
     APainter.fillRect(QRect(QPoint(0, 0), FSize), Qt::white);
 
-    APainter.setPen(Qt::black);
-    const std::vector<QString> title = TitleLines();
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        APainter.setFont(MapFont(i == 0 ? 13 : 12, i == 0));
-        APainter.drawText(QRect(Margin, Margin + static_cast<int>(i) * TitleLine, FSize.width() - 2 * Margin, TitleLine),
-                          Qt::AlignLeft | Qt::AlignTop, title[i]);
-    }
+    PaintMapTitle(APainter, TitleLines(), FSize.width());
 
     APainter.setFont(MapFont(SmallestTextHeight));
     for (const TBlock& block : FBlocks) {

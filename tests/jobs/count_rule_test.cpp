@@ -197,9 +197,12 @@ TEST(CountTours, RefusesWhatItsCounterDoesNotReach)
 // A stopped count hands back no figures at all, not those it had.
 TEST(CountTours, StoppedHasNoFigures)
 {
+    // Boards whose counts from a corner go on long after the first piece or
+    // pass, so that the stop always lands while there is more to count: 7 x 7
+    // takes the enumeration many minutes, 6 x 6 the frontier count 18 passes.
     std::atomic<bool> stop{false};
-    for (const TCounterKind counter : {TCounterKind::Search, TCounterKind::Frontier}) {
-        TCountTask task = Task(6, {0, 0}, std::nullopt, counter);
+    for (const auto& [size, counter] : {std::pair{7, TCounterKind::Search}, std::pair{6, TCounterKind::Frontier}}) {
+        TCountTask task = Task(size, {0, 0}, std::nullopt, counter);
         task.Stop = &stop;
         stop = false;
         const TCountedTours counted = CountTours(task, [&](const TCountStatus& AStatus) {
