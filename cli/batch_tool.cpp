@@ -42,22 +42,17 @@ namespace {
 class TStreamHost : public TBoardHost, public TTourHost {
 public:
     TStreamHost(const std::atomic<bool>* AStop, TProgressLine& AProgress) : Stop(AStop), Progress(AProgress) {}
-    TBoard* Board = nullptr;
-    TBoard* Turned = nullptr;  // the jobs' transposed board, if any
-    const TTourJobs* Jobs = nullptr;  // whose searched board the progress shows
+    TTourJobs* Jobs = nullptr;  // whose searched board the progress shows
     const std::int64_t* EarlierTries = nullptr;  // of the attempts before this one
     std::vector<std::string> Lines;
 
     void ProcessMessages() override
     {
-        if (!Board)
+        if (!Jobs)
             return;
-        if (Stop && Stop->load()) {
-            Board->Tag = StopEverything;
-            if (Turned)
-                Turned->Tag = StopEverything;
-        }
-        Progress.Show(0, 1, (Jobs ? Jobs->SearchedBoard().Tries : Board->Tries) + (EarlierTries ? *EarlierTries : 0));
+        if (Stop && Stop->load())
+            Jobs->SetStop(StopEverything);
+        Progress.Show(0, 1, Jobs->SearchedBoard().Tries + (EarlierTries ? *EarlierTries : 0));
     }
     void AppendMemo(std::string_view ALine) override { Lines.emplace_back(ALine); }
 
@@ -194,10 +189,8 @@ int TBatchTool::RunPair()
     const TFormat format = Options.Format.value_or(TFormat::Text);
     TStreamHost host(Environment.Stop, Progress);
     TBoard board(Columns, Rows, &host);
-    host.Board = &board;
     board.MaxMoves = Budget;
     TTourJobs jobs(board, host, &host);
-    host.Turned = jobs.TurnedBoard();
     host.Jobs = &jobs;
     host.EarlierTries = &jobs.TotalTries;
     const bool solved = jobs.FindSingleTour(startCol, startRow, endCol, endRow);

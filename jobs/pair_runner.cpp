@@ -46,8 +46,7 @@ TRunSettings SettingsOf(const TPairRunner& ARunner)
 // request.
 class TCaptureHost : public TBoardHost, public TTourHost {
 public:
-    TBoard* Board = nullptr;
-    TBoard* Turned = nullptr;  // the jobs' transposed board, if any
+    TTourJobs* Jobs = nullptr;
     const std::atomic<bool>* Stop = nullptr;
     const std::atomic<bool>* Quit = nullptr;
     std::string* Text = nullptr;
@@ -56,11 +55,7 @@ public:
     void ProcessMessages() override
     {
         if ((Stop && Stop->load(std::memory_order_relaxed)) || (Quit && Quit->load(std::memory_order_relaxed)))
-        {
-            Board->Tag = StopEverything;
-            if (Turned)
-                Turned->Tag = StopEverything;
-        }
+            Jobs->SetStop(StopEverything);
     }
     void AppendMemo(std::string_view ALine) override
     {
@@ -84,8 +79,7 @@ struct TWorker {
         : Board(AColumns, ARows, &Host)
         , Jobs(Board, Host, &Host)
     {
-        Host.Board = &Board;
-        Host.Turned = Jobs.TurnedBoard();
+        Host.Jobs = &Jobs;
     }
     bool Fits(const TRunSettings& ASettings) const
     {

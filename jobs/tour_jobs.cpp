@@ -40,6 +40,27 @@ void TTourJobs::BoardReshaped()
         FTurned.reset();
 }
 
+void TTourJobs::SetStop(int ATag)
+{
+    Board.Tag = ATag;
+    if (FTurned)
+        FTurned->Tag = ATag;
+}
+
+void TTourJobs::SetDelay(int ADelay)
+{
+    Board.Delay = ADelay;
+    if (FTurned)
+        FTurned->Delay = ADelay;
+}
+
+void TTourJobs::SetMaxMoves(int AMaxMoves)
+{
+    Board.MaxMoves = AMaxMoves;
+    if (FTurned)
+        FTurned->MaxMoves = AMaxMoves;
+}
+
 TBoard& TTourJobs::AttemptBoard(int ARotation)
 {
     return FTurned && ARotation % 2 != 0 ? *FTurned : Board;

@@ -43,6 +43,12 @@ public:
     void BoardReshaped();
     // The transposed board of the turned rungs; null on a square board.
     TBoard* TurnedBoard() const { return FTurned.get(); }
+    // The steering values that the window's handlers or a signal change while
+    // a search runs (the stop request, the pause per step, the budget), on the
+    // user's board and on the transposed board that a turned rung searches on.
+    void SetStop(int ATag);
+    void SetDelay(int ADelay);
+    void SetMaxMoves(int AMaxMoves);
     // The board that shows the latest attempt, readied or run: the transposed
     // one during a turned rung of a rectangle and after one that failed, the
     // user's board once a turned rung's tour was written onto it.

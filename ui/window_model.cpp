@@ -113,27 +113,6 @@ void TWindowModel::Close()
     FClosing = true;
 }
 
-void TWindowModel::SetStop(int ATag)
-{
-    Board.Tag = ATag;
-    if (TBoard* turned = Jobs.TurnedBoard())
-        turned->Tag = ATag;
-}
-
-void TWindowModel::SetDelay(int ADelay)
-{
-    Board.Delay = ADelay;
-    if (TBoard* turned = Jobs.TurnedBoard())
-        turned->Delay = ADelay;
-}
-
-void TWindowModel::SetBudget(int AMaxMoves)
-{
-    Board.MaxMoves = AMaxMoves;
-    if (TBoard* turned = Jobs.TurnedBoard())
-        turned->MaxMoves = AMaxMoves;
-}
-
 void TWindowModel::ResizeBoard(int AColumns, int ARows)
 {
     const int maxMoves = Board.MaxMoves;

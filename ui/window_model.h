@@ -71,11 +71,11 @@ public:
     void RunCommand(const std::function<void()>& ACommand);
     // The stop request (the board's Tag): the current tour, or everything. It
     // reaches the transposed board too, which a turned rung searches on.
-    void StopCurrent() { SetStop(StopThisTour); }
-    void StopAll() { SetStop(StopEverything); }
+    void StopCurrent() { Jobs.SetStop(StopThisTour); }
+    void StopAll() { Jobs.SetStop(StopEverything); }
     // The pause per step and the budget, on both boards as the stop request.
-    void SetDelay(int ADelay);
-    void SetBudget(int AMaxMoves);
+    void SetDelay(int ADelay) { Jobs.SetDelay(ADelay); }
+    void SetBudget(int AMaxMoves) { Jobs.SetMaxMoves(AMaxMoves); }
     // The board the window shows: the one that shows the latest attempt
     // (TTourJobs::SearchedBoard), so that a turned rung on a rectangle shows
     // as it runs.
@@ -172,7 +172,6 @@ private:
         void Set(std::string_view AText);
     };
 
-    void SetStop(int ATag);
     void ClearLog();
     void AppendLine(std::string_view ALine);
     // Hands the log lines not yet handed on to the log.

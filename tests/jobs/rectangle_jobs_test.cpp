@@ -124,6 +124,52 @@ TEST(RectangleTours, TurnedRungsRunOnTheTransposedBoardAndMapTheirTourBack)
     }
 }
 
+// The steering values a window or a signal sets while a search runs reach the
+// transposed board of a turned rung: the pause and the budget are what it runs
+// with, and a stop ends the pair there, where the rung would otherwise go on.
+TEST(RectangleTours, SteeringReachesTheTurnedRung)
+{
+    constexpr int Budget = 300;
+    for (const int tag : {StopThisTour, StopEverything}) {
+        // 5 x 6 at this budget leaves pairs to the turned rungs, as the ladder
+        // test shows: the first pair to reach one is steered at its first pump.
+        TShapeFixture f(5, 6, Budget);
+        bool steered = false;
+        std::int64_t atSteer = 0;  // the tries of the pair's rungs when it was steered
+        for (const TPair& pair : BoardPairs(5, 6)) {
+            if (!ColoursAllowTour(5, 6, pair.Start, pair.End))
+                continue;
+            f.Host.OnPump = [&](int) {
+                const TBoard* turned = f.Jobs.TurnedBoard();
+                if (steered || &f.Jobs.SearchedBoard() != turned)
+                    return;
+                steered = true;
+                atSteer = f.Jobs.TotalTries + turned->Tries;
+                f.Jobs.SetDelay(7);
+                f.Jobs.SetMaxMoves(Budget - 50);
+                f.Jobs.SetStop(tag);
+                EXPECT_EQ(turned->Delay, 7);
+                EXPECT_EQ(turned->MaxMoves, Budget - 50);
+                EXPECT_EQ(turned->Tag, tag);
+                EXPECT_EQ(f.Board.Tag, tag);
+            };
+            const std::int64_t before = f.Jobs.TotalTries;
+            f.Search(pair.Start, pair.End);
+            if (!steered)
+                continue;
+            // The turned rung, which would have gone on to a tour (at least 29
+            // more moves on 30 squares) or to its budget, ends at the stop; a
+            // later rung, if any runs, stops at its first move.
+            const std::string shape = CellName(pair.Start) + " to " + CellName(pair.End);
+            EXPECT_GT(atSteer, before) << shape;
+            EXPECT_LE(f.Jobs.TotalTries - atSteer, 8) << shape;
+            EXPECT_NE(f.Jobs.Records.back().Outcome, TOutcome::Solved) << shape;
+            break;
+        }
+        EXPECT_TRUE(steered) << "no pair of 5 x 6 reached a turned rung";
+    }
+}
+
 TEST(RectangleTours, TheLadderNamesTheTransposedBoardsSquares)
 {
     TShapeFixture f(5, 3, 1);  // a budget no attempt can meet

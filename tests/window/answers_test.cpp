@@ -148,6 +148,15 @@ struct TEndCountsSeen {
     }
 };
 
+// Counts in ACalls the counts the runner is asked for, and counts nothing.
+void CountOnly(TCommandRunner& ARunner, int& ACalls)
+{
+    ARunner.Count = [&ACalls](const TCountTask&, const TCountStatusFn&) {
+        ++ACalls;
+        return TCountedTours();
+    };
+}
+
 void AddStopRows()
 {
     QTest::addColumn<int>("how");
@@ -618,10 +627,7 @@ private slots:
         QFETCH(QString, box);
         F->BoardSizeEdt->setValue(size);
         int counts = 0;
-        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
-            ++counts;
-            return TCountedTours();
-        };
+        CountOnly(*F->Runner, counts);
         Enter(start, end);
         QTest::mouseClick(F->Answers->CountBtn, Qt::LeftButton);
         QCOMPARE(Boxes, QStringList{box});
@@ -809,10 +815,7 @@ private slots:
         QFETCH(QString, reason);
         F->BoardSizeEdt->setValue(size);
         int counts = 0;
-        F->Runner->Count = [&](const TCountTask&, const TCountStatusFn&) {
-            ++counts;
-            return TCountedTours();
-        };
+        CountOnly(*F->Runner, counts);
         if (forced >= 0)
             F->Answers->ForcedCounter = TCounterKind(forced);
         F->Answers->MemoryLimit = memory;
