@@ -3,8 +3,7 @@
 #include "batch_plan.h"
 #include "cell_input.h"
 #include "knight.h"
-#include "tour_jobs.h"
-#include "tour_messages.h"
+#include "offered_pair.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -38,54 +37,17 @@ int SteppedSquare(TTourShape AShape, bool AUp)
     return side >= MinBoardSize && side <= MaxBoardSize ? side : 0;
 }
 
-// The end square across the board from A1 that the colour rule lets A1 pair
-// with: the last column's last row but one on a board of even columns and
-// rows, the opposite corner on any other.
-TPoint FarEnd(int AColumns, int ARows)
-{
-    return HasQuadrants(AColumns, ARows) ? TPoint{AColumns - 1, ARows - 2} : TPoint{AColumns - 1, ARows - 1};
-}
-
 }  // namespace
 
 QString DefaultStart(int, int)
 {
-    return Named(0, 0);
+    return Named(OfferedStart.X, OfferedStart.Y);
 }
 
-// From A1 on a square, what quorvane-batch --pair solves at budget 100 on 5 x 5
-// to 10 x 10, and, as no budget of 100 reaches a tour of 11 x 11 and up, at
-// budget 1000 on the larger boards: the last column's last row but one on an
-// even board, the opposite corner on an odd one, except where that pair is not
-// solved (E5, G7, M13). On any other board, the first end square from the far
-// corner back, row by row, that the ladder solves at the same budgets (at most
-// a millisecond of search); where none is solved, and on a board without a
-// tour, that corner's own.
 QString DefaultEnd(int AColumns, int ARows)
 {
-    if (AColumns == ARows && AColumns >= MinBoardSize) {
-        static constexpr const char* Ends[MaxBoardSize - MinBoardSize + 1] = {
-            "C5", "F5", "G5", "H7", "I9", "J9", "K11", "L11", "M11", "N13", "O15", "P15",
-        };
-        return QString::fromLatin1(Ends[AColumns - MinBoardSize]);
-    }
-    const TPoint start{0, 0};
-    const TPoint corner = FarEnd(AColumns, ARows);
-    if (!HasOpenTour(AColumns, ARows))
-        return Named(corner.X, corner.Y);
-    TBoard board(AColumns, ARows);
-    board.MaxMoves = BudgetBelowTourMessage(100, AColumns, ARows).empty() ? 100 : 1000;
-    TTourHost host;
-    TTourJobs jobs(board, host);
-    for (int row = ARows - 1; row >= 0; --row)
-        for (int col = AColumns - 1; col >= 0; --col) {
-            if (!ColoursAllowTour(AColumns, ARows, start, {col, row}))
-                continue;
-            jobs.WritePair(start.X, start.Y, col, row);
-            if (jobs.FindTour(start.X, start.Y, col, row, jobs.Stats))
-                return Named(col, row);
-        }
-    return Named(corner.X, corner.Y);
+    const TPoint end = OfferedEnd(AColumns, ARows);
+    return Named(end.X, end.Y);
 }
 
 bool PairFitsBoard(const QString& AStart, const QString& AEnd, int AColumns, int ARows, bool AColours)

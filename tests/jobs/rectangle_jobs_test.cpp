@@ -2,6 +2,7 @@
 #include "board_text.h"
 #include "cell_input.h"
 #include "closed_search.h"
+#include "offered_pair.h"
 #include "record_writers.h"
 #include "recording_host.h"
 #include "tour_validator.h"
@@ -168,6 +169,25 @@ TEST(RectangleTours, SteeringReachesTheTurnedRung)
         }
         EXPECT_TRUE(steered) << "no pair of 5 x 6 reached a turned rung";
     }
+}
+
+// Every shape with an open tour offers a pair from A1 that the ladder solves
+// at the budget its tours need; a shape without one offers its far corner.
+TEST(OfferedPair, EveryShapeOffersAPairTheLadderSolves)
+{
+    for (int columns = MinBoardSide; columns <= MaxBoardSide; ++columns)
+        for (int rows = MinBoardSide; rows <= MaxBoardSide; ++rows) {
+            const TPoint end = OfferedEnd(columns, rows);
+            const std::string shape = ShapeName(columns, rows) + " to " + CellName(end);
+            ASSERT_TRUE(end.X >= 0 && end.X < columns && end.Y >= 0 && end.Y < rows) << shape;
+            if (!HasOpenTour(columns, rows)) {
+                EXPECT_EQ(end.X, columns - 1) << shape;
+                continue;
+            }
+            ASSERT_TRUE(ColoursAllowTour(columns, rows, OfferedStart, end)) << shape;
+            TShapeFixture f(columns, rows, BudgetBelowTourMessage(100, columns, rows).empty() ? 100 : 1000);
+            EXPECT_TRUE(f.Search(OfferedStart, end)) << shape;
+        }
 }
 
 TEST(RectangleTours, TheLadderNamesTheTransposedBoardsSquares)
