@@ -31,6 +31,13 @@ inline TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, co
     int err[2], out[2] = {-1, -1};
     if (pipe(err) != 0 || pipe(out) != 0)
         return {};
+    // A reader that has gone away holds no read end from the start: had the
+    // parent closed its copy only after the fork, a child quick to write a
+    // short output (--help) could fill the pipe before it did.
+    if (AStdout == TStdout::ClosedPipe || AStdout == TStdout::GonePipe) {
+        close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(AErrFd >= 0 ? AErrFd : err[1], STDERR_FILENO);
@@ -41,13 +48,11 @@ inline TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, co
             // A reader that has gone away; SIGPIPE ignored, so writes fail with EPIPE.
             signal(SIGPIPE, SIG_IGN);
             dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
             break;
         case TStdout::GonePipe:
             // The same with SIGPIPE as a shell leaves it.
             signal(SIGPIPE, SIG_DFL);
             dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
             break;
         case TStdout::Pipe: dup2(out[1], STDOUT_FILENO); break;
         case TStdout::Given: dup2(AOutFd, STDOUT_FILENO); break;
@@ -63,10 +68,6 @@ inline TProcess Start(const std::vector<std::string>& AArgs, TStdout AStdout, co
     }
     close(err[1]);
     close(out[1]);
-    if (AStdout == TStdout::ClosedPipe || AStdout == TStdout::GonePipe) {
-        close(out[0]);
-        out[0] = -1;
-    }
     return {pid, out[0], err[0]};
 }
 
